@@ -1,0 +1,70 @@
+#include "engine/core/game_object.h"
+
+#include <cassert>
+
+#include "engine/core/world.h"
+#include "engine/platform/log.h"
+
+namespace eng {
+
+GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name) {
+    World* w = World::Current();
+    assert(w && "GameObject::Create needs a running world");
+    return w->Create(std::move(name));
+}
+
+void GameObject::SetLayer(int layer) {
+    assert(layer >= 0 && layer < 32);
+    layer_ = layer;
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* g = this; g; g = g->transform_.parent_)
+        if (!g->activeSelf_) return false;
+    return true;
+}
+
+SceneHandle GameObject::scene() const {
+    const GameObject* g = this;
+    while (g->transform_.parent_) g = g->transform_.parent_;
+    return g->scene_;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool before = activeInHierarchy();
+    activeSelf_ = active;
+    if (activeInHierarchy() != before) world_->OnActiveChanged(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    c->gameObject_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    world_->OnComponentAdded(ref);
+}
+
+GameObject* GameObject::FindChild(std::string_view childName) const {
+    for (GameObject* c : transform_.children()) {
+        if (c->destroyPending_) continue;
+        if (c->name == childName) return c;
+        if (GameObject* deeper = c->FindChild(childName)) return deeper;
+    }
+    return nullptr;
+}
+
+void GameObject::SendMessage(std::string_view message) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (!components_[i]->destroyPending_) components_[i]->ReceiveMessage(message);
+}
+
+void GameObject::SendMessage(std::string_view message, double value) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (!components_[i]->destroyPending_) components_[i]->ReceiveMessage(message, value);
+}
+
+}  // namespace eng

@@ -1,0 +1,131 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, transform and components.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+
+namespace eng {
+
+class World;
+using SceneHandle = int;  // 0: none; see SceneManager
+
+class GameObject : public Object {
+public:
+    // Creates an object in the world's current target scene (the scene being built, or the
+    // active scene). Prefer World::Create when a world is at hand.
+    static GameObject* Create(std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    int layer() const { return layer_; }
+    void SetLayer(int layer);  // 0..31
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    bool destroyPending() const { return destroyPending_; }
+    bool live() const { return live_; }
+
+    World& world() const { return *world_; }
+    SceneHandle scene() const;
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        Attach(std::move(owned));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (!c->destroyPending_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->destroyPending_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth-first, this object first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (GameObject* c : transform_.children())
+            if (!c->destroyPending_)
+                if (auto* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* g = this; g; g = g->transform_.parent_)
+            if (auto* t = g->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // A descendant by name, inactive ones included: depth-first, the parent before its children.
+    GameObject* FindChild(std::string_view childName) const;
+
+    // Runs the handler registered under `name` on every component of this object.
+    // No receiver is not an error.
+    void SendMessage(std::string_view message);
+    void SendMessage(std::string_view message, double value);
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Component;
+    GameObject(World& world, std::string name);
+    void Attach(std::unique_ptr<Component> c);
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto* t : GetComponents<T>()) out.push_back(t);
+        for (GameObject* c : transform_.children())
+            if (!c->destroyPending_) c->CollectInChildren<T>(out, includeInactive);
+    }
+
+    World* world_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    SceneHandle scene_ = 0;  // of the root; children report their root's scene
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool live_ = false;  // false while its scene or template is still being built
+    bool destroyPending_ = false;
+    bool dontDestroyOnLoad_ = false;
+    size_t worldIndex_ = 0;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+
+}  // namespace eng

@@ -1,0 +1,154 @@
+#pragma once
+// Every live object of the running game, the lifecycle calls, finds, templates and
+// deferred destruction.
+//
+// Per-component lifecycle: Awake once, when its object is first active in a finished scene
+// (or template); OnEnable/OnDisable on every change of "enabled and active in hierarchy";
+// Start once, at the beginning of the frame after it was first enabled, before its first
+// FixedUpdate, Update or contact callback; OnDestroy at the end of the frame of Destroy.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/time/clock.h"
+
+namespace eng {
+
+class Scheduler;
+class Engine;
+
+// A recipe that builds one object hierarchy: Instantiate runs it and wakes the result.
+struct Template {
+    std::string name;
+    std::function<void(GameObject& root)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+constexpr SceneHandle kSurvivorScene = -1;  // objects marked to survive scene loads
+
+class World {
+public:
+    World(Scheduler& scheduler, const Clock& clock);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world game code means when it has none at hand (the running engine's).
+    static World* Current() { return current_; }
+    static void SetCurrent(World* w) { current_ = w; }
+
+    GameObject* Create(std::string name, Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& t);
+    GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+
+    void Destroy(GameObject* go, float delaySeconds = 0.0f);
+    void Destroy(Component* c, float delaySeconds = 0.0f);
+    void DontDestroyOnLoad(GameObject* go);
+
+    // Finds skip objects that are inactive, not yet live or being destroyed.
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    GameObject* Find(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& go : objects_)
+            if (Findable(go.get(), includeInactive))
+                if (auto* t = go->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& go : objects_)
+            if (Findable(go.get(), includeInactive))
+                for (auto* t : go->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+    // Every object, creation order (for tools and tests).
+    std::vector<GameObject*> AllObjects() const;
+    size_t ObjectCount() const { return liveCount_; }
+
+    // --- frame phases (driven by Engine) ---
+    void RunPendingStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void RunDestruction();  // due delayed destroys and everything destroyed this frame
+    void SendApplicationFocus(bool focus);
+    void SendApplicationPause(bool paused);
+    // Makes sure a component has had its Start before a contact callback reaches it.
+    void EnsureStarted(Component& c);
+
+    // --- scene support (driven by SceneManager) ---
+    void SetActiveScene(SceneHandle s) { activeScene_ = s; }
+    SceneHandle activeScene() const { return activeScene_; }
+    void BeginBuild(SceneHandle target);
+    // Ends the innermost build and returns what it created (not yet live).
+    std::vector<Ref<GameObject>> EndBuild();
+    void MakeLive(const std::vector<Ref<GameObject>>& created);
+    // Destroys at once every object whose root is in `scene` (OnDisable, OnDestroy).
+    void DestroyScene(SceneHandle scene);
+    // Destroys at once everything but the survivors; used by single scene loads and quit.
+    void DestroyAllExceptSurvivors(SceneHandle keep = 0);
+    void DestroyEverything();
+    bool building() const { return !builds_.empty(); }
+
+    // Internal to the object model.
+    void OnComponentAdded(Component& c);
+    void OnEnabledChanged(Component& c);
+    void OnActiveChanged(GameObject& go);
+    Scheduler& scheduler() { return scheduler_; }
+    Engine* engine() const { return engine_; }
+    void SetEngine(Engine* e) { engine_ = e; }
+
+private:
+    enum List { kFixed = 0, kUpdate = 1, kLate = 2 };
+    struct Build {
+        SceneHandle target;
+        std::vector<Ref<GameObject>> created;
+    };
+    struct DelayedDestroy {
+        Ref<Object> target;
+        bool isObject;
+        Ticks due;
+    };
+
+    bool Findable(const GameObject* go, bool includeInactive) const {
+        return go && go->live_ && !go->destroyPending_ && (includeInactive || go->activeInHierarchy());
+    }
+    void Transition(Component& c);
+    void RefreshSubtree(GameObject& go);
+    void AddToLists(Component& c);
+    void RemoveFromLists(Component& c);
+    void Compact(List l);
+    template <class F>
+    void Walk(List l, F&& call);
+    void MarkDestroy(GameObject& go);
+    void FinishDestroy(GameObject& go);
+    void FinishDestroy(Component& c);
+    void FlushDestroyed();
+    void ForEachInSubtree(GameObject& go, const std::function<void(GameObject&)>& f);
+
+    Scheduler& scheduler_;
+    const Clock& clock_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null slots compacted
+    size_t liveCount_ = 0;
+    std::vector<Component*> lists_[3];
+    bool listDirty_[3] = {false, false, false};
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Build> builds_;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::vector<DelayedDestroy> delayed_;
+    SceneHandle activeScene_ = 0;
+    bool destroyingNow_ = false;
+    Engine* engine_ = nullptr;
+    static inline World* current_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,107 @@
+#include "engine/engine.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "engine/platform/log.h"
+
+namespace eng {
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      platform_(options_.platform),
+      scheduler_(clock_),
+      world_(scheduler_, clock_),
+      scenes_(world_),
+      random_(options_.randomSeed) {
+    settings_ = std::make_unique<SettingsStore>(options_.persistSettings
+                                                    ? platform_.DataDir() / "settings.json"
+                                                    : std::filesystem::path());
+    world_.SetEngine(this);
+    previous_ = current_;
+    current_ = this;
+    World::SetCurrent(&world_);
+}
+
+Engine::~Engine() {
+    Shutdown();
+    systems_.clear();
+    current_ = previous_;
+    World::SetCurrent(previous_ ? &previous_->world() : nullptr);
+}
+
+Engine& Engine::Current() {
+    assert(current_ && "no engine is running");
+    return *current_;
+}
+
+void Engine::Step(double realDeltaSeconds) { StepTicks(SecondsToTicks(realDeltaSeconds)); }
+
+void Engine::StepTicks(Ticks realDelta) {
+    if (shutDown_) return;
+    current_ = this;
+    World::SetCurrent(&world_);
+    // Work from other threads due within this frame must be in before the clock passes it.
+    queue_.WaitForPendingUpTo(clock_.realTicks() + realDelta);
+    clock_.BeginFrame(realDelta);
+
+    for (auto& s : systems_) s.second->BeginFrame(*this);
+    queue_.Drain(clock_.realTicks());
+    world_.RunPendingStarts();
+    if (!launchFocusSent_ && scenes_.sceneCount() > 0) {
+        launchFocusSent_ = true;
+        focus_ = true;
+        world_.SendApplicationFocus(true);
+    }
+
+    while (clock_.NextFixedStep()) {
+        scheduler_.BeginFixedStep();
+        world_.RunFixedUpdate();
+        for (auto& s : systems_) s.second->FixedStep(*this, clock_.fixedDeltaTime());
+        scheduler_.ResumeFixed();
+    }
+    clock_.EndFixedSteps();
+
+    world_.RunUpdate();
+    scheduler_.RunDueInvokes();
+    scheduler_.ResumeTimed();
+    for (auto& s : systems_) s.second->Animate(*this);
+    world_.RunLateUpdate();
+    for (auto& s : systems_) s.second->Render(*this);
+    scheduler_.ResumeEndOfFrame();
+    for (auto& s : systems_) s.second->EndFrame(*this);
+    world_.RunDestruction();
+    scenes_.ProcessRequests();
+}
+
+void Engine::RunFor(double seconds, double fps) {
+    Ticks step = SecondsToTicks(1.0 / fps);
+    Ticks end = clock_.realTicks() + SecondsToTicks(seconds);
+    while (clock_.realTicks() + step <= end && !quitRequested_) StepTicks(step);
+}
+
+void Engine::SetFocus(bool hasFocus) {
+    if (focus_ == hasFocus) return;
+    focus_ = hasFocus;
+    world_.SendApplicationFocus(hasFocus);
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    current_ = this;
+    World::SetCurrent(&world_);
+    world_.DestroyAllExceptSurvivors();
+    world_.DestroyEverything();
+    for (auto& s : systems_) s.second->Shutdown(*this);
+    if (options_.persistSettings) settings_->Save();
+}
+
+void Engine::SetBackKeyDown(bool down) {
+    if (down && !backDown_) backPressSerial_ = scenes_.singleLoadSerial();
+    backDown_ = down;
+}
+
+bool Engine::IsBackKeyHeld() const { return backDown_ && backPressSerial_ == scenes_.singleLoadSerial(); }
+
+}  // namespace eng
