@@ -1,0 +1,29 @@
+#pragma once
+
+// Crash-safe file writes for the player's saves and settings: a power cut or a kill mid-save
+// leaves either the old file or the new one, never half of each.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// Writes `bytes` to a temporary file beside `path`, then renames it over `path`. With
+// fsyncFile the data and then the folder entry are flushed to disk before returning. The
+// folder must exist. On failure the temporary is removed, an error naming the path is
+// logged, `path` is left as it was, and false is returned.
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                     bool fsyncFile = true);
+
+// The whole content of a regular file; nullopt when it is missing, not a regular file or
+// cannot be read.
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// Renames `path` to `path + suffix` (e.g. "settings.json.corrupt") so a broken file is kept
+// for inspection. When that name is taken, tries `path + suffix + ".1"`, ".2", ... Returns
+// the new path, or an empty path on failure (logged).
+std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view suffix);
+
+}  // namespace eng
