@@ -22,7 +22,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
 // Renames `path` to `path + suffix` (e.g. "settings.json.corrupt") so a broken file is kept
-// for inspection. When that name is taken, tries `path + suffix + ".1"`, ".2", ... Returns
+// for a look later. When that name is taken, tries `path + suffix + ".1"`, ".2", ... Returns
 // the new path, or an empty path on failure (logged).
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view suffix);
 
