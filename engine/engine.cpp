@@ -75,9 +75,14 @@ void Engine::StepTicks(Ticks realDelta) {
 }
 
 void Engine::RunFor(double seconds, double fps) {
-    Ticks step = SecondsToTicks(1.0 / fps);
-    Ticks end = clock_.realTicks() + SecondsToTicks(seconds);
-    while (clock_.realTicks() + step <= end && !quitRequested_) StepTicks(step);
+    // Frame i ends at start + i/fps, rounded once, so 60 fps frames add up to whole seconds.
+    Ticks start = clock_.realTicks();
+    Ticks end = start + SecondsToTicks(seconds);
+    for (int64_t i = 1; !quitRequested_; ++i) {
+        Ticks target = start + static_cast<Ticks>(std::llround(static_cast<double>(i) * kTicksPerSecond / fps));
+        if (target > end) break;
+        StepTicks(target - clock_.realTicks());
+    }
 }
 
 void Engine::SetFocus(bool hasFocus) {

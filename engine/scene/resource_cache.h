@@ -19,7 +19,7 @@ public:
         if (it != items_.end() && it->second.type == std::type_index(typeid(T)))
             return std::static_pointer_cast<T>(it->second.ptr);
         std::shared_ptr<T> made = make ? make() : nullptr;
-        if (made) items_[key] = {std::type_index(typeid(T)), made};
+        if (made) items_.insert_or_assign(key, Item{std::type_index(typeid(T)), made});
         return made;
     }
     bool Contains(const std::string& key) const { return items_.count(key) != 0; }

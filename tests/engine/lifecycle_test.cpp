@@ -1,0 +1,326 @@
+// The order of lifecycle calls that game components rely on, and the walks that must cope
+// with objects changing under them.
+#include <gtest/gtest.h>
+
+#include "engine/platform/log.h"
+#include "engine_fixture.h"
+
+using namespace eng;
+using testing_support::EngineTest;
+using testing_support::Journal;
+using testing_support::Recorder;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// A component whose Update runs a test-supplied action once.
+class Action : public Component {
+public:
+    std::function<void(Action&)> onUpdate, onStart, onEnable, onDisable, onDestroy;
+    void Start() override { if (onStart) onStart(*this); }
+    void OnEnable() override { if (onEnable) onEnable(*this); }
+    void OnDisable() override { if (onDisable) onDisable(*this); }
+    void OnDestroy() override { if (onDestroy) onDestroy(*this); }
+    void Update() override {
+        if (auto f = std::exchange(onUpdate, nullptr)) f(*this);
+    }
+};
+
+struct Case {
+    const char* what;
+    std::function<void(EngineTest&, Journal&)> run;
+    Lines expected;
+};
+
+class LifecycleOrder : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LifecycleOrder, RecordsTheExpectedSequence) {
+    Journal j;  // outlives the engine, whose teardown still records
+    EngineTest t;
+    GetParam().run(t, j);
+    EXPECT_EQ(j.lines, GetParam().expected) << GetParam().what;
+}
+
+const Case kCases[] = {
+    {"a scene load wakes active objects parent first, then Start and focus on the first frame",
+     [](EngineTest& t, Journal& j) {
+         t.Load(0, "S", [&](SceneBuild& b) {
+             auto* a = b.world().Create("A");
+             a->AddComponent<Recorder>(j, "A");
+             auto* child = b.world().Create("B", &a->transform());
+             child->AddComponent<Recorder>(j, "B");
+             j.Add("built");
+         });
+         j.Add("loaded");
+         t.Frame();
+     },
+     {"built", "A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "loaded", "A:Start", "B:Start", "A:Focus",
+      "B:Focus"}},
+    {"an inactive object wakes on its first activation, and only then",
+     [](EngineTest& t, Journal& j) {
+         GameObject* x = nullptr;
+         t.Load(0, "S", [&](SceneBuild& b) {
+             x = b.world().Create("X");
+             x->AddComponent<Recorder>(j, "X");
+             x->SetActive(false);
+         });
+         t.Frame();
+         j.Add("activate");
+         x->SetActive(true);
+         j.Add("frame");
+         t.Frame();
+         x->SetActive(false);
+         x->SetActive(true);
+     },
+     {"activate", "X:Awake", "X:OnEnable", "frame", "X:Start", "X:OnDisable", "X:OnEnable"}},
+    {"Instantiate wakes the new objects before it returns; Start waits for the next frame",
+     [](EngineTest& t, Journal& j) {
+         t.Load(0, "S", [](SceneBuild&) {});
+         t.Frame();
+         Template tpl{"Car", [&](GameObject& root) {
+                          root.AddComponent<Recorder>(j, "Car");
+                          auto* wheel = root.world().Create("Wheel", &root.transform());
+                          wheel->AddComponent<Recorder>(j, "Wheel");
+                      }};
+         t.world().Instantiate(tpl, {0, 1, 0}, Quaternion::identity());
+         j.Add("returned");
+         t.Frame();
+     },
+     {"Car:Awake", "Car:OnEnable", "Wheel:Awake", "Wheel:OnEnable", "returned", "Car:Start", "Wheel:Start"}},
+    {"a disabled component is awoken but not enabled; enabling it later starts it next frame",
+     [](EngineTest& t, Journal& j) {
+         Recorder* r = nullptr;
+         t.Load(0, "S", [&](SceneBuild& b) {
+             r = b.world().Create("R")->AddComponent<Recorder>(j, "R");
+             r->SetEnabled(false);
+         });
+         t.Frame();
+         r->SetEnabled(true);
+         t.Frame();
+     },
+     {"R:Awake", "R:OnEnable", "R:Start"}},
+    {"Start runs before the first fixed step and the first Update of the frame",
+     [](EngineTest& t, Journal& j) {
+         t.Load(0, "S", [&](SceneBuild& b) {
+             b.world().Create("R")->AddComponent<Recorder>(j, "R")->logFrames = true;
+         });
+         j.lines.clear();
+         t.Frame(0.02);
+     },
+     {"R:Start", "R:Focus", "R:FixedUpdate", "R:Update", "R:LateUpdate"}},
+    {"deactivating a parent disables its descendants; destroying calls OnDestroy at the end of the frame",
+     [](EngineTest& t, Journal& j) {
+         GameObject* p = nullptr;
+         t.Load(0, "S", [&](SceneBuild& b) {
+             p = b.world().Create("P");
+             p->AddComponent<Recorder>(j, "P");
+             b.world().Create("C", &p->transform())->AddComponent<Recorder>(j, "C");
+         });
+         t.Frame();
+         j.lines.clear();
+         p->SetActive(false);
+         p->SetActive(true);
+         t.world().Destroy(p);
+         j.Add("after Destroy");
+         t.Frame();
+     },
+     {"P:OnDisable", "C:OnDisable", "P:OnEnable", "C:OnEnable", "after Destroy", "P:OnDisable", "P:OnDestroy",
+      "C:OnDisable", "C:OnDestroy"}},
+    {"quit: scene objects go first, then the survivors",
+     [](EngineTest& t, Journal& j) {
+         t.Load(0, "S", [&](SceneBuild& b) {
+             auto* keep = b.world().Create("Keep");
+             keep->AddComponent<Recorder>(j, "Keep");
+             b.world().DontDestroyOnLoad(keep);
+             b.world().Create("Scene")->AddComponent<Recorder>(j, "Scene");
+         });
+         t.Frame();
+         j.lines.clear();
+         t.engine->Shutdown();
+     },
+     {"Scene:OnDisable", "Scene:OnDestroy", "Keep:OnDisable", "Keep:OnDestroy"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Engine, LifecycleOrder, ::testing::ValuesIn(kCases));
+
+TEST(Lifecycle, DestroyedObjectsGetNoCallbacksAndFindsSkipThemUntilTheEndOfTheFrame) {
+    Journal j;  // outlives the engine, whose teardown still records
+    EngineTest t;
+    GameObject* target = nullptr;
+    Action* killer = nullptr;
+    t.Load(0, "S", [&](SceneBuild& b) {
+        killer = b.world().Create("Killer")->AddComponent<Action>();
+        target = b.world().Create("Target");
+        target->tag = "Player";
+        target->AddComponent<Recorder>(j, "T")->logFrames = true;
+    });
+    t.Frame(0.005);  // short frames: no fixed step in this test
+    Ref<GameObject> ref(target);
+    killer->onUpdate = [&](Action& self) {
+        self.world().Destroy(target);
+        EXPECT_TRUE(ref) << "the object itself lives until the end of the frame";
+        EXPECT_EQ(self.world().FindWithTag("Player"), nullptr);
+        EXPECT_EQ(self.world().Find("Target"), nullptr);
+    };
+    j.lines.clear();
+    t.Frame(0.005);
+    EXPECT_FALSE(ref);
+    // The target comes after the killer in the walk: no Update may follow the Destroy call.
+    EXPECT_EQ(j.lines, (Lines{"T:OnDisable", "T:OnDestroy"}));
+}
+
+TEST(Lifecycle, DelayedDestroyWaitsForGameTime) {
+    EngineTest t;
+    GameObject* go = nullptr;
+    t.Load(0, "S", [&](SceneBuild& b) { go = b.world().Create("Temp"); });
+    Ref<GameObject> ref(go);
+    t.world().Destroy(go, 0.5f);
+    t.engine->RunFor(0.4);
+    EXPECT_TRUE(ref);
+    t.engine->clock().SetTimeScale(0);
+    t.engine->RunFor(1.0);
+    EXPECT_TRUE(ref) << "a paused game does not run down the delay";
+    t.engine->clock().SetTimeScale(1);
+    t.engine->RunFor(0.2);
+    EXPECT_FALSE(ref);
+}
+
+TEST(Lifecycle, CallbacksMayChangeTheWorldWhileItIsWalked) {
+    Journal j;  // outlives the engine, whose teardown still records
+    EngineTest t;
+    std::vector<Action*> actors;
+    GameObject* other = nullptr;
+    GameObject* parent = nullptr;
+    t.Load(0, "S", [&](SceneBuild& b) {
+        for (int i = 0; i < 5; ++i) actors.push_back(b.world().Create("A" + std::to_string(i))->AddComponent<Action>());
+        other = b.world().Create("Other");
+        other->AddComponent<Recorder>(j, "Other");
+        parent = b.world().Create("Parent");
+    });
+    t.Frame();
+    j.lines.clear();
+    Template spawn{"Spawned", [&](GameObject& g) { g.AddComponent<Recorder>(j, "Spawned"); }};
+    actors[0]->onUpdate = [&](Action& a) { a.world().Instantiate(spawn); };
+    actors[1]->onUpdate = [&](Action& a) { a.world().Destroy(&actors[3]->gameObject()); };
+    actors[2]->onUpdate = [&](Action&) { other->SetActive(false); };
+    actors[3]->onUpdate = [&](Action&) { ADD_FAILURE() << "destroyed earlier in the same walk"; };
+    actors[4]->onUpdate = [&](Action& a) {
+        a.transform().SetParent(&parent->transform());
+        a.engine().scenes().LoadScene("S");
+        j.Add("load asked");
+    };
+    t.Frame();
+    // The reload tears down in creation order; Other was already disabled.
+    EXPECT_EQ(j.Take(), (Lines{"Spawned:Awake", "Spawned:OnEnable", "Other:OnDisable", "load asked",
+                               "Other:OnDestroy", "Spawned:OnDisable", "Spawned:OnDestroy", "Other:Awake",
+                               "Other:OnEnable"}));
+    // The reload made a fresh scene; its objects are all there again.
+    EXPECT_NE(t.world().Find("Other"), nullptr);
+    EXPECT_NE(t.world().Find("A3"), nullptr);
+}
+
+TEST(Lifecycle, OnDestroyRunsOnlyForAwokenComponents) {
+    Journal j;  // outlives the engine, whose teardown still records
+    EngineTest t;
+    GameObject* sleeper = nullptr;
+    t.Load(0, "S", [&](SceneBuild& b) {
+        sleeper = b.world().Create("Sleeper");
+        sleeper->AddComponent<Recorder>(j, "Z");
+        sleeper->SetActive(false);
+    });
+    t.world().Destroy(sleeper);
+    t.Frame();
+    EXPECT_TRUE(j.lines.empty());
+}
+
+TEST(Lifecycle, FindsCoverTagNameTypeAndDeepChildren) {
+    Journal j;  // outlives the engine, whose teardown still records
+    EngineTest t;
+    t.Load(0, "S", [&](SceneBuild& b) {
+        auto* root = b.world().Create("Root");
+        auto* a = b.world().Create("Panel", &root->transform());
+        auto* hidden = b.world().Create("Hidden", &a->transform());
+        hidden->SetActive(false);
+        b.world().Create("Deep", &hidden->transform())->AddComponent<Recorder>(j, "Deep");
+        b.world().Create("Panel2", &root->transform())->tag = "GameController";
+    });
+    World& w = t.world();
+    GameObject* root = w.Find("Root");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(w.Find("Hidden"), nullptr) << "finds by name see active objects only";
+    ASSERT_NE(root->FindChild("Deep"), nullptr) << "child lookup includes inactive ones";
+    EXPECT_EQ(root->FindChild("Deep")->name, "Deep");
+    EXPECT_EQ(w.FindWithTag("GameController")->name, "Panel2");
+    EXPECT_EQ(w.FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_NE(w.FindObjectOfType<Recorder>(true), nullptr);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 1u);
+    EXPECT_NE(root->transform().Find("Panel/Hidden/Deep"), nullptr);
+}
+
+TEST(Lifecycle, SendMessageReachesRegisteredHandlersOnly) {
+    EngineTest t;
+    GameObject* go = nullptr;
+    double got = -1;
+    int plain = 0;
+    t.Load(0, "S", [&](SceneBuild& b) {
+        go = b.world().Create("Receiver");
+        auto* c = go->AddComponent<Action>();
+        c->OnMessage("AddCoins", [&](double v) { got = v; });
+        c->OnMessage("Ping", [&] { ++plain; });
+    });
+    go->SendMessage("AddCoins", 25);
+    go->SendMessage("Ping");
+    go->SendMessage("Nobody");  // no receiver is not an error
+    EXPECT_EQ(got, 25);
+    EXPECT_EQ(plain, 1);
+}
+
+TEST(Lifecycle, RefsSurviveTheirTargetAndSceneLoads) {
+    static Ref<GameObject> lastCheckpoint;  // game code keeps such refs in statics
+    {
+        EngineTest t;
+        GameObject* cp = nullptr;
+        t.Load(0, "Level", [&](SceneBuild& b) { cp = b.world().Create("Checkpoint"); });
+        t.engine->scenes().SetBuildEntry(1, "Menu", [](SceneBuild&) {});
+        lastCheckpoint = cp;
+        EXPECT_TRUE(lastCheckpoint);
+        t.engine->scenes().LoadScene("Menu");
+        EXPECT_TRUE(lastCheckpoint) << "a load asked for mid-frame waits for the end of the frame";
+        t.Frame();
+        EXPECT_FALSE(lastCheckpoint);
+        EXPECT_EQ(lastCheckpoint.get(), nullptr);
+    }
+    EXPECT_FALSE(lastCheckpoint) << "and stays empty in the next test world";
+}
+
+TEST(Transform, EulerAnglesFollowTheGamesFrame) {
+    EXPECT_NEAR((Quaternion::Euler(0, 90, 0) * Vector3::forward()).x, 1.0f, 1e-5f) << "yaw 90 turns +Z into +X";
+    struct Row {
+        Vector3 euler;
+    };
+    for (Row r : {Row{{10, 20, 30}}, Row{{350, 0, 5}}, Row{{0, 270, 0}}, Row{{45, 135, 300}}}) {
+        Vector3 back = Quaternion::Euler(r.euler).eulerAngles();
+        EXPECT_NEAR(back.x, r.euler.x, 1e-3f);
+        EXPECT_NEAR(back.y, r.euler.y, 1e-3f);
+        EXPECT_NEAR(back.z, r.euler.z, 1e-3f);
+    }
+}
+
+TEST(Transform, ParentingKeepsWorldPoseOrLocalValues) {
+    EngineTest t;
+    t.Load(0, "S", [](SceneBuild&) {});
+    GameObject* platform = t.world().Create("Platform");
+    GameObject* car = t.world().Create("Car");
+    platform->transform().SetPosition({10, 0, 0});
+    platform->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    car->transform().SetPosition({10, 1, 5});
+    car->transform().SetParent(&platform->transform());
+    EXPECT_NEAR(car->transform().position().z, 5, 1e-4f);
+    platform->transform().SetPosition({20, 0, 0});
+    EXPECT_NEAR(car->transform().position().x, 20, 1e-4f) << "a child moves with its parent";
+    Vector3 local = car->transform().localPosition();
+    car->transform().SetParent(nullptr, false);
+    EXPECT_EQ(car->transform().position(), local);
+}
+
+}  // namespace
