@@ -9,6 +9,56 @@ namespace eng {
 
 Component::~Component() = default;
 
+namespace {
+// Size classes of 16 bytes up to 1 KiB, carved from 64 KiB blocks; freed slots are reused.
+// Components are made and freed on the main thread only.
+constexpr std::size_t kGranule = 16, kMaxPooled = 1024, kBlock = 64 * 1024;
+struct Pools {
+    std::vector<void*> freeLists[kMaxPooled / kGranule + 1];
+    char* cursor[kMaxPooled / kGranule + 1] = {};
+    std::size_t left[kMaxPooled / kGranule + 1] = {};
+};
+Pools& ThePools() {
+    static Pools* pools = new Pools();  // never freed: components may die during static teardown
+    return *pools;
+}
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooling = false;  // let the address sanitizer see every component on its own
+#else
+constexpr bool kPooling = true;
+#endif
+
+void* Component::operator new(std::size_t size) {
+    if (!kPooling || size > kMaxPooled) return ::operator new(size);
+    std::size_t cls = (size + kGranule - 1) / kGranule;
+    std::size_t bytes = cls * kGranule;
+    Pools& p = ThePools();
+    if (!p.freeLists[cls].empty()) {
+        void* slot = p.freeLists[cls].back();
+        p.freeLists[cls].pop_back();
+        return slot;
+    }
+    if (p.left[cls] < bytes) {
+        p.cursor[cls] = static_cast<char*>(::operator new(kBlock));
+        p.left[cls] = kBlock;
+    }
+    void* slot = p.cursor[cls];
+    p.cursor[cls] += bytes;
+    p.left[cls] -= bytes;
+    return slot;
+}
+
+void Component::operator delete(void* ptr, std::size_t size) noexcept {
+    if (!ptr) return;
+    if (!kPooling || size > kMaxPooled) {
+        ::operator delete(ptr);
+        return;
+    }
+    ThePools().freeLists[(size + kGranule - 1) / kGranule].push_back(ptr);
+}
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 World& Component::world() const { return gameObject_->world(); }
 Engine& Component::engine() const { return *gameObject_->world().engine(); }
@@ -56,31 +106,35 @@ bool Component::IsInvoking(std::string_view name) const { return world().schedul
 bool Component::IsInvoking() const { return world().scheduler().IsInvoking(this); }
 
 void Component::OnMessage(std::string name, std::function<void()> handler) {
-    for (auto& h : handlers_)
+    if (!handlers_) handlers_ = std::make_unique<std::vector<Handler>>();
+    for (auto& h : *handlers_)
         if (h.name == name) {
             h.plain = std::move(handler);
             return;
         }
-    handlers_.push_back({std::move(name), std::move(handler), {}});
+    handlers_->push_back({std::move(name), std::move(handler), {}});
 }
 
 void Component::OnMessage(std::string name, std::function<void(double)> handler) {
-    for (auto& h : handlers_)
+    if (!handlers_) handlers_ = std::make_unique<std::vector<Handler>>();
+    for (auto& h : *handlers_)
         if (h.name == name) {
             h.number = std::move(handler);
             return;
         }
-    handlers_.push_back({std::move(name), {}, std::move(handler)});
+    handlers_->push_back({std::move(name), {}, std::move(handler)});
 }
 
 bool Component::HasMessage(std::string_view name) const {
-    for (auto& h : handlers_)
+    if (!handlers_) return false;
+    for (auto& h : *handlers_)
         if (h.name == name) return true;
     return false;
 }
 
 bool Component::ReceiveMessage(std::string_view name, std::optional<double> arg) {
-    for (auto& h : handlers_) {
+    if (!handlers_) return false;
+    for (auto& h : *handlers_) {
         if (h.name != name) continue;
         // Copy: the handler may replace itself.
         if (arg && h.number) {

@@ -26,6 +26,11 @@ public:
     Component() = default;
     ~Component() override;
 
+    // Components of one size come from one pool, so the frame loop walks them through
+    // packed memory instead of hopping across the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
     World& world() const;
@@ -92,19 +97,20 @@ private:
         std::function<void(double)> number;
     };
 
-    GameObject* gameObject_ = nullptr;
-    std::vector<Handler> handlers_;
+    // Hot fields first: the frame loop reads them next to the vtable pointer.
+    int listSlot_[3] = {-1, -1, -1};  // index in World's fixed / update / late lists
     bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
     bool inEnabledState_ = false;
     bool destroyPending_ = false;
-    bool pendingStart_ = false;
     // Which per-frame methods are not overridden (found on their first call).
     bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
-    int listSlot_[3] = {-1, -1, -1};  // index in World's fixed / update / late lists
+    bool awoken_ = false;
+    bool started_ = false;
+    bool pendingStart_ = false;
     int routineCount_ = 0;
     int invokeCount_ = 0;
+    GameObject* gameObject_ = nullptr;
+    std::unique_ptr<std::vector<Handler>> handlers_;  // most components register none
 };
 
 }  // namespace eng

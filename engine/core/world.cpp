@@ -184,6 +184,8 @@ void World::Walk(List l, F&& call) {
     auto& v = lists_[l];
     // Index walk: callbacks may enable, disable, create or destroy components.
     for (size_t i = 0; i < v.size(); ++i) {
+        // Components live apart in memory: fetch a few ahead while this one runs.
+        if (i + 8 < v.size() && v[i + 8]) __builtin_prefetch(v[i + 8]);
         Component* c = v[i];
         if (!c) continue;
         call(*c);

@@ -145,6 +145,20 @@ void Scheduler::AfterSuspend(Entry& e) {
         }
         default: break;
     }
+    Note(e);
+}
+
+void Scheduler::Note(const Entry& e) {
+    switch (e.kind) {
+        case WaitKind::GameTime: due_.game = std::min(due_.game, e.due); break;
+        case WaitKind::RealTime: due_.real = std::min(due_.real, e.due); break;
+        case WaitKind::NextFrame:
+        case WaitKind::Until:
+        case WaitKind::While: ++due_.everyFrame; break;
+        case WaitKind::EndOfFrame: ++due_.endOfFrame; break;
+        case WaitKind::FixedUpdate: ++due_.fixed; break;
+        default: break;
+    }
 }
 
 bool Scheduler::Eligible(const Entry& e) const {
@@ -161,10 +175,20 @@ bool Scheduler::Eligible(const Entry& e) const {
 }
 
 void Scheduler::ResumeTimed() {
+    if (due_.everyFrame == 0 && clock_.gameTicks() < due_.game && clock_.realTicks() < due_.real) {
+        Sweep();
+        return;
+    }
+    due_.everyFrame = 0;
+    due_.game = due_.real = kNever;
     size_t n = entries_.size();
     for (size_t i = 0; i < n && i < entries_.size(); ++i) {
         Entry& e = *entries_[i];
-        if (!Eligible(e)) continue;
+        if (e.stopped || e.done || e.running) continue;
+        if (!Eligible(e)) {
+            if (e.kind != WaitKind::FixedUpdate && e.kind != WaitKind::EndOfFrame) Note(e);
+            continue;
+        }
         // The owner must still be there and active; a dead owner's routine just ends.
         Component* c = e.owner.get();
         if (!c || c->destroyPending()) {
@@ -177,23 +201,36 @@ void Scheduler::ResumeTimed() {
 }
 
 void Scheduler::ResumeFixed() {
+    if (due_.fixed == 0) return;
+    due_.fixed = 0;
     size_t n = entries_.size();
     for (size_t i = 0; i < n && i < entries_.size(); ++i) {
         Entry& e = *entries_[i];
         if (e.stopped || e.done || e.running || e.kind != WaitKind::FixedUpdate) continue;
-        if (fixedStepCount_ <= e.fixedStep) continue;
+        if (fixedStepCount_ <= e.fixedStep) {
+            ++due_.fixed;
+            continue;
+        }
         Resume(e);
     }
     Sweep();
 }
 
 void Scheduler::ResumeEndOfFrame() {
+    if (due_.endOfFrame == 0) {
+        Sweep();
+        return;
+    }
+    due_.endOfFrame = 0;
     inEndOfFrame_ = true;
     size_t n = entries_.size();
     for (size_t i = 0; i < n && i < entries_.size(); ++i) {
         Entry& e = *entries_[i];
         if (e.stopped || e.done || e.running || e.kind != WaitKind::EndOfFrame) continue;
-        if (clock_.frameCount() < e.eligibleFrame) continue;
+        if (clock_.frameCount() < e.eligibleFrame) {
+            ++due_.endOfFrame;
+            continue;
+        }
         Resume(e);
     }
     inEndOfFrame_ = false;
@@ -226,6 +263,7 @@ void Scheduler::Invoke(Component* owner, std::string name, float delay, float pe
     d.due = clock_.gameTicks() + SecondsToTicks(std::max(0.0f, delay));
     d.period = period < 0 ? -1 : std::max<Ticks>(1, SecondsToTicks(period));
     d.seq = nextSeq_++;
+    nextCallDue_ = std::min(nextCallDue_, d.due);
     calls_.push_back(std::move(d));
     ++owner->invokeCount_;
 }
@@ -265,6 +303,7 @@ size_t Scheduler::InvokeCount() const {
 
 void Scheduler::RunDueInvokes() {
     Ticks now = clock_.gameTicks();
+    if (now < nextCallDue_) return;
     // Due calls in order of due time, then of scheduling. Handlers may schedule or cancel
     // calls: new ones are appended (indices below stay valid) and wait for a later frame.
     std::vector<size_t> due;
@@ -296,13 +335,19 @@ void Scheduler::RunDueInvokes() {
         }
     }
     bool any = false;
-    for (auto& d : calls_) any |= d.cancelled;
+    nextCallDue_ = kNever;
+    for (auto& d : calls_) {
+        any |= d.cancelled;
+        if (!d.cancelled) nextCallDue_ = std::min(nextCallDue_, d.due);
+    }
     if (any)
         calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const DelayedCall& d) { return d.cancelled; }),
                      calls_.end());
 }
 
 void Scheduler::Forget(const Component* owner) {
+    // Nothing running or due for it: skip the scans (a scene teardown forgets thousands).
+    if (!owner || (owner->routineCount_ == 0 && owner->invokeCount_ == 0)) return;
     StopAll(owner);
     for (auto& e : entries_)
         if (e->ownerRaw == owner) MarkStopped(*e);

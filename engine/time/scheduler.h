@@ -83,7 +83,18 @@ private:
     void Sweep();
     bool Eligible(const Entry& e) const;
 
+    // What the waiting routines and calls need, kept so a frame in which nothing is due
+    // skips the scans. Counts may overshoot between scans (a scan then corrects them).
+    struct Due {
+        int fixed = 0, endOfFrame = 0, everyFrame = 0;
+        Ticks game = kNever, real = kNever;
+    };
+    static constexpr Ticks kNever = INT64_MAX;
+    void Note(const Entry& e);
+
     const Clock& clock_;
+    Due due_;
+    Ticks nextCallDue_ = kNever;
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<DelayedCall> calls_;
     uint64_t nextId_ = 1;
