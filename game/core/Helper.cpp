@@ -1,0 +1,96 @@
+#include "game/core/Helper.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/engine.h"
+#include "engine/platform/text_format.h"
+#include "game/core/DateTimeText.h"
+#include "game/core/GameManager.h"
+#include "game/core/KZT_SaveLoad.h"
+
+eng::GameObject* Helper::FindChild(eng::GameObject* parent, std::string_view name) {
+    if (!parent) return nullptr;
+    if (parent->name == name) return parent;
+    return parent->FindChild(name);
+}
+
+eng::GameObject* Helper::FindChildByName(eng::GameObject* parent, std::string_view name) {
+    return FindChild(parent, name);
+}
+
+std::string Helper::CountdownText(std::string_view format, int remainingSeconds) {
+    const std::string time = eng::FormatHMSUnpadded(remainingSeconds / 3600,
+                                                    remainingSeconds / 60 % 60,
+                                                    remainingSeconds % 60);
+    std::string out;
+    for (size_t i = 0; i < format.size();) {
+        if (format.substr(i, 3) == "{0}") {
+            out += time;
+            i += 3;
+        } else {
+            out += format[i++];
+        }
+    }
+    return out;
+}
+
+eng::Routine Helper::RealtimeCountdown(eng::LocalDateTime countdownStartTime,
+                                       float totalCountdownDurationInMinutes,
+                                       std::string stringToConcat, TextSetter countdownUi,
+                                       std::function<void()> onCountdownEnd) {
+    // Whole minutes only; an infinite or absurd duration counts as none.
+    const double minutes = std::isfinite(totalCountdownDurationInMinutes) &&
+                                   std::fabs(totalCountdownDurationInMinutes) < 1e9
+                               ? std::trunc(totalCountdownDurationInMinutes)
+                               : 0.0;
+    const int64_t elapsed = SecondsSinceMinimum(eng::Engine::Current().clock().Now()) -
+                            SecondsSinceMinimum(countdownStartTime);
+    int64_t remaining = static_cast<int64_t>(minutes) * 60 - elapsed;  // seconds
+    for (;;) {
+        if (remaining <= 0) {
+            if (onCountdownEnd) onCountdownEnd();
+            co_return;
+        }
+        --remaining;
+        if (countdownUi) countdownUi(CountdownText(stringToConcat, static_cast<int>(remaining)));
+        co_await eng::WaitForSecondsRealtime{1.0f};
+    }
+}
+
+eng::RoutineHandle Helper::StartRealtimeCountdown(eng::Component* instance,
+                                                  eng::LocalDateTime countdownStartTime,
+                                                  float totalCountdownDurationInMinutes,
+                                                  std::string stringToConcat,
+                                                  TextSetter countdownUi,
+                                                  std::function<void()> onCountdownEnd) {
+    if (!instance) return {};
+    return instance->StartCoroutine(
+        "RealtimeCountdown",
+        RealtimeCountdown(countdownStartTime, totalCountdownDurationInMinutes,
+                          std::move(stringToConcat), std::move(countdownUi),
+                          std::move(onCountdownEnd)));
+}
+
+void Helper::RemoveAds() {
+    if (!SaveData::Instance) return;
+    SaveData::Instance->RemoveAds = true;
+    KZT_SaveLoad::SaveProgress();
+}
+
+void Helper::UnlockEverything() {
+    if (!SaveData::Instance) return;
+    SaveData& record = *SaveData::Instance;
+    record.Level = GameManager::totalCareerLevelsCount;
+    record.GtStuntsModeLevel = GameManager::totalGtStuntLevelsCount;
+    record.RemoveAds = true;
+    KZT_SaveLoad::SaveProgress();
+    // Written by the next save (the calendar saves right after).
+    for (auto& p : record.players) p.Locked = false;
+}
+
+void Helper::UnlockAllPlayers() {
+    if (!SaveData::Instance) return;
+    for (auto& p : SaveData::Instance->players) p.Locked = false;
+    KZT_SaveLoad::SaveProgress();
+}

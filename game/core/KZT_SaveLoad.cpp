@@ -1,0 +1,65 @@
+#include "game/core/KZT_SaveLoad.h"
+
+#include "engine/platform/digest.h"
+#include "engine/platform/log.h"
+#include "game/core/GameManager.h"
+#include "game/core/ProgressFile.h"
+
+namespace {
+
+SaveData& Current() {
+    if (!SaveData::Instance) SaveData::Instance = std::make_unique<SaveData>();
+    return *SaveData::Instance;
+}
+
+}  // namespace
+
+std::string KZT_SaveLoad::HashGenerator(const std::string& saveContent) {
+    return eng::Sha256Hex(saveContent);
+}
+
+SaveData KZT_SaveLoad::SaveObjectCreator() {
+    const SaveData& r = Current();
+    return SaveData(r.RemoveAds, r.Level, r.Coins, r.players, r.dailyRewardsData, r.environments,
+                    r.gameModes, r.GtStuntsModeLevel, r.freelvl, r.timelvl, r.monsterlvl);
+}
+
+std::string KZT_SaveLoad::SaveObjectJSON() {
+    return progress_file::Serialize(SaveObjectCreator().ToJson());
+}
+
+std::filesystem::path KZT_SaveLoad::GetSavePath() {
+    return progress_file::PathInDataFolder(kFileName);
+}
+
+void KZT_SaveLoad::SaveProgress() {
+    SaveData& record = Current();
+    record.hashOfSaveData = HashGenerator(SaveObjectJSON());
+    progress_file::Write(GetSavePath(), progress_file::Serialize(record.ToJson()));
+}
+
+void KZT_SaveLoad::LoadProgress() {
+    const auto path = GetSavePath();
+    progress_file::Json file;
+    if (progress_file::Read(path, file) != progress_file::ReadStatus::Loaded) {
+        // No file, or a broken one already moved aside: start the fresh record's file.
+        SaveData::Instance = std::make_unique<SaveData>();
+        GameManager::CustomDebugLog("New Game Creation Successful --> " + path.string());
+        SaveProgress();
+        return;
+    }
+    SaveData& record = Current();
+    record.ReadFrom(file);
+    if (HashGenerator(SaveObjectJSON()) != record.hashOfSaveData) {
+        SaveData::Instance = std::make_unique<SaveData>();
+        DeleteProgress();
+        SaveProgress();
+        eng::LogWarning("Save file modification detected, Resetting your progress !");
+    }
+    GameManager::CustomDebugLog("Game Load Successful --> " + path.string());
+}
+
+void KZT_SaveLoad::DeleteProgress() {
+    std::error_code ec;
+    std::filesystem::remove(GetSavePath(), ec);
+}

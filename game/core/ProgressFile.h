@@ -1,0 +1,61 @@
+#pragma once
+// The one save mechanism behind both progress records (SavedGame.json and SavedGameNew.json):
+// the JSON text form, the digest, crash-safe writes and the tolerant member readers.
+//
+// Text form: nlohmann's ordered JSON pretty-printed with four-space indentation, members in
+// the record's field order. The same writer makes the digest input, so the same record
+// always gives the same bytes.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace progress_file {
+
+using Json = nlohmann::ordered_json;
+
+// The file's text for a record; invalid UTF-8 in strings is replaced, never thrown.
+std::string Serialize(const Json& record);
+
+// The path of a save file in the player's data folder.
+std::filesystem::path PathInDataFolder(std::string_view fileName);
+
+// Writes the whole file atomically (temporary file, flush, fsync, rename).
+bool Write(const std::filesystem::path& path, std::string_view text);
+
+enum class ReadStatus {
+    Missing,  // no file: a first run
+    Corrupt,  // unreadable or not a JSON object: moved aside, warning logged
+    Loaded,
+};
+// Reads and parses the file. A file that exists but cannot be read or parsed is renamed to
+// "<file>.corrupt" (numbered when taken) so the only copy of the player's progress survives.
+ReadStatus Read(const std::filesystem::path& path, Json& out);
+
+// Member readers: a member that is present and of the right type overwrites `value`; one that
+// is missing or ill-typed leaves it as it was (the digest check then decides).
+void ReadMember(const Json& object, const char* key, bool& value);
+void ReadMember(const Json& object, const char* key, int& value);
+void ReadMember(const Json& object, const char* key, std::string& value);
+
+// Arrays of records: a present array replaces the list; each element starts from a default
+// element and reads the members it has.
+template <class Element, class ReadElement>
+void ReadArray(const Json& object, const char* key, std::vector<Element>& list,
+               ReadElement readElement) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_array()) return;
+    std::vector<Element> loaded;
+    loaded.reserve(it->size());
+    for (const Json& e : *it) {
+        Element element{};
+        if (e.is_object()) readElement(e, element);
+        loaded.push_back(std::move(element));
+    }
+    list = std::move(loaded);
+}
+
+}  // namespace progress_file

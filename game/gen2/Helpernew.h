@@ -1,0 +1,35 @@
+#pragma once
+// Static helpers of the second-generation modes: child lookup, the side of a hit, the
+// real-time countdown.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/time/clock.h"
+#include "engine/time/routine.h"
+#include "game/core/Helper.h"
+#include "game/gen2/CollisionDirection.h"
+
+namespace eng {
+class Component;
+class GameObject;
+}  // namespace eng
+
+class Helpernew {
+public:
+    // Depth-first from `parent` itself, inactive objects included; null when none matches.
+    static eng::GameObject* FindChildByName(eng::GameObject* parent, std::string_view name);
+    static eng::GameObject* FindChild(eng::GameObject* parent, std::string_view name);
+
+    // By the contact normal: FRONT / BACK on z, else RIGHT / LEFT on x, else NONE; y ignored.
+    static CollisionDirection FindCollisionDirection(const eng::Vector3& hitNormal);
+
+    static eng::RoutineHandle StartRealtimeCountdown(eng::Component* instance,
+                                                     eng::LocalDateTime countdownStartTime,
+                                                     float totalCountdownDurationInMinutes,
+                                                     std::string stringToConcat,
+                                                     Helper::TextSetter countdownUi,
+                                                     std::function<void()> onCountdownEnd);
+};
