@@ -1,0 +1,49 @@
+#pragma once
+// A headless engine with the audio system and one object carrying a sound player.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/null_audio_backend.h"
+#include "engine/core/game_object.h"
+#include "engine/engine.h"
+
+class AudioFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        dir_ = std::filesystem::temp_directory_path() /
+               ("skv-audio-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(dir_);
+        eng::EngineOptions o;
+        o.headless = true;
+        o.persistSettings = false;
+        o.platform.dataDir = dir_;
+        engine_ = std::make_unique<eng::Engine>(o);
+        audio_ = &engine_->AddSystem<eng::AudioSystem>(true);
+        engine_->scenes().SetBuildEntry(0, "Test", [this](eng::SceneBuild& b) {
+            speaker_ = b.world().Create("Speaker");
+            source_ = speaker_->AddComponent<eng::AudioSource>();
+        });
+        engine_->scenes().LoadImmediately(0);
+        engine_->Step(1.0 / 60);
+    }
+    void TearDown() override {
+        engine_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    eng::NullAudioBackend& record() { return *audio_->nullBackend(); }
+    void Run(double seconds) { engine_->RunFor(seconds); }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<eng::Engine> engine_;
+    eng::AudioSystem* audio_ = nullptr;
+    eng::GameObject* speaker_ = nullptr;
+    eng::AudioSource* source_ = nullptr;
+};
