@@ -56,10 +56,18 @@ constexpr std::array<std::pair<EnvironmentEnum, std::string_view>, 5> kEnvironme
 
 }  // namespace
 
-std::string_view GameModeName(GameMode mode) { return NameOf(kModes, mode); }
-std::optional<GameMode> GameModeFromName(std::string_view name) { return ValueOf(kModes, name); }
-std::string_view SceneName(Scenes scene) { return NameOf(kScenes, scene); }
-std::optional<Scenes> SceneFromName(std::string_view name) { return ValueOf(kScenes, name); }
+std::string_view GameModeName(GameMode mode) {
+    return NameOf(kModes, mode);
+}
+std::optional<GameMode> GameModeFromName(std::string_view name) {
+    return ValueOf(kModes, name);
+}
+std::string_view SceneName(Scenes scene) {
+    return NameOf(kScenes, scene);
+}
+std::optional<Scenes> SceneFromName(std::string_view name) {
+    return ValueOf(kScenes, name);
+}
 std::string_view EnvironmentName(EnvironmentEnum environment) {
     return NameOf(kEnvironments, environment);
 }

@@ -20,8 +20,8 @@ public:
     bool Initialized = false;  // the progress record has been created and loaded this run
     GameMode currentGameMode = GameMode::MOUNTAIN_CLIMB;
     EnvironmentEnum currentSelectedEnvironment = EnvironmentEnum::SUNNY;
-    int CurrentLevel = 0;   // 1-based level to play
-    int CurrentPlayer = 0;  // 0-based vehicle index
+    int CurrentLevel = 0;                   // 1-based level to play
+    int CurrentPlayer = 0;                  // 0-based vehicle index
     std::optional<std::string> GameStatus;  // empty while a level runs, "Loose" once lost
     int Objectives = 0;                     // objectives still open in the running level
     bool SessionAd = false;                 // a rewarded offer was completed this run

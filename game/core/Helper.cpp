@@ -20,9 +20,8 @@ eng::GameObject* Helper::FindChildByName(eng::GameObject* parent, std::string_vi
 }
 
 std::string Helper::CountdownText(std::string_view format, int remainingSeconds) {
-    const std::string time = eng::FormatHMSUnpadded(remainingSeconds / 3600,
-                                                    remainingSeconds / 60 % 60,
-                                                    remainingSeconds % 60);
+    const std::string time = eng::FormatHMSUnpadded(
+        remainingSeconds / 3600, remainingSeconds / 60 % 60, remainingSeconds % 60);
     std::string out;
     for (size_t i = 0; i < format.size();) {
         if (format.substr(i, 3) == "{0}") {
@@ -66,10 +65,9 @@ eng::RoutineHandle Helper::StartRealtimeCountdown(eng::Component* instance,
                                                   std::function<void()> onCountdownEnd) {
     if (!instance) return {};
     return instance->StartCoroutine(
-        "RealtimeCountdown",
-        RealtimeCountdown(countdownStartTime, totalCountdownDurationInMinutes,
-                          std::move(stringToConcat), std::move(countdownUi),
-                          std::move(onCountdownEnd)));
+        "RealtimeCountdown", RealtimeCountdown(countdownStartTime, totalCountdownDurationInMinutes,
+                                               std::move(stringToConcat), std::move(countdownUi),
+                                               std::move(onCountdownEnd)));
 }
 
 void Helper::RemoveAds() {

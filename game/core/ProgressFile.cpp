@@ -45,10 +45,10 @@ ReadStatus Read(const std::filesystem::path& path, Json& out) {
         reason = "cannot be read";
     }
     auto aside = eng::MoveAside(path, ".corrupt");
-    eng::LogWarning("Save file " + path.filename().string() + " " + reason + "; kept as " +
-                    (aside.empty() ? std::string("(could not be moved)")
-                                   : aside.filename().string()) +
-                    ", starting from fresh progress");
+    eng::LogWarning(
+        "Save file " + path.filename().string() + " " + reason + "; kept as " +
+        (aside.empty() ? std::string("(could not be moved)") : aside.filename().string()) +
+        ", starting from fresh progress");
     out = Json();
     return ReadStatus::Corrupt;
 }

@@ -22,8 +22,7 @@ eng::RoutineHandle Helpernew::StartRealtimeCountdown(eng::Component* instance,
                                                      std::string stringToConcat,
                                                      Helper::TextSetter countdownUi,
                                                      std::function<void()> onCountdownEnd) {
-    return Helper::StartRealtimeCountdown(instance, countdownStartTime,
-                                          totalCountdownDurationInMinutes,
-                                          std::move(stringToConcat), std::move(countdownUi),
-                                          std::move(onCountdownEnd));
+    return Helper::StartRealtimeCountdown(
+        instance, countdownStartTime, totalCountdownDurationInMinutes, std::move(stringToConcat),
+        std::move(countdownUi), std::move(onCountdownEnd));
 }

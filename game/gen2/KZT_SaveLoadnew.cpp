@@ -20,9 +20,9 @@ std::string KZT_SaveLoadnew::HashGenerator(const std::string& saveContent) {
 
 SaveDatanew KZT_SaveLoadnew::SaveObjectCreator() {
     const SaveDatanew& r = Current();
-    return SaveDatanew(r.RemoveAds, r.ModeNo, r.EasyLevel, r.TimeLevel, r.MultiplayerLevel,
-                       r.Coins, r.ParkingLevel, r.BarrierPowerUps, r.CharacterPowerUps,
-                       r.HammerPowerUps, r.BarrierPowerUpTutorial, r.CharacterPowerUpTutorial,
+    return SaveDatanew(r.RemoveAds, r.ModeNo, r.EasyLevel, r.TimeLevel, r.MultiplayerLevel, r.Coins,
+                       r.ParkingLevel, r.BarrierPowerUps, r.CharacterPowerUps, r.HammerPowerUps,
+                       r.BarrierPowerUpTutorial, r.CharacterPowerUpTutorial,
                        r.HammerPowerUpTutorial, r.ParkingJamModeCompleted, r.musicOn, r.soundOn,
                        r.rightControl, r.vibrationOn, r.ReverseCam, r.Magnet);
 }

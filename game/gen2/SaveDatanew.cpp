@@ -5,12 +5,12 @@
 using progress_file::Json;
 using progress_file::ReadMember;
 
-SaveDatanew::SaveDatanew(bool ads, int modeno, int easylevels, int timelevel,
-                         int multiplayerlevel, int coins, int c_levels, int barriersCount,
-                         int charactersCount, int hammersCount, bool barriersTutorialFlag,
-                         bool charactersTutorialFlag, bool hammersTutorialFlag,
-                         bool pjModeCompleteFlag, bool isMusic, bool isSound,
-                         bool isRightControl, bool isVibration, bool reversecam, bool magnet)
+SaveDatanew::SaveDatanew(bool ads, int modeno, int easylevels, int timelevel, int multiplayerlevel,
+                         int coins, int c_levels, int barriersCount, int charactersCount,
+                         int hammersCount, bool barriersTutorialFlag, bool charactersTutorialFlag,
+                         bool hammersTutorialFlag, bool pjModeCompleteFlag, bool isMusic,
+                         bool isSound, bool isRightControl, bool isVibration, bool reversecam,
+                         bool magnet)
     : RemoveAds(ads),
       ModeNo(modeno),
       EasyLevel(easylevels),

@@ -43,8 +43,7 @@ eng::Routine AnalyticsEvents::EventDelay(std::string name, std::string parameter
                                          std::string parameterValue) {
     co_await wait;
     if (!isReady) co_return;  // not kept for later
-    eng::AnalyticsService::Of(eng::Engine::Current())
-        .LogEvent(name, parameterName, parameterValue);
+    eng::AnalyticsService::Of(eng::Engine::Current()).LogEvent(name, parameterName, parameterValue);
 }
 
 void AnalyticsEvents::SetUserProperty(std::string name, std::string property) {

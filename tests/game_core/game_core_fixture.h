@@ -20,9 +20,9 @@ namespace game_core_test {
 
 inline std::filesystem::path ScratchDir(const std::string& tag) {
     static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("skv-core-" + tag + "-" + std::to_string(::getpid()) + "-" +
-                std::to_string(++counter));
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("skv-core-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -133,8 +133,17 @@ TEST_F(SaveFileTest, EditedFilesResetOnlyWhenTheRecordChanged) {
         bool resets;
     };
     const Case cases[] = {
-        {"coins raised", [](Json j) { j["Coins"] = 99999; return j.dump(4); }, true},
-        {"vehicle unlocked", [](Json j) { j["players"][1]["Locked"] = false; return j.dump(4); },
+        {"coins raised",
+         [](Json j) {
+             j["Coins"] = 99999;
+             return j.dump(4);
+         },
+         true},
+        {"vehicle unlocked",
+         [](Json j) {
+             j["players"][1]["Locked"] = false;
+             return j.dump(4);
+         },
          true},
         {"claim time moved",
          [](Json j) {
@@ -142,9 +151,18 @@ TEST_F(SaveFileTest, EditedFilesResetOnlyWhenTheRecordChanged) {
              return j.dump(4);
          },
          true},
-        {"digest removed", [](Json j) { j.erase("hashOfSaveData"); return j.dump(4); }, true},
+        {"digest removed",
+         [](Json j) {
+             j.erase("hashOfSaveData");
+             return j.dump(4);
+         },
+         true},
         {"digest of another text",
-         [](Json j) { j["hashOfSaveData"] = eng::Sha256Hex("x"); return j.dump(4); }, true},
+         [](Json j) {
+             j["hashOfSaveData"] = eng::Sha256Hex("x");
+             return j.dump(4);
+         },
+         true},
         {"members reordered",
          [](Json j) {
              Json r = Json::object();
@@ -155,9 +173,13 @@ TEST_F(SaveFileTest, EditedFilesResetOnlyWhenTheRecordChanged) {
          },
          false},
         {"compact whitespace", [](Json j) { return j.dump(); }, false},
-        {"two-space indent and trailing newline", [](Json j) { return j.dump(2) + "\n"; },
+        {"two-space indent and trailing newline", [](Json j) { return j.dump(2) + "\n"; }, false},
+        {"unknown member added",
+         [](Json j) {
+             j["cheat"] = true;
+             return j.dump(4);
+         },
          false},
-        {"unknown member added", [](Json j) { j["cheat"] = true; return j.dump(4); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -228,10 +250,8 @@ TEST_F(SaveFileTest, SecondaryDigestLeavesOutUsevibration) {
         bool resets;
     };
     const Case cases[] = {
-        {"usevibration", false, false},
-        {"Coins", 40, true},
-        {"soundOn", false, true},
-        {"ModeNo", 3, true},
+        {"usevibration", false, false},  {"Coins", 40, true},
+        {"soundOn", false, true},        {"ModeNo", 3, true},
         {"hashOfSaveDatanew", "", true},
     };
     for (const Case& c : cases) {
