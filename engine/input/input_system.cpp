@@ -1,0 +1,223 @@
+#include "engine/input/input_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+InputSystem* InputSystem::Current() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->GetSystem<InputSystem>() : nullptr;
+}
+
+UiEvents* UiEvents::Current() {
+    InputSystem* in = InputSystem::Current();
+    return in ? &in->ui() : nullptr;
+}
+
+void InputSystem::QueueKey(KeyCode key, bool down) {
+    queue_.push_back(Event(Event::Kind::Key, down, key));
+}
+
+void InputSystem::QueuePad(PadButton button, bool down) {
+    Event e(Event::Kind::Pad, down);
+    e.padButton = button;
+    queue_.push_back(e);
+}
+
+void InputSystem::SetVirtualButton(std::string_view name, bool down) {
+    if (folding_) {
+        if (down) virtual_[std::string(name)].Press();
+        else virtual_[std::string(name)].Release();
+        if (down) anyDown_ = true;
+        return;
+    }
+    Event e(Event::Kind::Virtual, down);
+    e.name = std::string(name);
+    queue_.push_back(std::move(e));
+}
+
+void InputSystem::QueuePointer(int kind, Vector2 p, int id) {
+    Event e(Event::Kind::Pointer);
+    e.pointerKind = kind;
+    e.point = p;
+    e.id = id;
+    queue_.push_back(e);
+}
+
+void InputSystem::QueueClick(std::string objectName) {
+    Event e(Event::Kind::Click);
+    e.name = std::move(objectName);
+    queue_.push_back(std::move(e));
+}
+
+void InputSystem::SetPadAxis(int axis, float value) {
+    if (axis >= 0 && axis < 2) axes_[axis] = std::clamp(value, -1.0f, 1.0f);
+}
+
+void InputSystem::BeginFrame(Engine& engine) {
+    for (auto& s : keys_) s.NewFrame();
+    for (auto& s : pads_) s.NewFrame();
+    for (auto& [name, s] : virtual_) s.NewFrame();
+    pointer_.NewFrame();
+    anyDown_ = false;
+    ui_.SetWorld(&engine.world());
+
+    for (auto& se : script_.TakeDue(engine.clock().realTicks())) {
+        Event e(Event::Kind::Key);
+        using K = ScriptedEvent::Kind;
+        switch (se.kind) {
+            case K::KeyDown: case K::KeyUp:
+                e = Event(Event::Kind::Key, se.kind == K::KeyDown, se.key);
+                break;
+            case K::PadDown: case K::PadUp:
+                e = Event(Event::Kind::Pad, se.kind == K::PadDown);
+                e.padButton = se.pad;
+                break;
+            case K::ButtonDown: case K::ButtonUp:
+                e = Event(Event::Kind::Virtual, se.kind == K::ButtonDown);
+                e.name = se.name;
+                break;
+            case K::Click:
+                e = Event(Event::Kind::Click);
+                e.name = se.name;
+                break;
+        }
+        queue_.push_back(std::move(e));
+    }
+
+    folding_ = true;
+    // An event may queue more (a click whose action presses a virtual button): take turns.
+    std::vector<Event> events;
+    events.swap(queue_);
+    for (auto& e : events) Apply(engine, e);
+    folding_ = false;
+}
+
+void InputSystem::Apply(Engine& engine, const Event& e) {
+    switch (e.kind) {
+        case Event::Kind::Key: {
+            State& s = keys_[static_cast<size_t>(e.key)];
+            bool wasHeld = s.held;
+            if (e.down) {
+                s.Press();
+                anyDown_ = true;
+            } else {
+                s.Release();
+            }
+            if (e.key == KeyCode::Escape) engine.SetBackKeyDown(e.down);
+            if (e.down && !wasHeld) {
+                if (e.key == KeyCode::Return || e.key == KeyCode::Space) ui_.Submit();
+                if (e.key == KeyCode::LeftArrow) ui_.Navigate(-1, 0);
+                if (e.key == KeyCode::RightArrow) ui_.Navigate(1, 0);
+                if (e.key == KeyCode::UpArrow) ui_.Navigate(0, 1);
+                if (e.key == KeyCode::DownArrow) ui_.Navigate(0, -1);
+            }
+            break;
+        }
+        case Event::Kind::Pad: {
+            State& s = pads_[static_cast<size_t>(e.padButton)];
+            bool wasHeld = s.held;
+            if (e.down) {
+                s.Press();
+                anyDown_ = true;
+            } else {
+                s.Release();
+            }
+            if (e.padButton == PadButton::Back) engine.SetBackKeyDown(e.down);
+            if (e.down && !wasHeld) {
+                if (e.padButton == PadButton::A) ui_.Submit();
+                if (e.padButton == PadButton::DPadLeft) ui_.Navigate(-1, 0);
+                if (e.padButton == PadButton::DPadRight) ui_.Navigate(1, 0);
+                if (e.padButton == PadButton::DPadUp) ui_.Navigate(0, 1);
+                if (e.padButton == PadButton::DPadDown) ui_.Navigate(0, -1);
+            }
+            break;
+        }
+        case Event::Kind::Virtual:
+            SetVirtualButton(e.name, e.down);
+            break;
+        case Event::Kind::Pointer:
+            mousePosition_ = e.point;
+            if (e.pointerKind == kPointerDown) {
+                if (e.id == 0) pointer_.Press();
+                anyDown_ = true;
+                ui_.PointerDown(e.point, e.id);
+            } else if (e.pointerKind == kPointerMove) {
+                ui_.PointerMove(e.point, e.id);
+            } else {
+                if (e.id == 0) pointer_.Release();
+                ui_.PointerUp(e.point, e.id);
+            }
+            break;
+        case Event::Kind::Click:
+            ui_.ClickByName(e.name);
+            break;
+    }
+}
+
+bool InputSystem::NamedState(std::string_view name, bool State::*flag) const {
+    if (name == "Submit")
+        return key(KeyCode::Return).*flag || key(KeyCode::Space).*flag || pad(PadButton::A).*flag;
+    if (name == "Cancel") return key(KeyCode::Escape).*flag || pad(PadButton::B).*flag;
+    return false;
+}
+
+bool InputSystem::GetButtonDown(std::string_view name) const {
+    auto it = virtual_.find(name);
+    return NamedState(name, &State::down) || (it != virtual_.end() && it->second.down);
+}
+
+bool InputSystem::GetButton(std::string_view name) const {
+    auto it = virtual_.find(name);
+    return NamedState(name, &State::held) || (it != virtual_.end() && it->second.held);
+}
+
+bool InputSystem::GetButtonUp(std::string_view name) const {
+    auto it = virtual_.find(name);
+    bool up = NamedState(name, &State::up) || (it != virtual_.end() && it->second.up);
+    return up && !GetButton(name);  // another source still holds it: not released
+}
+
+float InputSystem::GetAxis(std::string_view name) const {
+    float v = 0;
+    if (name == "Horizontal") {
+        if (GetKey(KeyCode::LeftArrow) || GetKey(KeyCode::A) || GetPadButton(PadButton::DPadLeft))
+            v -= 1;
+        if (GetKey(KeyCode::RightArrow) || GetKey(KeyCode::D) ||
+            GetPadButton(PadButton::DPadRight))
+            v += 1;
+        if (std::fabs(axes_[kAxisLeftX]) > std::fabs(v)) v = axes_[kAxisLeftX];
+    } else if (name == "Vertical") {
+        if (GetKey(KeyCode::DownArrow) || GetKey(KeyCode::S) || GetPadButton(PadButton::DPadDown))
+            v -= 1;
+        if (GetKey(KeyCode::UpArrow) || GetKey(KeyCode::W) || GetPadButton(PadButton::DPadUp))
+            v += 1;
+        if (std::fabs(axes_[kAxisLeftY]) > std::fabs(v)) v = axes_[kAxisLeftY];
+    }
+    return std::clamp(v, -1.0f, 1.0f);
+}
+
+namespace Input {
+bool GetKeyDown(KeyCode k) { auto* i = InputSystem::Current(); return i && i->GetKeyDown(k); }
+bool GetKey(KeyCode k) { auto* i = InputSystem::Current(); return i && i->GetKey(k); }
+bool GetKeyUp(KeyCode k) { auto* i = InputSystem::Current(); return i && i->GetKeyUp(k); }
+bool GetButtonDown(std::string_view n) {
+    auto* i = InputSystem::Current();
+    return i && i->GetButtonDown(n);
+}
+bool GetButton(std::string_view n) {
+    auto* i = InputSystem::Current();
+    return i && i->GetButton(n);
+}
+bool GetButtonUp(std::string_view n) {
+    auto* i = InputSystem::Current();
+    return i && i->GetButtonUp(n);
+}
+float GetAxis(std::string_view n) {
+    auto* i = InputSystem::Current();
+    return i ? i->GetAxis(n) : 0.0f;
+}
+}  // namespace Input
+
+}  // namespace eng

@@ -1,0 +1,125 @@
+#include "engine/input/scripted_input.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+#include "engine/platform/atomic_file.h"
+
+namespace eng {
+
+void ScriptedInput::Add(ScriptedEvent e) {
+    auto pos = std::upper_bound(events_.begin(), events_.end(), e.at,
+                                [](Ticks t, const ScriptedEvent& x) { return t < x.at; });
+    events_.insert(pos, std::move(e));
+}
+
+void ScriptedInput::PressKey(double t, KeyCode k) {
+    Add({SecondsToTicks(t), ScriptedEvent::Kind::KeyDown, k, PadButton::A, {}});
+}
+void ScriptedInput::ReleaseKey(double t, KeyCode k) {
+    Add({SecondsToTicks(t), ScriptedEvent::Kind::KeyUp, k, PadButton::A, {}});
+}
+void ScriptedInput::TapKey(double t, KeyCode k, double hold) {
+    PressKey(t, k);
+    ReleaseKey(t + hold, k);
+}
+void ScriptedInput::PressPad(double t, PadButton b) {
+    Add({SecondsToTicks(t), ScriptedEvent::Kind::PadDown, KeyCode::None, b, {}});
+}
+void ScriptedInput::ReleasePad(double t, PadButton b) {
+    Add({SecondsToTicks(t), ScriptedEvent::Kind::PadUp, KeyCode::None, b, {}});
+}
+void ScriptedInput::PressButton(double t, std::string name) {
+    Add({SecondsToTicks(t), ScriptedEvent::Kind::ButtonDown, KeyCode::None, PadButton::A,
+         std::move(name)});
+}
+void ScriptedInput::ReleaseButton(double t, std::string name) {
+    Add({SecondsToTicks(t), ScriptedEvent::Kind::ButtonUp, KeyCode::None, PadButton::A,
+         std::move(name)});
+}
+void ScriptedInput::TapButton(double t, std::string name, double hold) {
+    PressButton(t, name);
+    ReleaseButton(t + hold, std::move(name));
+}
+void ScriptedInput::Click(double t, std::string objectName) {
+    Add({SecondsToTicks(t), ScriptedEvent::Kind::Click, KeyCode::None, PadButton::A,
+         std::move(objectName)});
+}
+
+std::vector<ScriptedEvent> ScriptedInput::TakeDue(Ticks now) {
+    auto end = std::upper_bound(events_.begin(), events_.end(), now,
+                                [](Ticks t, const ScriptedEvent& x) { return t < x.at; });
+    std::vector<ScriptedEvent> due(std::make_move_iterator(events_.begin()),
+                                   std::make_move_iterator(end));
+    events_.erase(events_.begin(), end);
+    return due;
+}
+
+bool ScriptedInput::Parse(const std::string& text, std::string* error) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "line " + std::to_string(number) + ": " + why;
+        return false;
+    };
+    ScriptedInput staging;
+    while (std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string timeWord, what;
+        if (!(words >> timeWord)) continue;
+        double t = 0;
+        auto [p, ec] = std::from_chars(timeWord.data(), timeWord.data() + timeWord.size(), t);
+        if (ec != std::errc() || p != timeWord.data() + timeWord.size() || t < 0)
+            return fail("bad time \"" + timeWord + "\"");
+        if (!(words >> what)) return fail("missing event after the time");
+        if (what == "click") {
+            std::string rest;
+            std::getline(words, rest);
+            size_t b = rest.find_first_not_of(" \t\r");
+            size_t e = rest.find_last_not_of(" \t\r");
+            if (b == std::string::npos) return fail("click needs an object name");
+            staging.Click(t, rest.substr(b, e - b + 1));
+            continue;
+        }
+        std::string action, name;
+        if (!(words >> action >> name)) return fail("expected: <time> " + what + " down|up|tap <name>");
+        if (action != "down" && action != "up" && action != "tap")
+            return fail("unknown action \"" + action + "\"");
+        if (what == "key") {
+            auto k = KeyCodeFromName(name);
+            if (!k) return fail("unknown key \"" + name + "\"");
+            if (action == "down") staging.PressKey(t, *k);
+            else if (action == "up") staging.ReleaseKey(t, *k);
+            else staging.TapKey(t, *k);
+        } else if (what == "pad") {
+            auto b = PadButtonFromName(name);
+            if (!b) return fail("unknown pad button \"" + name + "\"");
+            if (action != "up") staging.PressPad(t, *b);
+            if (action == "up") staging.ReleasePad(t, *b);
+            if (action == "tap") staging.ReleasePad(t + kTapSeconds, *b);
+        } else if (what == "button") {
+            if (action == "down") staging.PressButton(t, name);
+            else if (action == "up") staging.ReleaseButton(t, name);
+            else staging.TapButton(t, name);
+        } else {
+            return fail("unknown event \"" + what + "\"");
+        }
+    }
+    for (auto& e : staging.events_) Add(std::move(e));
+    return true;
+}
+
+bool ScriptedInput::LoadFile(const std::filesystem::path& file, std::string* error) {
+    auto text = ReadFile(file);
+    if (!text) {
+        if (error) *error = "cannot read " + file.string();
+        return false;
+    }
+    return Parse(*text, error);
+}
+
+}  // namespace eng

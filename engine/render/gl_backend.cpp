@@ -1,0 +1,580 @@
+#include "engine/render/gl_backend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/platform/log.h"
+#include "engine/render/primitives.h"
+#include "engine/ui/font.h"
+#include "engine/ui/sprite_library.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace eng {
+namespace {
+
+// One source for GL 3.3 core and GLES 3.0; the version line is chosen at start.
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iRow0;
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
+layout(location = 5) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+uniform int uMode;  // 0 lit, 1 blob shadow, 2 billboard
+out vec3 vNormal;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vLocal;
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    vec3 w;
+    if (uMode == 2) {
+        vec3 centre = vec3(iRow0.w, iRow1.w, iRow2.w);
+        w = centre + uCamRight * aPos.x * iRow0.x + uCamUp * aPos.y * iRow1.y;
+        vLocal = aPos.xy * 2.0;
+    } else {
+        w = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+        vLocal = aPos.xz;
+    }
+    vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
+    vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
+    vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
+    vNormal = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal;
+    vWorld = w;
+    vColor = iColor;
+    gl_Position = uViewProj * vec4(w, 1.0);
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vLocal;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyGround;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform int uMode;
+out vec4 fragColor;
+void main() {
+    vec3 col = vColor.rgb;
+    float alpha = vColor.a;
+    if (uMode == 0) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uSunDir), 0.0);
+        float h = n.y * 0.5 + 0.5;
+        vec3 ambient = uAmbient * mix(vec3(0.75), vec3(1.0), h) + mix(uSkyGround, uSkyTop, h) * 0.12;
+        // A little wrap keeps faces turned from the sun from going flat.
+        col = vColor.rgb * (ambient + uSunColor * (diffuse * 0.85 + 0.05));
+    } else {
+        float r = length(vLocal);
+        alpha *= uMode == 1 ? 1.0 - smoothstep(0.35, 1.0, r) : 1.0 - smoothstep(0.6, 1.0, r);
+    }
+    float dist = length(vWorld - uCamPos);
+    float f = exp(-(uFogDensity * dist) * (uFogDensity * dist));
+    if (uMode == 1) alpha *= f;
+    else col = mix(uFogColor, col, f);
+    fragColor = vec4(col, alpha);
+}
+)";
+
+const char* kSkyVs = R"(
+layout(location = 0) in vec2 aPos;
+out vec2 vNdc;
+void main() {
+    vNdc = aPos;
+    gl_Position = vec4(aPos, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec2 vNdc;
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uFogColor;
+uniform float uFog;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(uForward + uRight * vNdc.x + uUp * vNdc.y);
+    vec3 col = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.6)) : mix(uHorizon, uGround, pow(-d.y, 0.4));
+    float sun = max(dot(d, -uSunDir), 0.0);
+    col += uSunColor * (pow(sun, 900.0) * 1.5 + pow(sun, 12.0) * 0.12);
+    // Fog thickens towards the horizon so distant ground melts into the sky.
+    col = mix(col, uFogColor, uFog * (1.0 - smoothstep(0.0, 0.25, abs(d.y))) * 0.7);
+    fragColor = vec4(col, 1.0);
+}
+)";
+
+const char* kUiVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uCoverage;  // 1: one-channel font atlas
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    fragColor = uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> source;
+    uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+};
+
+struct Program {
+    GLuint id = 0;
+    std::map<std::string, GLint> uniforms;
+    GLint U(const char* name) {
+        auto it = uniforms.find(name);
+        if (it != uniforms.end()) return it->second;
+        return uniforms[name] = glGetUniformLocation(id, name);
+    }
+};
+
+void Set3(Program& p, const char* n, const Vector3& v) { glUniform3f(p.U(n), v.x, v.y, v.z); }
+void Set3(Program& p, const char* n, const Color& c) { glUniform3f(p.U(n), c.r, c.g, c.b); }
+
+class GlBackend final : public RenderBackend {
+public:
+    GlBackend(SDL_Window* window, SDL_GLContext ctx, bool es) : window_(window), ctx_(ctx), es_(es) {}
+    ~GlBackend() override {
+        SDL_GL_MakeCurrent(window_, ctx_);
+        for (auto& [k, m] : meshes_) Release(m);
+        for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
+        GLuint bufs[] = {instanceVbo_, skyVbo_, uiVbo_};
+        glDeleteBuffers(3, bufs);
+        GLuint vaos[] = {skyVao_, uiVao_};
+        glDeleteVertexArrays(2, vaos);
+        glDeleteTextures(1, &atlas_);
+        glDeleteProgram(mesh_.id);
+        glDeleteProgram(sky_.id);
+        glDeleteProgram(ui_.id);
+        SDL_GL_DeleteContext(ctx_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Init(std::string* error) {
+        const char* header = es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                 : "#version 330 core\n";
+        if (!Link(mesh_, header, kMeshVs, kMeshFs, error)) return false;
+        if (!Link(sky_, header, kSkyVs, kSkyFs, error)) return false;
+        if (!Link(ui_, header, kUiVs, kUiFs, error)) return false;
+        glGenBuffers(1, &instanceVbo_);
+
+        float tri[] = {-1, -1, 3, -1, -1, 3};
+        glGenVertexArrays(1, &skyVao_);
+        glBindVertexArray(skyVao_);
+        glGenBuffers(1, &skyVbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+
+        glGenVertexArrays(1, &uiVao_);
+        glBindVertexArray(uiVao_);
+        glGenBuffers(1, &uiVbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, r)));
+        glBindVertexArray(0);
+
+        const Font& font = Font::Default();
+        glGenTextures(1, &atlas_);
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasWidth, Font::kAtlasHeight, 0, GL_RED,
+                     GL_UNSIGNED_BYTE, font.atlas().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        disc_ = Primitives::Disc(32);
+        quad_ = Primitives::Quad();
+        return glGetError() == GL_NO_ERROR || true;
+    }
+
+    void BeginFrame(int width, int height) override {
+        SDL_GL_MakeCurrent(window_, ctx_);
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        if (w != width || h != height) SDL_SetWindowSize(window_, width, height);
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        GarbageCollect();
+    }
+
+    void DrawCamera(const CameraDraw& d) override {
+        glViewport(d.vx, d.vy, d.vw, d.vh);
+        glScissor(d.vx, d.vy, d.vw, d.vh);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        if (d.clearFlags == CameraClearFlags::SolidColor) {
+            glClearColor(d.background.r, d.background.g, d.background.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (d.clearFlags != CameraClearFlags::Nothing) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        if (d.clearFlags == CameraClearFlags::Skybox) DrawSky(d);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);  // content meshes come in either winding
+        glDisable(GL_BLEND);
+        glUseProgram(mesh_.id);
+        glUniformMatrix4fv(mesh_.U("uViewProj"), 1, GL_FALSE, d.viewProjection.m);
+        Set3(mesh_, "uCamRight", d.right);
+        Set3(mesh_, "uCamUp", d.up);
+        Set3(mesh_, "uSunDir", d.sunDirection.normalized());
+        Set3(mesh_, "uSunColor", d.sunColor);
+        Set3(mesh_, "uAmbient", d.look.ambientLight);
+        Set3(mesh_, "uSkyTop", d.look.skybox.top);
+        Set3(mesh_, "uSkyGround", d.look.skybox.ground);
+        Set3(mesh_, "uCamPos", d.position);
+        Set3(mesh_, "uFogColor", d.look.fogColor);
+        glUniform1f(mesh_.U("uFogDensity"), d.look.fog ? std::max(d.look.fogDensity, 0.0f) : 0.0f);
+        glUniform1i(mesh_.U("uMode"), 0);
+        UploadInstances(d);
+        size_t offset = 0;
+        for (auto& g : d.opaque) offset = DrawGroup(*g.mesh, g.instances.size(), offset);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        if (!d.blobs.empty()) {
+            glUniform1i(mesh_.U("uMode"), 1);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1, -1);
+            offset = DrawGroup(*disc_, d.blobs.size(), offset);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+        glUniform1i(mesh_.U("uMode"), 0);
+        for (auto& g : d.transparent) offset = DrawGroup(*g.mesh, g.instances.size(), offset);
+        if (!d.particles.empty()) {
+            glUniform1i(mesh_.U("uMode"), 2);
+            offset = DrawGroup(*quad_, d.particles.size(), offset);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+    }
+
+    void DrawUi(const UiDrawList& ui, int width, int height) override {
+        if (ui.vertices.empty()) return;
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(ui_.id);
+        glUniform2f(ui_.U("uScreen"), static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(ui_.U("uTex"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(uiVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+        glBufferData(GL_ARRAY_BUFFER, ui.vertices.size() * sizeof(UiVertex), ui.vertices.data(),
+                     GL_STREAM_DRAW);
+        for (auto& b : ui.batches) {
+            if (b.count == 0) continue;
+            GLuint tex = b.sprite.empty() ? atlas_ : SpriteTexture(b.sprite);
+            glBindTexture(GL_TEXTURE_2D, tex ? tex : atlas_);
+            glUniform1i(ui_.U("uCoverage"), b.sprite.empty() || !tex ? 1 : 0);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        }
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+    }
+
+    bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) override {
+        std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        if (glGetError() != GL_NO_ERROR) return false;
+        rgba.resize(raw.size());
+        size_t row = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(rgba.data() + (height - 1 - y) * row, raw.data() + y * row, row);
+        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        return true;
+    }
+
+    void Present() override { SDL_GL_SwapWindow(window_); }
+
+    std::string description() const override {
+        const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        return std::string(es_ ? "OpenGL ES " : "OpenGL ") + (v ? v : "?") + ", " + (r ? r : "?");
+    }
+
+private:
+    static bool Compile(GLuint shader, const char* header, const char* body, std::string* error) {
+        const char* parts[] = {header, body};
+        glShaderSource(shader, 2, parts, nullptr);
+        glCompileShader(shader);
+        GLint ok = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            *error = std::string("shader: ") + log;
+        }
+        return ok;
+    }
+
+    static bool Link(Program& p, const char* header, const char* vs, const char* fs,
+                     std::string* error) {
+        GLuint v = glCreateShader(GL_VERTEX_SHADER), f = glCreateShader(GL_FRAGMENT_SHADER);
+        bool ok = Compile(v, header, vs, error) && Compile(f, header, fs, error);
+        p.id = glCreateProgram();
+        glAttachShader(p.id, v);
+        glAttachShader(p.id, f);
+        glLinkProgram(p.id);
+        glDeleteShader(v);
+        glDeleteShader(f);
+        GLint linked = 0;
+        glGetProgramiv(p.id, GL_LINK_STATUS, &linked);
+        if (ok && !linked) {
+            char log[2048] = {};
+            glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+            *error = std::string("link: ") + log;
+        }
+        return ok && linked;
+    }
+
+    void Release(GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        GLuint b[] = {m.vbo, m.ibo};
+        glDeleteBuffers(2, b);
+        m = {};
+    }
+
+    void GarbageCollect() {
+        for (auto it = meshes_.begin(); it != meshes_.end();) {
+            if (it->second.source.expired()) {
+                Release(it->second);
+                it = meshes_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    GpuMesh& Upload(const Mesh& mesh) {
+        GpuMesh& g = meshes_[&mesh];
+        if (g.vao && g.version == mesh.version()) return g;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+        }
+        g.version = mesh.version();
+        std::vector<float> data;
+        data.reserve(mesh.vertices.size() * 6);
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const Vector3& p = mesh.vertices[i];
+            Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3::up();
+            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        }
+        std::vector<uint32_t> idx;
+        idx.reserve(mesh.indices.size());
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+            if (mesh.indices[i] < mesh.vertices.size() && mesh.indices[i + 1] < mesh.vertices.size() &&
+                mesh.indices[i + 2] < mesh.vertices.size())
+                idx.insert(idx.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * 4, idx.data(), GL_STATIC_DRAW);
+        for (GLuint a = 2; a <= 5; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        g.count = static_cast<GLsizei>(idx.size());
+        return g;
+    }
+
+    void UploadInstances(const CameraDraw& d) {
+        instances_.clear();
+        for (auto& g : d.opaque) instances_.insert(instances_.end(), g.instances.begin(), g.instances.end());
+        instances_.insert(instances_.end(), d.blobs.begin(), d.blobs.end());
+        for (auto& g : d.transparent)
+            instances_.insert(instances_.end(), g.instances.begin(), g.instances.end());
+        instances_.insert(instances_.end(), d.particles.begin(), d.particles.end());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, instances_.size() * sizeof(MeshInstance), instances_.data(),
+                     GL_STREAM_DRAW);
+    }
+
+    // Draws `count` instances starting at instance `offset`; returns the next offset.
+    size_t DrawGroup(const Mesh& mesh, size_t count, size_t offset) {
+        GpuMesh& g = Upload(mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        size_t base = offset * sizeof(MeshInstance);
+        for (GLuint a = 0; a < 4; ++a)
+            glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                  reinterpret_cast<void*>(base + a * 16));
+        if (g.count > 0)
+            glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(count));
+        return offset + count;
+    }
+
+    void DrawSky(const CameraDraw& d) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glUseProgram(sky_.id);
+        Set3(sky_, "uForward", d.forward);
+        Set3(sky_, "uRight", d.right * (d.tanHalfFov * d.aspect));
+        Set3(sky_, "uUp", d.up * d.tanHalfFov);
+        Set3(sky_, "uTop", d.look.skybox.top);
+        Set3(sky_, "uHorizon", d.look.skybox.horizon);
+        Set3(sky_, "uGround", d.look.skybox.ground);
+        Set3(sky_, "uSunDir", d.sunDirection.normalized());
+        Set3(sky_, "uSunColor", d.sunColor);
+        Set3(sky_, "uFogColor", d.look.fogColor);
+        glUniform1f(sky_.U("uFog"), d.look.fog ? 1.0f : 0.0f);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+    }
+
+    GLuint SpriteTexture(const std::string& name) {
+        const SpriteImage* img = SpriteLibrary::Shared().Find(name);
+        if (!img || img->width <= 0 || img->height <= 0) return 0;
+        Texture& t = textures_[name];
+        if (t.id && t.version == img->version) return t.id;
+        if (!t.id) glGenTextures(1, &t.id);
+        t.version = img->version;
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, img->rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return t.id;
+    }
+
+    struct Texture {
+        GLuint id = 0;
+        uint64_t version = 0;
+    };
+
+    SDL_Window* window_;
+    SDL_GLContext ctx_;
+    bool es_;
+    Program mesh_, sky_, ui_;
+    GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, atlas_ = 0;
+    std::map<const Mesh*, GpuMesh> meshes_;
+    std::map<std::string, Texture> textures_;
+    std::vector<MeshInstance> instances_;
+    MeshPtr disc_, quad_;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateGlBackend(const GlBackendOptions& o, void** windowOut,
+                                               std::string* error) {
+    // The offscreen driver needs no display: an EGL context straight on the GPU driver.
+    if (o.offscreen && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (o.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (rc != 0) {
+        *error = std::string("video: ") + SDL_GetError();
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (!o.hidden) flags |= SDL_WINDOW_RESIZABLE;
+    struct Attempt {
+        int profile, major, minor;
+        bool es;
+    };
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    for (const Attempt& a : attempts) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        if (!w) {
+            *error = std::string("window: ") + SDL_GetError();
+            continue;
+        }
+        SDL_GLContext ctx = SDL_GL_CreateContext(w);
+        if (!ctx) {
+            *error = std::string("context: ") + SDL_GetError();
+            SDL_DestroyWindow(w);
+            continue;
+        }
+        SDL_GL_MakeCurrent(w, ctx);
+        SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+        auto backend = std::make_unique<GlBackend>(w, ctx, a.es);
+        if (!backend->Init(error)) {
+            backend.reset();
+            continue;
+        }
+        *windowOut = w;
+        return backend;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+// A triangle mesh in the game's frame: positions, per-vertex normals and triangle indices.
+// Meshes are shared (std::shared_ptr) between renderers; the renderer uploads one copy and
+// re-uploads when `version` changes.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Mesh {
+public:
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;   // one per vertex; RecalculateNormals fills them
+    std::vector<uint32_t> indices;  // three per triangle
+
+    // Area-weighted normals of the triangles sharing each vertex: shared vertices come out
+    // smooth, split vertices flat (what low-poly content wants on hard edges).
+    void RecalculateNormals();
+    // Call after editing the lists so the renderer uploads again.
+    void MarkChanged() { ++version_; }
+    uint64_t version() const { return version_; }
+    size_t triangleCount() const { return indices.size() / 3; }
+    void Bounds(Vector3* min, Vector3* max) const;
+    // Appends another mesh, moved by `offset`.
+    void Append(const Mesh& other, const Vector3& offset = Vector3::zero());
+
+private:
+    uint64_t version_ = 1;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+}  // namespace eng

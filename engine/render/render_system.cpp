@@ -1,0 +1,267 @@
+#include "engine/render/render_system.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/game_object.h"
+#include "engine/input/input_system.h"
+#include "engine/platform/log.h"
+#include "engine/render/blob_shadow.h"
+#include "engine/render/camera_render_hook.h"
+#include "engine/render/gl_backend.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_registry.h"
+
+namespace eng {
+
+RenderSettings& RenderSettings::Current() {
+    if (Engine* e = Engine::CurrentOrNull())
+        if (auto* rs = e->GetSystem<RenderSystem>()) return rs->settings();
+    static RenderSettings fallback;
+    return fallback;
+}
+
+RenderSystem* RenderSystem::Current() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->GetSystem<RenderSystem>() : nullptr;
+}
+
+RenderSystem::RenderSystem(RenderOptions options)
+    : options_(std::move(options)), width_(options_.width), height_(options_.height) {
+    if (width_ < 1 || height_ < 1) {
+        LogWarning("Render size below one pixel: using 1280x720");
+        width_ = 1280, height_ = 720;
+    }
+    if (!options_.headless) {
+        GlBackendOptions go{width_, height_, options_.title, options_.vsync, options_.hidden, false};
+        std::string error;
+        backend_ = CreateGlBackend(go, &window_, &error);
+        if (!backend_) LogWarning("No window or GL context (" + error + "): rendering headless");
+    }
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::Shutdown(Engine&) {
+    backend_.reset();  // GL objects go before the context
+    window_ = nullptr;
+}
+
+std::string RenderSystem::backendDescription() const {
+    return backend_ ? backend_->description() : std::string("headless");
+}
+
+void RenderSystem::SetSize(int w, int h) {
+    if (w < 1 || h < 1) return;
+    width_ = w;
+    height_ = h;
+}
+
+void RenderSystem::RequestScreenshot(std::filesystem::path file) {
+    screenshotFile_ = std::move(file);
+    screenshotWritten_ = false;
+}
+
+int RenderSystem::AddCameraHooks(std::function<void(Camera&)> before,
+                                 std::function<void(Camera&)> after) {
+    hooks_.push_back({nextHookId_, std::move(before), std::move(after)});
+    return nextHookId_++;
+}
+
+void RenderSystem::RemoveCameraHooks(int id) {
+    std::erase_if(hooks_, [id](const Hooks& h) { return h.id == id; });
+}
+
+bool RenderSystem::EnsureOffscreenBackend() {
+    if (backend_) return true;
+    if (offscreenTried_) return false;
+    offscreenTried_ = true;
+    GlBackendOptions go{width_, height_, options_.title, false, true, true};
+    std::string error;
+    backend_ = CreateGlBackend(go, &window_, &error);
+    if (!backend_) LogWarning("Screenshot: no offscreen GL context (" + error + ")");
+    return backend_ != nullptr;
+}
+
+void RenderSystem::Render(Engine& engine) {
+    if (!screenshotFile_.empty() && !backend_) {
+        if (!EnsureOffscreenBackend()) {
+            LogWarning("Screenshot " + screenshotFile_.string() + " not written: no GL context");
+            screenshotFile_.clear();
+        }
+    }
+    const bool draw = backend_ != nullptr;
+    frame_.frame = engine.clock().frameCount();
+    frame_.cameras.clear();
+    frame_.blobShadows = 0;
+    frame_.particles = 0;
+    if (draw) backend_->BeginFrame(width_, height_);
+
+    for (Camera* cam : Camera::allCameras()) {
+        Ref<Camera> ref(cam);
+        for (auto h : hooks_)
+            if (h.before) h.before(*cam);
+        if (!ref) continue;
+        for (auto* hook : cam->gameObject().GetComponents<CameraRenderHook>())
+            if (hook->isActiveAndEnabled()) hook->OnBeforeCameraRender(*cam);
+        if (!ref || !cam->isActiveAndEnabled()) continue;
+        RenderCamera(engine, *cam, draw);
+        for (auto* hook : cam->gameObject().GetComponents<CameraRenderHook>())
+            if (hook->isActiveAndEnabled()) hook->OnAfterCameraRender(*cam);
+        for (auto h : hooks_)
+            if (h.after && ref) h.after(*cam);
+    }
+    BuildUi(engine, draw);
+    if (draw) {
+        backend_->DrawUi(frame_.ui, width_, height_);
+        if (!screenshotFile_.empty()) WriteScreenshot();
+        backend_->Present();
+    }
+}
+
+namespace {
+
+void FillInstance(MeshInstance& inst, const Vector3& t, const Quaternion& r, const Vector3& s,
+                  const Color& c) {
+    Matrix4 m = Matrix4::TRS(t, r, s);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col) inst.row[row][col] = m.at(row, col);
+    inst.color = c;
+}
+
+}  // namespace
+
+void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
+    CameraRenderRecord rec;
+    rec.camera = &cam;
+    rec.cameraName = cam.gameObject().name;
+    rec.depth = cam.depth;
+    rec.fieldOfView = cam.fieldOfView;
+    rec.viewport = cam.viewport;
+    rec.look = settings_;
+    World* world = &engine.world();
+
+    CameraDraw& d = scratch_;
+    if (build) {
+        d.opaque.clear();
+        d.transparent.clear();
+        d.blobs.clear();
+        d.particles.clear();
+        ViewportRect v = cam.viewport;
+        d.vx = static_cast<int>(std::lround(std::clamp(v.x, 0.0f, 1.0f) * width_));
+        d.vy = static_cast<int>(std::lround(std::clamp(v.y, 0.0f, 1.0f) * height_));
+        d.vw = std::max(1, static_cast<int>(std::lround(std::clamp(v.width, 0.0f, 1.0f) * width_)));
+        d.vh = std::max(1, static_cast<int>(std::lround(std::clamp(v.height, 0.0f, 1.0f) * height_)));
+        d.aspect = static_cast<float>(d.vw) / static_cast<float>(d.vh);
+        d.viewProjection = cam.projectionMatrix(d.aspect) * cam.viewMatrix();
+        d.position = cam.transform().position();
+        Quaternion q = cam.transform().rotation();
+        d.right = q * Vector3::right();
+        d.up = q * Vector3::up();
+        d.forward = q * Vector3::forward();
+        d.tanHalfFov = std::tan(std::clamp(cam.fieldOfView, 1.0f, 179.0f) * kDeg2Rad * 0.5f);
+        d.clearFlags = cam.clearFlags;
+        d.background = cam.backgroundColor;
+        d.look = settings_;
+        Light* sun = settings_.sun.get();
+        if (sun && !sun->isActiveAndEnabled()) sun = nullptr;
+        if (!sun)
+            for (Light* l : RenderRegistry::Lights())
+                if (l->isActiveAndEnabled() && &l->world() == world) {
+                    sun = l;
+                    break;
+                }
+        if (sun) {
+            d.sunDirection = sun->transform().forward();
+            Color c = sun->color;
+            d.sunColor = {c.r * sun->intensity, c.g * sun->intensity, c.b * sun->intensity, 1};
+        } else {
+            d.sunDirection = Vector3{0, -1, 0};
+            d.sunColor = Color::black();
+        }
+    }
+
+    // Group by mesh so each mesh is one instanced draw.
+    std::map<const Mesh*, size_t> opaqueIndex, transparentIndex;
+    for (MeshRenderer* r : RenderRegistry::Renderers()) {
+        if (!r->mesh || &r->world() != world) continue;
+        if (!((cam.cullingMask >> r->gameObject().layer()) & 1)) continue;
+        ++rec.renderersDrawn;
+        if (!build) continue;
+        bool see = r->color.a < 0.999f;
+        auto& index = see ? transparentIndex : opaqueIndex;
+        auto& groups = see ? d.transparent : d.opaque;
+        auto [it, fresh] = index.try_emplace(r->mesh.get(), groups.size());
+        if (fresh) groups.push_back({r->mesh, {}});
+        Transform& t = r->transform();
+        groups[it->second].instances.emplace_back();
+        FillInstance(groups[it->second].instances.back(), t.position(), t.rotation(), t.lossyScale(),
+                     r->color);
+    }
+
+    for (BlobShadow* b : world->FindObjectsOfType<BlobShadow>()) {
+        if (!b->isActiveAndEnabled()) continue;
+        Vector3 from = b->transform().position();
+        Vector3 point = from - Vector3{0, b->fallbackHeight, 0}, normal = Vector3::up();
+        if (groundProbe && !groundProbe(from, b->maxDistance, &point, &normal)) continue;
+        float dist = Vector3::Distance(from, point);
+        if (dist > b->maxDistance) continue;
+        ++frame_.blobShadows;
+        if (!build) continue;
+        float fade = 1.0f - dist / std::max(b->maxDistance, 0.01f);
+        // Lie flat on the ground, turned with the object's heading.
+        Vector3 fwd = b->transform().forward();
+        fwd = (fwd - normal * Vector3::Dot(fwd, normal)).normalized();
+        if (fwd.sqrMagnitude() < 1e-6f) fwd = Vector3::forward();
+        Quaternion rot = Quaternion::LookRotation(fwd, normal);
+        d.blobs.emplace_back();
+        FillInstance(d.blobs.back(), point + normal * 0.03f, rot,
+                     {b->radius, 1, b->radius * 1.3f}, {0, 0, 0, b->opacity * fade});
+    }
+
+    if (build) backend_->DrawCamera(d);
+    frame_.cameras.push_back(std::move(rec));
+}
+
+void RenderSystem::BuildUi(Engine& engine, bool geometry) {
+    UiSelectionState sel;
+    if (auto* in = engine.GetSystem<InputSystem>()) {
+        in->ui().screenSize = {static_cast<float>(width_), static_cast<float>(height_)};
+        sel = in->ui().selectionState();
+    }
+    BuildUiDrawList(engine.world(), {static_cast<float>(width_), static_cast<float>(height_)}, sel,
+                    geometry, frame_.ui);
+}
+
+void RenderSystem::WriteScreenshot() {
+    std::filesystem::path file = screenshotFile_;
+    screenshotFile_.clear();
+    std::vector<uint8_t> rgba;
+    if (!backend_->ReadPixels(width_, height_, rgba)) {
+        LogWarning("Screenshot " + file.string() + ": reading the frame failed");
+        return;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    // Write beside, then rename: a reader never sees half a picture.
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    stbi_write_png_compression_level = 1;
+    if (!stbi_write_png(tmp.string().c_str(), width_, height_, 4, rgba.data(), width_ * 4)) {
+        LogWarning("Screenshot " + file.string() + ": cannot write the file");
+        return;
+    }
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        LogWarning("Screenshot " + file.string() + ": " + ec.message());
+        return;
+    }
+    screenshotWritten_ = true;
+    LogInfo("Screenshot written: " + file.string());
+}
+
+}  // namespace eng

@@ -1,0 +1,107 @@
+#pragma once
+// Draws the frame: every enabled camera in depth order (sky, lit and fogged meshes, blob
+// shadows, particles), then the canvases over the 3D view. Headless it draws nothing but
+// describes each frame the same way, so tests read which cameras rendered and how the fog
+// stood during each.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/render_settings.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace eng {
+
+struct RenderOptions {
+    bool headless = true;
+    int width = 1280, height = 720;  // pixels
+    std::string title = "Skyvaulter";
+    bool vsync = false;
+    bool hidden = false;  // a real context but no window shown (benchmarks, tests)
+};
+
+// One camera's render in the last frame.
+struct CameraRenderRecord {
+    Ref<Camera> camera;
+    std::string cameraName;
+    float depth = 0;
+    float fieldOfView = 0;
+    ViewportRect viewport;
+    RenderSettings look;  // fog, sky, ambient while this camera rendered
+    int renderersDrawn = 0;
+};
+
+struct FrameRecord {
+    int64_t frame = -1;
+    std::vector<CameraRenderRecord> cameras;
+    int blobShadows = 0;
+    int particles = 0;
+    UiDrawList ui;
+    // The last camera that rendered, or nullptr.
+    const CameraRenderRecord* lastCamera() const { return cameras.empty() ? nullptr : &cameras.back(); }
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    explicit RenderSystem(RenderOptions options = {});
+    ~RenderSystem() override;
+
+    static RenderSystem* Current();
+
+    RenderSettings& settings() { return settings_; }
+    const FrameRecord& lastFrame() const { return frame_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void SetSize(int width, int height);  // window resized
+    bool hasContext() const { return backend_ != nullptr; }
+    std::string backendDescription() const;
+    // The window of a windowed run (SDL_Window*), or nullptr.
+    void* window() const { return window_; }
+
+    // Writes a PNG of the next rendered frame. Headless, that frame goes through an offscreen
+    // GL context if one can be made; otherwise a warning is logged.
+    void RequestScreenshot(std::filesystem::path file);
+    // Whether the last requested screenshot was written.
+    bool lastScreenshotWritten() const { return screenshotWritten_; }
+
+    // Called around every camera's render, after and before the cameras' own hooks.
+    int AddCameraHooks(std::function<void(Camera&)> before, std::function<void(Camera&)> after);
+    void RemoveCameraHooks(int id);
+
+    // Finds the ground under a point for blob shadows: true with the hit point and normal.
+    std::function<bool(const Vector3& from, float maxDistance, Vector3* point, Vector3* normal)>
+        groundProbe;
+
+    void Render(Engine& engine) override;
+    void Shutdown(Engine& engine) override;
+
+private:
+    void RenderCamera(Engine& engine, Camera& camera, bool build);
+    void BuildUi(Engine& engine, bool geometry);
+    bool EnsureOffscreenBackend();
+    void WriteScreenshot();
+
+    RenderOptions options_;
+    RenderSettings settings_;
+    FrameRecord frame_;
+    std::unique_ptr<RenderBackend> backend_;
+    void* window_ = nullptr;
+    int width_, height_;
+    bool offscreenTried_ = false;
+    std::filesystem::path screenshotFile_;
+    bool screenshotWritten_ = false;
+    struct Hooks {
+        int id;
+        std::function<void(Camera&)> before, after;
+    };
+    std::vector<Hooks> hooks_;
+    int nextHookId_ = 1;
+    CameraDraw scratch_;
+};
+
+}  // namespace eng

@@ -1,0 +1,212 @@
+#include "engine/ui/ui_draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/sprite_library.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+
+namespace eng {
+namespace {
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+class Builder {
+public:
+    Builder(Vector2 screen, const UiSelectionState& state, bool geometry, UiDrawList& out)
+        : screen_(screen), state_(state), geometry_(geometry), out_(out) {}
+
+    void Canvas(const eng::Canvas& canvas) {
+        order_ = canvas.sortingOrder;
+        UiRect unit = canvas.UnitRect(screen_);
+        Node(canvas.gameObject(), unit, canvas.ToScreen(screen_), true);
+    }
+
+private:
+    void Node(GameObject& go, const UiRect& parentRect, const UiAffine& parentToScreen,
+              bool isRoot) {
+        if (!go.activeInHierarchy() || go.destroyPending()) return;
+        UiRect local = parentRect;
+        UiAffine toScreen = parentToScreen;
+        if (!isRoot) {
+            if (go.GetComponent<eng::Canvas>()) return;  // a nested canvas draws on its own
+            if (auto* slider = go.GetComponent<Slider>()) slider->UpdateVisuals();
+            if (auto* rt = go.GetComponent<RectTransform>()) {
+                local = rt->LocalRect(parentRect);
+                Vector3 s = go.transform().localScale();
+                Vector2 piv = rt->PivotPoint(parentRect);
+                UiAffine about{{s.x, s.y}, {piv.x - piv.x * s.x, piv.y - piv.y * s.y}};
+                toScreen = about.Then(parentToScreen);
+            }
+        }
+        UiRect screenRect = toScreen.Apply(local);
+        for (Graphic* g : go.GetComponents<Graphic>()) {
+            if (!g->enabled()) continue;
+            if (auto* toggle = CheckmarkOwner(go); toggle && !toggle->isOn) continue;
+            Color c = Mul(g->color, TintFor(go, *g));
+            out_.items.push_back({&go, g, screenRect, c, order_});
+            if (!geometry_) continue;
+            if (auto* img = dynamic_cast<Image*>(g)) DrawImage(*img, screenRect, c);
+            if (auto* txt = dynamic_cast<Text*>(g)) DrawText(*txt, local, toScreen, c);
+        }
+        for (GameObject* child : go.transform().children())
+            Node(*child, local, toScreen, false);
+    }
+
+    // A toggle whose check mark is this object hides it while off.
+    Toggle* CheckmarkOwner(GameObject& go) {
+        for (Transform* t = &go.transform(); t; t = t->parent())
+            for (Toggle* toggle : t->gameObject().GetComponents<Toggle>())
+                if (toggle->graphic.get() && &toggle->graphic->gameObject() == &go) return toggle;
+        return nullptr;
+    }
+
+    Color TintFor(GameObject& go, Graphic& g) {
+        for (Transform* t = &go.transform(); t; t = t->parent()) {
+            for (Selectable* s : t->gameObject().GetComponents<Selectable>()) {
+                if (s->tintTarget() != &g) continue;
+                const GameObject* owner = &s->gameObject();
+                return s->Tint(state_.selected == owner, state_.pressed == owner);
+            }
+        }
+        return Color::white();
+    }
+
+    void Batch(const std::string& sprite) {
+        if (out_.batches.empty() || out_.batches.back().sprite != sprite)
+            out_.batches.push_back({sprite, static_cast<uint32_t>(out_.vertices.size()), 0});
+    }
+    void Vertex(Vector2 p, float u, float v, const Color& c) {
+        out_.vertices.push_back({p.x, p.y, u, v, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+        out_.batches.back().count++;
+    }
+    void Quad(Vector2 a, Vector2 b, float u0, float v0, float u1, float v1, const Color& c) {
+        Vertex({a.x, a.y}, u0, v0, c);
+        Vertex({b.x, a.y}, u1, v0, c);
+        Vertex({b.x, b.y}, u1, v1, c);
+        Vertex({a.x, a.y}, u0, v0, c);
+        Vertex({b.x, b.y}, u1, v1, c);
+        Vertex({a.x, b.y}, u0, v1, c);
+    }
+
+    void DrawImage(const Image& img, const UiRect& r, const Color& c) {
+        if (c.a <= 0 || r.width <= 0 || r.height <= 0) return;
+        const Font& font = Font::Default();
+        bool textured = !img.sprite.empty() && SpriteLibrary::Shared().Find(img.sprite);
+        Batch(textured ? img.sprite : std::string());
+        // Texture space: (0,0) at the picture's bottom left; pictures are stored top row
+        // first, so v runs 1 -> 0 upward.
+        auto uv = [&](float fx, float fy, float& u, float& v) {
+            if (textured) {
+                u = fx;
+                v = 1 - fy;
+            } else {
+                u = font.whiteU();
+                v = font.whiteV();
+            }
+        };
+        float fill = Clamp01(img.fillAmount);
+        if (fill <= 0) return;
+        if (img.fillMethod == FillMethod::Radial360 && fill < 1) {
+            RadialFill(img, r, c, fill, uv);
+            return;
+        }
+        float fx0 = 0, fx1 = 1, fy0 = 0, fy1 = 1;
+        if (img.fillMethod == FillMethod::Horizontal) {
+            if (img.fillOrigin) fx1 = fill;
+            else fx0 = 1 - fill;
+        } else if (img.fillMethod == FillMethod::Vertical) {
+            if (img.fillOrigin) fy1 = fill;
+            else fy0 = 1 - fill;
+        }
+        float u0, v0, u1, v1;
+        uv(fx0, fy0, u0, v0);
+        uv(fx1, fy1, u1, v1);
+        Quad({r.x + r.width * fx0, r.y + r.height * fy0}, {r.x + r.width * fx1, r.y + r.height * fy1},
+             u0, v0, u1, v1, c);
+    }
+
+    template <class UV>
+    void RadialFill(const Image& img, const UiRect& r, const Color& c, float fill, UV uv) {
+        // A fan from the centre, starting at the top; the rectangle's corners are added as
+        // sweep stops so its edges stay straight.
+        const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+        const float dir = img.fillClockwise ? -1.0f : 1.0f;
+        const float start = kPi * 0.5f, sweep = fill * 2 * kPi;
+        std::vector<float> stops{0, sweep};
+        const float corners[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw),
+                                  std::atan2(-hh, hw)};
+        for (float ca : corners) {
+            float d = std::fmod((ca - start) * dir + 4 * kPi, 2 * kPi);
+            if (d > 0 && d < sweep) stops.push_back(d);
+        }
+        std::sort(stops.begin(), stops.end());
+        auto point = [&](float s, float& fx, float& fy) {
+            float a = start + dir * s;
+            float cx = std::cos(a), cy = std::sin(a);
+            float t = std::min(std::fabs(cx) > 1e-6f ? hw / std::fabs(cx) : 1e30f,
+                               std::fabs(cy) > 1e-6f ? hh / std::fabs(cy) : 1e30f);
+            fx = 0.5f + cx * t / r.width;
+            fy = 0.5f + cy * t / r.height;
+        };
+        float cu, cv;
+        uv(0.5f, 0.5f, cu, cv);
+        Vector2 centre{r.x + hw, r.y + hh};
+        for (size_t k = 0; k + 1 < stops.size(); ++k) {
+            float ax, ay, bx, by, au, av, bu, bv;
+            point(stops[k], ax, ay);
+            point(stops[k + 1], bx, by);
+            uv(ax, ay, au, av);
+            uv(bx, by, bu, bv);
+            Vertex(centre, cu, cv, c);
+            Vertex({r.x + ax * r.width, r.y + ay * r.height}, au, av, c);
+            Vertex({r.x + bx * r.width, r.y + by * r.height}, bu, bv, c);
+        }
+    }
+
+    void DrawText(const Text& txt, const UiRect& local, const UiAffine& toScreen,
+                  const Color& tinted) {
+        if (tinted.a <= 0 || txt.text.empty() || !Font::Default().loaded()) return;
+        TextLayout layout = txt.Layout(local);
+        Batch(std::string());
+        for (auto& g : layout.glyphs) {
+            // Markup colours keep the widget's alpha, so fades reach coloured words too.
+            Color gc = g.color == txt.color ? tinted : Mul(g.color, {1, 1, 1, tinted.a});
+            Vector2 a = toScreen.Apply(Vector2{g.x0, g.y0});
+            Vector2 b = toScreen.Apply(Vector2{g.x1, g.y1});
+            Quad(a, b, g.u0, g.v0, g.u1, g.v1, gc);
+        }
+    }
+
+    Vector2 screen_;
+    const UiSelectionState& state_;
+    bool geometry_;
+    UiDrawList& out_;
+    int order_ = 0;
+};
+
+}  // namespace
+
+void BuildUiDrawList(World& world, Vector2 screenSize, const UiSelectionState& state,
+                     bool geometry, UiDrawList& out) {
+    out.Clear();
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : world.FindObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    Builder b(screenSize, state, geometry, out);
+    for (Canvas* c : canvases) b.Canvas(*c);
+}
+
+}  // namespace eng

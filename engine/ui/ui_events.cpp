@@ -1,0 +1,134 @@
+#include "engine/ui/ui_events.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/engine.h"
+#include "engine/platform/log.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_handler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+
+namespace eng {
+
+World& UiEvents::world() const { return world_ ? *world_ : *World::Current(); }
+
+GameObject* UiEvents::HitTest(Vector2 p) {
+    BuildUiDrawList(world(), screenSize, {}, false, scratch_);
+    // Last drawn is on top; canvases came lowest order first.
+    for (auto it = scratch_.items.rbegin(); it != scratch_.items.rend(); ++it) {
+        Graphic* g = it->graphic.get();
+        if (!g || !g->raycastTarget) continue;
+        if (it->rect.Contains(p)) return it->object.get();
+    }
+    return nullptr;
+}
+
+Selectable* UiEvents::SelectableAt(GameObject* hit) const {
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        if (auto* s = t->gameObject().GetComponent<Selectable>()) return s;
+    return nullptr;
+}
+
+void UiEvents::PointerDown(Vector2 p, int id) {
+    GameObject* hit = HitTest(p);
+    Press press;
+    if (hit) {
+        for (Transform* t = &hit->transform(); t && !press.handler; t = t->parent())
+            if (auto* h = t->gameObject().GetComponent<PointerHandler>())
+                if (h->isActiveAndEnabled()) press.handler = h;
+        if (Selectable* s = SelectableAt(hit); s && s->IsInteractable()) press.target = s;
+    }
+    presses_[id] = press;
+    if (PointerHandler* h = press.handler.get()) h->OnPointerDown(p);
+    if (Selectable* s = press.target.get()) {
+        if (auto* rt = s->GetComponent<RectTransform>()) s->OnDrag(p, rt->ScreenRect(screenSize));
+    }
+}
+
+void UiEvents::PointerMove(Vector2 p, int id) {
+    auto it = presses_.find(id);
+    if (it == presses_.end()) return;
+    if (Selectable* s = it->second.target.get(); s && s->IsInteractable())
+        if (auto* rt = s->GetComponent<RectTransform>()) s->OnDrag(p, rt->ScreenRect(screenSize));
+}
+
+void UiEvents::PointerUp(Vector2 p, int id) {
+    auto it = presses_.find(id);
+    if (it == presses_.end()) return;
+    Press press = it->second;
+    presses_.erase(it);
+    if (PointerHandler* h = press.handler.get()) h->OnPointerUp(p);
+    Selectable* s = press.target.get();
+    if (!s) return;
+    // A click counts only when released over the widget that was pressed.
+    if (SelectableAt(HitTest(p)) == s && s->IsInteractable()) s->OnClick();
+}
+
+bool UiEvents::ClickByName(std::string_view name) {
+    GameObject* go = world().Find(name);
+    auto* rt = go ? go->GetComponent<RectTransform>() : nullptr;
+    if (!rt) {
+        LogWarning("Scripted click: no active widget named \"" + std::string(name) + "\"");
+        return false;
+    }
+    Vector2 c = rt->ScreenRect(screenSize).center();
+    if (!HitTest(c)) {
+        LogWarning("Scripted click: nothing to hit at \"" + std::string(name) + "\"");
+        return false;
+    }
+    constexpr int kScriptPointer = 1000;
+    PointerDown(c, kScriptPointer);
+    PointerUp(c, kScriptPointer);
+    return true;
+}
+
+UiSelectionState UiEvents::selectionState() const {
+    UiSelectionState s;
+    s.selected = selected_.get();
+    for (auto& [id, press] : presses_)
+        if (Selectable* t = press.target.get()) s.pressed = &t->gameObject();
+    return s;
+}
+
+void UiEvents::Navigate(int dx, int dy) {
+    GameObject* cur = selected_.get();
+    Selectable* curSel = cur ? cur->GetComponent<Selectable>() : nullptr;
+    if (curSel && !cur->activeInHierarchy()) curSel = nullptr;
+    if (curSel && dx != 0 && dy == 0 && curSel->OnMove(dx)) return;
+
+    std::vector<Selectable*> candidates;
+    for (Selectable* s : world().FindObjectsOfType<Selectable>())
+        if (s->IsInteractable() && s->GetComponent<RectTransform>()) candidates.push_back(s);
+    if (candidates.empty() || !curSel) return;
+    Vector2 from = curSel->GetComponent<RectTransform>()
+                       ? curSel->GetComponent<RectTransform>()->ScreenRect(screenSize).center()
+                       : Vector2{};
+    Selectable* best = nullptr;
+    float bestScore = 1e30f;
+    for (Selectable* s : candidates) {
+        if (s == curSel) continue;
+        Vector2 c = s->GetComponent<RectTransform>()->ScreenRect(screenSize).center();
+        float along = (c.x - from.x) * static_cast<float>(dx) + (c.y - from.y) * static_cast<float>(dy);
+        if (along <= 0.5f) continue;
+        float across = std::fabs((c.x - from.x) * static_cast<float>(dy)) +
+                       std::fabs((c.y - from.y) * static_cast<float>(dx));
+        float score = along + 2.0f * across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = s;
+        }
+    }
+    if (best) selected_ = &best->gameObject();
+}
+
+void UiEvents::Submit() {
+    GameObject* cur = selected_.get();
+    if (!cur || !cur->activeInHierarchy()) return;
+    if (auto* s = cur->GetComponent<Selectable>(); s && s->IsInteractable()) s->OnClick();
+}
+
+}  // namespace eng

@@ -1,0 +1,75 @@
+#pragma once
+// A headless engine with the input and render systems and one scene built by the test, plus
+// helpers that make widgets the way content does.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/engine.h"
+#include "engine/input/input_system.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace presentation {
+
+inline std::filesystem::path FreshDir(const std::string& tag) {
+    static int counter = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("skv-pres-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline eng::EngineOptions Options(const std::filesystem::path& dir) {
+    eng::EngineOptions o;
+    o.headless = true;
+    o.persistSettings = false;
+    o.platform.dataDir = dir;
+    o.platform.memoryMbOverride = 4096;
+    o.platform.networkOverride = true;
+    return o;
+}
+
+class Presentation : public ::testing::Test {
+protected:
+    void Build(std::function<void(eng::World&)> build, eng::RenderOptions ro = {}) {
+        engine_ = std::make_unique<eng::Engine>(Options(FreshDir("t")));
+        input_ = &engine_->AddSystem<eng::InputSystem>();
+        render_ = &engine_->AddSystem<eng::RenderSystem>(ro);
+        engine_->scenes().SetBuildEntry(0, "Test", [build](eng::SceneBuild& b) { build(b.world()); });
+        engine_->scenes().LoadImmediately(0);
+    }
+    void Frame() { engine_->Step(1.0 / 60); }
+    void TearDown() override {
+        if (engine_) engine_->Shutdown();
+    }
+
+    std::unique_ptr<eng::Engine> engine_;
+    eng::InputSystem* input_ = nullptr;
+    eng::RenderSystem* render_ = nullptr;
+};
+
+inline eng::GameObject* MakeCanvas(eng::World& w, const std::string& name, int order = 0) {
+    auto* go = w.Create(name);
+    go->AddComponent<eng::Canvas>()->sortingOrder = order;
+    return go;
+}
+
+// A widget of `size` canvas units, centred at `pos` from the parent's centre.
+inline eng::GameObject* MakeWidget(eng::World& w, const std::string& name, eng::GameObject* parent,
+                                   eng::Vector2 pos, eng::Vector2 size) {
+    auto* go = w.Create(name, &parent->transform());
+    auto* rt = go->AddComponent<eng::RectTransform>();
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return go;
+}
+
+}  // namespace presentation

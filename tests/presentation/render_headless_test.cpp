@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "engine/render/camera_render_hook.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/ui/text.h"
+#include "presentation_fixture.h"
+
+namespace {
+
+using namespace presentation;
+using eng::Camera;
+using eng::GameObject;
+
+// The game's per-camera fog rule, written the way game code would write it.
+class FogRule : public eng::CameraRenderHook {
+public:
+    bool AllowFog = false;
+    bool FogOn = false;
+    void OnBeforeCameraRender(Camera&) override {
+        FogOn = eng::RenderSettings::Current().fog;
+        eng::RenderSettings::Current().fog = AllowFog;
+    }
+    void OnAfterCameraRender(Camera&) override { eng::RenderSettings::Current().fog = FogOn; }
+};
+
+Camera* MakeCamera(eng::World& w, const std::string& name, float depth) {
+    auto* go = w.Create(name);
+    auto* cam = go->AddComponent<Camera>();
+    cam->depth = depth;
+    return cam;
+}
+
+TEST_F(Presentation, CamerasRenderInDepthOrderAndOneRendersWithoutFog) {
+    Build([](eng::World& w) {
+        MakeCamera(w, "HudCam", 5);
+        MakeCamera(w, "PlayerCam", 0)->gameObject().tag = "MainCamera";
+        MakeCamera(w, "MapCam", 2)->gameObject().AddComponent<FogRule>();
+    });
+    render_->settings().fog = true;
+    Frame();
+    const auto& cams = render_->lastFrame().cameras;
+    ASSERT_EQ(cams.size(), 3u);
+    EXPECT_EQ(cams[0].cameraName, "PlayerCam");
+    EXPECT_EQ(cams[1].cameraName, "MapCam");
+    EXPECT_EQ(cams[2].cameraName, "HudCam");
+    EXPECT_TRUE(cams[0].look.fog);
+    EXPECT_FALSE(cams[1].look.fog) << "the fog rule turns fog off for its camera only";
+    EXPECT_TRUE(cams[2].look.fog) << "and restores it afterwards";
+    EXPECT_TRUE(render_->settings().fog);
+    EXPECT_EQ(Camera::main()->gameObject().name, "PlayerCam");
+}
+
+TEST_F(Presentation, CameraSwitchesShowInTheFrameRecord) {
+    std::vector<Camera*> cams;
+    Build([&](eng::World& w) {
+        for (int i = 1; i <= 3; ++i) cams.push_back(MakeCamera(w, "cam" + std::to_string(i), 0));
+    });
+    // The countdown shows one camera at a time by switching objects on and off.
+    for (int shown = 0; shown < 3; ++shown) {
+        for (int i = 0; i < 3; ++i) cams[i]->gameObject().SetActive(i == shown);
+        Frame();
+        ASSERT_EQ(render_->lastFrame().cameras.size(), 1u);
+        EXPECT_EQ(render_->lastFrame().lastCamera()->cameraName, "cam" + std::to_string(shown + 1));
+    }
+    cams[2]->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(render_->lastFrame().lastCamera(), nullptr) << "a disabled camera does not render";
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(Presentation, SkyAndFogChangesReachTheNextRender) {
+    Build([](eng::World& w) { MakeCamera(w, "Main", 0); });
+    struct Env {
+        const char* sky;
+        bool fog;
+        eng::Color fogColor;
+        float density;
+    };
+    const Env envs[] = {{"SUNNY", true, eng::Color(0.8f, 0.9f, 1, 1), 0.003f},
+                        {"NIGHT", false, eng::Color(0.05f, 0.05f, 0.1f, 1), 0.01f},
+                        {"DESERT", true, eng::Color(0.9f, 0.8f, 0.6f, 1), 0.008f}};
+    for (const Env& e : envs) {
+        auto& s = eng::RenderSettings::Current();
+        s.skybox.name = e.sky;
+        s.fog = e.fog;
+        s.fogColor = e.fogColor;
+        s.fogDensity = e.density;
+        Frame();
+        const auto& look = render_->lastFrame().lastCamera()->look;
+        EXPECT_EQ(look.skybox.name, e.sky);
+        EXPECT_EQ(look.fog, e.fog);
+        EXPECT_EQ(look.fogColor, e.fogColor);
+        EXPECT_FLOAT_EQ(look.fogDensity, e.density);
+    }
+}
+
+TEST_F(Presentation, OnlyEnabledRenderersOnActiveObjectsInTheCamerasLayersDraw) {
+    std::vector<eng::MeshRenderer*> r;
+    Camera* cam = nullptr;
+    Build([&](eng::World& w) {
+        cam = MakeCamera(w, "Main", 0);
+        auto box = eng::Primitives::Box();
+        for (int i = 0; i < 4; ++i) {
+            auto* mr = w.Create("Box" + std::to_string(i))->AddComponent<eng::MeshRenderer>();
+            mr->mesh = box;
+            r.push_back(mr);
+        }
+    });
+    Frame();
+    EXPECT_EQ(render_->lastFrame().lastCamera()->renderersDrawn, 4);
+    r[0]->SetEnabled(false);
+    r[1]->gameObject().SetActive(false);
+    r[2]->gameObject().SetLayer(5);
+    cam->cullingMask = ~(1 << 5);
+    Frame();
+    EXPECT_EQ(render_->lastFrame().lastCamera()->renderersDrawn, 1);
+    engine_->world().Destroy(&r[3]->gameObject());
+    Frame();
+    Frame();
+    EXPECT_EQ(render_->lastFrame().lastCamera()->renderersDrawn, 0);
+}
+
+TEST_F(Presentation, WidgetsOfInactiveObjectsAndDisabledImagesAreNotDrawn) {
+    GameObject *panel = nullptr, *fader = nullptr;
+    Build([&](eng::World& w) {
+        auto* canvas = MakeCanvas(w, "Hud");
+        panel = MakeWidget(w, "Panel", canvas, {0, 0}, {300, 200});
+        panel->AddComponent<eng::Image>();
+        auto* label = MakeWidget(w, "Label", panel, {0, 0}, {200, 50});
+        label->AddComponent<eng::Text>()->text = "PAUSED";
+        auto* top = MakeCanvas(w, "FaderCanvas", 100);
+        fader = MakeWidget(w, "Fader", top, {0, 0}, {0, 0});
+        fader->GetComponent<eng::RectTransform>()->Stretch();
+        fader->AddComponent<eng::Image>()->color = eng::Color::black();
+    });
+    auto drawn = [&] {
+        std::vector<std::string> names;
+        for (auto& item : render_->lastFrame().ui.items) names.push_back(item.object->name);
+        return names;
+    };
+    Frame();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"Panel", "Label", "Fader"}));
+    EXPECT_EQ(render_->lastFrame().ui.items.back().rect, (eng::UiRect{0, 0, 1280, 720}));
+    fader->GetComponent<eng::Image>()->SetEnabled(false);
+    panel->SetActive(false);
+    Frame();
+    EXPECT_TRUE(drawn().empty());
+}
+
+struct LayoutCase {
+    const char* name;
+    eng::Vector2 screen;
+    eng::Vector2 anchorMin, anchorMax, pos, size, pivot;
+    eng::Vector3 scale;
+    eng::UiRect expected;  // screen pixels
+};
+
+class RectLayout : public Presentation, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(RectLayout, PlacesWidgetsByAnchorsPivotAndScale) {
+    const LayoutCase& c = GetParam();
+    eng::RectTransform* rt = nullptr;
+    Build([&](eng::World& w) {
+        auto* canvas = MakeCanvas(w, "C");
+        auto* go = MakeWidget(w, "W", canvas, c.pos, c.size);
+        rt = go->GetComponent<eng::RectTransform>();
+        rt->anchorMin = c.anchorMin;
+        rt->anchorMax = c.anchorMax;
+        rt->pivot = c.pivot;
+        go->transform().SetLocalScale(c.scale);
+    });
+    eng::UiRect r = rt->ScreenRect(c.screen);
+    EXPECT_NEAR(r.x, c.expected.x, 0.01);
+    EXPECT_NEAR(r.y, c.expected.y, 0.01);
+    EXPECT_NEAR(r.width, c.expected.width, 0.01);
+    EXPECT_NEAR(r.height, c.expected.height, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RectLayout,
+    ::testing::Values(
+        LayoutCase{"centred", {1280, 720}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {.5f, .5f}, {1, 1, 1},
+                   {590, 335, 100, 50}},
+        LayoutCase{"bottomLeftCorner", {1280, 720}, {0, 0}, {0, 0}, {20, 10}, {100, 50}, {0, 0}, {1, 1, 1},
+                   {20, 10, 100, 50}},
+        LayoutCase{"topRightPivot", {1280, 720}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {1, 1}, {1, 1, 1},
+                   {1170, 660, 100, 50}},
+        LayoutCase{"stretchWithMargins", {1280, 720}, {0, 0}, {1, 1}, {0, 0}, {-40, -20}, {.5f, .5f}, {1, 1, 1},
+                   {20, 10, 1240, 700}},
+        LayoutCase{"scaledAboutPivot", {1280, 720}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {.5f, .5f},
+                   {2, 2, 1}, {540, 310, 200, 100}},
+        LayoutCase{"doubleScreen", {2560, 1440}, {0, 0}, {0, 0}, {20, 10}, {100, 50}, {0, 0}, {1, 1, 1},
+                   {40, 20, 200, 100}},
+        // A narrower screen: scale = sqrt((640/1280) * (720/720)) with half width, half height match.
+        LayoutCase{"narrowScreenMatchesBoth", {640, 720}, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0}, {1, 1, 1},
+                   {0, 0, 70.7107f, 70.7107f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Presentation, FillAmountCutsHorizontalAndRadialImages) {
+    eng::Image* img = nullptr;
+    Build([&](eng::World& w) {
+        auto* canvas = MakeCanvas(w, "Hud");
+        auto* go = MakeWidget(w, "Bar", canvas, {0, 0}, {200, 100});
+        img = go->AddComponent<eng::Image>();
+    });
+    // Headless frames carry no geometry; build it the way the GL backend gets it.
+    auto build = [&] {
+        eng::UiDrawList list;
+        eng::BuildUiDrawList(engine_->world(), {1280, 720}, {}, true, list);
+        return list;
+    };
+    img->fillAmount = 0.25f;
+    auto list = build();
+    float lo = 1e9f, hi = -1e9f;
+    for (auto& v : list.vertices) lo = std::min(lo, v.x), hi = std::max(hi, v.x);
+    EXPECT_NEAR(lo, 540, 0.01);
+    EXPECT_NEAR(hi, 590, 0.01);
+    img->fillMethod = eng::FillMethod::Radial360;
+    // A quarter, clockwise from the top: the top-right quadrant of the rectangle.
+    list = build();
+    float area = 0;
+    for (size_t i = 0; i + 2 < list.vertices.size(); i += 3) {
+        auto& a = list.vertices[i];
+        auto& b = list.vertices[i + 1];
+        auto& c = list.vertices[i + 2];
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+        for (auto* v : {&a, &b, &c}) {
+            EXPECT_GE(v->x, 640 - 0.01);
+            EXPECT_GE(v->y, 360 - 0.01);
+        }
+    }
+    EXPECT_NEAR(area, 200 * 100 / 4.0f, 0.5);
+    img->fillAmount = 0;
+    EXPECT_TRUE(build().vertices.empty());
+}
+
+TEST_F(Presentation, TextMeasuresHeadlessAndWraps) {
+    eng::Text* t = nullptr;
+    Build([&](eng::World& w) {
+        auto* canvas = MakeCanvas(w, "Hud");
+        auto* go = MakeWidget(w, "Speed", canvas, {0, 0}, {300, 100});
+        t = go->AddComponent<eng::Text>();
+        t->fontSize = 30;
+    });
+    t->text = "87 <size=48>kmph</size>";
+    float rich = t->preferredWidth();
+    t->richText = false;
+    float raw = t->preferredWidth();
+    EXPECT_GT(rich, 0);
+    EXPECT_GT(raw, rich) << "markup is not measured as text when rich text is on";
+    t->richText = true;
+    t->text = "one two three four five six seven eight nine ten";
+    auto layout = t->Layout({0, 0, 300, 1000});
+    EXPECT_GT(layout.lines, 1);
+    EXPECT_LE(layout.width, 300.0f);
+    t->text = "a\nb\nc";
+    EXPECT_EQ(t->Layout({0, 0, 300, 1000}).lines, 3);
+}
+
+}  // namespace
