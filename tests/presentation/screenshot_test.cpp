@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "engine/platform/log.h"
+#include "engine/render/window_runner.h"
+#include "presentation_fixture.h"
+#include "scene_builders.h"
+
+namespace {
+
+using namespace presentation;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    uint32_t at(int x, int y) const {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        return p[0] << 16 | p[1] << 8 | p[2];
+    }
+};
+
+Picture Load(const std::filesystem::path& file) {
+    Picture pic;
+    int n = 0;
+    unsigned char* px = stbi_load(file.string().c_str(), &pic.width, &pic.height, &n, 4);
+    if (px) {
+        pic.rgba.assign(px, px + static_cast<size_t>(pic.width) * pic.height * 4);
+        stbi_image_free(px);
+    }
+    return pic;
+}
+
+// The scene must be drawn, not cleared: many colours, sky above, ground below, the HUD text.
+void ExpectDrawnScene(const Picture& pic, int w, int h) {
+    ASSERT_EQ(pic.width, w);
+    ASSERT_EQ(pic.height, h);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < h; y += 3)
+        for (int x = 0; x < w; x += 3) colours.insert(pic.at(x, y));
+    EXPECT_GT(colours.size(), 200u) << "not one flat colour: shading, fog and sky vary";
+    EXPECT_NE(pic.at(w / 2, 2), pic.at(w / 2, h - 2)) << "sky at the top differs from ground";
+    uint32_t sky = pic.at(w / 2, 2);
+    EXPECT_GT((sky & 0xFF), ((sky >> 16) & 0xFF)) << "the sky is bluish";
+}
+
+class Screenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // No X server: SDL's offscreen driver gives a real GL context on EGL.
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        dir_ = FreshDir("shot");
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(Screenshot, WindowedRunWritesTheFrameAtTheAskedMoment) {
+    const int w = 640, h = 360;
+    eng::Engine engine(Options(dir_));
+    engine.AddSystem<eng::InputSystem>();
+    eng::RenderOptions ro;
+    ro.headless = false;
+    ro.width = w;
+    ro.height = h;
+    auto& rs = engine.AddSystem<eng::RenderSystem>(ro);
+    if (!rs.hasContext()) GTEST_SKIP() << "no GL context can be created on this machine";
+    engine.scenes().SetBuildEntry(0, "Stunt", [](eng::SceneBuild& b) { BuildStuntScene(b.world()); });
+    engine.scenes().LoadImmediately(0);
+    eng::WindowRunOptions wo;
+    wo.screenshot = dir_ / "shot.png";
+    wo.screenshotAt = 0.2;
+    wo.quitAfterScreenshot = true;
+    wo.seconds = 20;
+    ASSERT_EQ(eng::RunWindowed(engine, wo), 0);
+    EXPECT_GE(engine.clock().realtimeSinceStartup(), 0.2);
+    ASSERT_TRUE(rs.lastScreenshotWritten()) << rs.backendDescription();
+    ExpectDrawnScene(Load(wo.screenshot), w, h);
+    engine.Shutdown();
+}
+
+TEST_F(Screenshot, HeadlessRunRendersTheAskedFrameOffscreen) {
+    const int w = 480, h = 270;
+    eng::Engine engine(Options(dir_));
+    eng::RenderOptions ro;
+    ro.width = w;
+    ro.height = h;
+    auto& rs = engine.AddSystem<eng::RenderSystem>(ro);
+    engine.scenes().SetBuildEntry(0, "Stunt", [](eng::SceneBuild& b) { BuildStuntScene(b.world()); });
+    engine.scenes().LoadImmediately(0);
+    engine.Step(1.0 / 60);
+    EXPECT_FALSE(rs.hasContext()) << "headless draws nothing until a screenshot is asked for";
+    rs.RequestScreenshot(dir_ / "sub" / "headless.png");
+    eng::LogCapture log(true);
+    engine.Step(1.0 / 60);
+    if (!rs.hasContext()) GTEST_SKIP() << "no offscreen GL context on this machine";
+    ASSERT_TRUE(rs.lastScreenshotWritten());
+    ExpectDrawnScene(Load(dir_ / "sub" / "headless.png"), w, h);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "sub" / "headless.png.tmp"));
+    engine.Shutdown();
+}
+
+}  // namespace
