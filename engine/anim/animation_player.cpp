@@ -119,7 +119,8 @@ float AnimationPlayer::normalizedTime(int layer) const {
 }
 
 void AnimationPlayer::OnEnable() {
-    if (auto* sys = engine().GetSystem<TweenSystem>()) sys->Register(*this, *this, TweenSystem::Order::Player);
+    if (auto* sys = TweenSystem::Of(engine()))
+        sys->Register(*this, *this, TweenSystem::Order::Player);
     if (currentState(0).empty() && !defaultState.empty()) Play(defaultState, 0);
 }
 

@@ -22,7 +22,7 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::Register() {
-    if (auto* sys = engine().GetSystem<TweenSystem>())
+    if (auto* sys = TweenSystem::Of(engine()))
         sys->Register(*this, *this, TweenSystem::Order::Particles);
 }
 

@@ -8,7 +8,7 @@
 namespace eng {
 
 void Timeline::Play() {
-    if (auto* sys = engine().GetSystem<TweenSystem>())
+    if (auto* sys = TweenSystem::Of(engine()))
         sys->Register(*this, *this, TweenSystem::Order::Timeline);
     if (playing_ && !paused_) return;
     if (!playing_) atStart_ = time_ <= 0;
