@@ -33,9 +33,14 @@ std::filesystem::path KZT_SaveLoad::GetSavePath() {
 }
 
 void KZT_SaveLoad::SaveProgress() {
+    // One JSON tree serves both texts: with the digest member empty it is exactly
+    // SaveObjectJSON() (the digest input), then it carries the digest for the file.
     SaveData& record = Current();
-    record.hashOfSaveData = HashGenerator(SaveObjectJSON());
-    progress_file::Write(GetSavePath(), progress_file::Serialize(record.ToJson()));
+    progress_file::Json tree = record.ToJson();
+    tree["hashOfSaveData"] = "";
+    record.hashOfSaveData = HashGenerator(progress_file::Serialize(tree));
+    tree["hashOfSaveData"] = record.hashOfSaveData;
+    progress_file::Write(GetSavePath(), progress_file::Serialize(tree));
 }
 
 void KZT_SaveLoad::LoadProgress() {

@@ -36,9 +36,17 @@ std::filesystem::path KZT_SaveLoadnew::GetSavePath() {
 }
 
 void KZT_SaveLoadnew::SaveProgress() {
+    // One JSON tree serves both texts: with the digest empty and usevibration at its fresh
+    // value it is exactly SaveObjectJSON() (the digest input), then it takes the record's
+    // own values for the file.
     SaveDatanew& record = Current();
-    record.hashOfSaveDatanew = HashGenerator(SaveObjectJSON());
-    progress_file::Write(GetSavePath(), progress_file::Serialize(record.ToJson()));
+    progress_file::Json tree = record.ToJson();
+    tree["hashOfSaveDatanew"] = "";
+    tree["usevibration"] = SaveDatanew().usevibration;
+    record.hashOfSaveDatanew = HashGenerator(progress_file::Serialize(tree));
+    tree["hashOfSaveDatanew"] = record.hashOfSaveDatanew;
+    tree["usevibration"] = record.usevibration;
+    progress_file::Write(GetSavePath(), progress_file::Serialize(tree));
 }
 
 void KZT_SaveLoadnew::LoadProgress() {

@@ -16,13 +16,19 @@ using game_core_test::CoreTest;
 
 namespace {
 
-[[noreturn]] void SaveForever() {
+// Saves a changing record over and over; tells the parent once the first save is done, so
+// every kill lands among later saves however slow the machine is.
+[[noreturn]] void SaveForever(int firstSaveDone) {
     const int start = SaveData::Instance->Coins;
     for (int n = start + 1;; ++n) {
         SaveData& r = *SaveData::Instance;
         r.Coins = n;
         r.players.assign(1 + n % 60, PlayerSaveableAttributes{"Vehicle", n % 2 == 0});
         KZT_SaveLoad::SaveProgress();
+        if (n == start + 1) {
+            const char done = 1;
+            if (::write(firstSaveDone, &done, 1) != 1) ::_exit(2);
+        }
     }
 }
 
@@ -35,13 +41,18 @@ TEST(SaveCrashTest, KillingTheSaverAtRandomMomentsNeverBreaksTheFile) {
 
     std::mt19937 rng(20261223);
     int previousCoins = 0;
-    int roundsThatSaved = 0;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) SaveForever();
-        ::usleep(200 + rng() % 4000);
+        if (child == 0) SaveForever(pipeFds[1]);
+        char done = 0;
+        ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        ::usleep(rng() % 3000);
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -55,12 +66,10 @@ TEST(SaveCrashTest, KillingTheSaverAtRandomMomentsNeverBreaksTheFile) {
         if (r.Coins > 0) {
             ASSERT_EQ(r.players.size(), size_t(1 + r.Coins % 60));
         }
-        ASSERT_GE(r.Coins, previousCoins);  // never an older record than the last one seen
-        roundsThatSaved += r.Coins > previousCoins;
+        // At least the child's first save, never an older record.
+        ASSERT_GT(r.Coins, previousCoins);
         previousCoins = r.Coins;
     }
-    // The kills landed while saves were going on, not before the first one.
-    EXPECT_GT(roundsThatSaved, 150);
     // The load cleared the temporaries that the killed saves left behind.
     for (auto& e : std::filesystem::directory_iterator(t.dir))
         EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();

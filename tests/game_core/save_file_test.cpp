@@ -122,8 +122,18 @@ TEST_F(SaveFileTest, DigestInputCarriesAnEmptyDigestNeverTheStoredOne) {
     const Json input = Json::parse(KZT_SaveLoad::SaveObjectJSON());
     EXPECT_EQ(input.at("hashOfSaveData"), "");
     EXPECT_EQ(input.at("Coins"), 250);
-    EXPECT_EQ(KZT_SaveLoad::HashGenerator(KZT_SaveLoad::SaveObjectJSON()),
-              eng::Sha256Hex(KZT_SaveLoad::SaveObjectJSON()));
+    KZT_SaveLoad::SaveProgress();
+    EXPECT_EQ(SaveData::Instance->hashOfSaveData, eng::Sha256Hex(KZT_SaveLoad::SaveObjectJSON()));
+
+    SaveDatanew::Instance = std::make_unique<SaveDatanew>();
+    SaveDatanew::Instance->usevibration = false;
+    SaveDatanew::Instance->Coins = 77;
+    KZT_SaveLoadnew::SaveProgress();
+    const std::string inputNew = KZT_SaveLoadnew::SaveObjectJSON();
+    EXPECT_EQ(Json::parse(inputNew).at("usevibration"), true);
+    EXPECT_EQ(Json::parse(inputNew).at("hashOfSaveDatanew"), "");
+    EXPECT_EQ(SaveDatanew::Instance->hashOfSaveDatanew, eng::Sha256Hex(inputNew));
+    EXPECT_EQ(Json::parse(ReadText("SavedGameNew.json")).at("usevibration"), false);
 }
 
 TEST_F(SaveFileTest, EditedFilesResetOnlyWhenTheRecordChanged) {
