@@ -49,7 +49,17 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
     return *this;
 }
 
+Tween& Tween::SetTarget(Component* target) {
+    component_ = Ref<Component>(target);
+    hasComponent_ = target != nullptr;
+    return SetTarget(target ? &target->gameObject() : nullptr);
+}
+
 bool Tween::TargetGone() const {
+    if (hasComponent_) {
+        Component* c = component_.get();
+        if (!c || c->destroyPending()) return true;
+    }
     if (!hasTarget_) return false;
     GameObject* go = target_.get();
     return !go || go->destroyPending();

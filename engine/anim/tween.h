@@ -14,6 +14,7 @@
 
 namespace eng {
 
+class Component;
 class GameObject;
 struct TweenRegistry;
 
@@ -35,6 +36,8 @@ public:
     // true: real time, so the tween runs on while the game is frozen.
     Tween& SetUpdate(bool unscaled);
     Tween& SetTarget(GameObject* target);
+    // Bound to a component (a widget): stops when it or its object is destroyed.
+    Tween& SetTarget(Component* target);
     Tween& OnUpdate(std::function<void()> fn);
     Tween& OnComplete(std::function<void()> fn);
 
@@ -88,6 +91,8 @@ private:
     bool listed_ = false;  // in the registry's running list
     State state_ = State::Idle;
     Ref<GameObject> target_;
+    Ref<Component> component_;
+    bool hasComponent_ = false;
     std::weak_ptr<TweenRegistry> registry_;
 };
 

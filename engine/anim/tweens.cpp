@@ -19,6 +19,12 @@ TweenPtr Bind(GameObject& owner, TweenPtr t) {
     return Launch(e ? *e : Engine::Current(), std::move(t), &owner);
 }
 
+TweenPtr Bind(Component& owner, TweenPtr t) {
+    t->SetTarget(&owner);
+    Engine* e = owner.gameObject().world().engine();
+    return Launch(e ? *e : Engine::Current(), std::move(t), nullptr);
+}
+
 TweenPtr To(std::function<float()> get, std::function<void(float)> set, float end, float duration) {
     return Launch(Engine::Current(),
                   Make<float>(std::move(get), [set](const float& v) { set(v); }, end, duration),

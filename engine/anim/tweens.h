@@ -17,6 +17,7 @@
 
 namespace eng {
 
+class Component;
 class Engine;
 class Transform;
 
@@ -55,6 +56,7 @@ TweenPtr Value(float from, float to, float duration, std::function<void(float)> 
 
 // Binds a tween on a value of `owner`'s to it and starts it on `owner`'s engine.
 TweenPtr Bind(GameObject& owner, TweenPtr t);
+TweenPtr Bind(Component& owner, TweenPtr t);
 
 TweenPtr Move(Transform& tr, Vector3 end, float duration);  // world position
 TweenPtr MoveX(Transform& tr, float end, float duration);   // one world coordinate

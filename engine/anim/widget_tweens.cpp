@@ -11,21 +11,21 @@ namespace eng::tweens {
 
 TweenPtr Fade(Graphic& widget, float alpha, float duration) {
     Graphic* g = &widget;
-    return Bind(widget.gameObject(), Make<float>([g] { return g->color.a; },
+    return Bind(widget, Make<float>([g] { return g->color.a; },
                                                  [g](const float& a) { g->SetAlpha(Clamp01(a)); },
                                                  alpha, duration));
 }
 
 TweenPtr ColorTo(Graphic& widget, Color end, float duration) {
     Graphic* g = &widget;
-    return Bind(widget.gameObject(), Make<Color>([g] { return g->color; },
+    return Bind(widget, Make<Color>([g] { return g->color; },
                                                  [g](const Color& c) { g->color = c; }, end,
                                                  duration));
 }
 
 TweenPtr FillAmount(Image& image, float end, float duration) {
     Image* img = &image;
-    return Bind(image.gameObject(),
+    return Bind(image,
                 Make<float>([img] { return img->fillAmount; },
                             [img](const float& f) { img->SetFillAmount(f); }, end, duration));
 }
@@ -40,7 +40,7 @@ TweenPtr TypeText(Text& label, std::string text, float duration) {
             t->text = RichTextPrefix(text, static_cast<size_t>(shown));
         });
     tween->SetEase(Ease::Linear);
-    return Bind(label.gameObject(), tween);
+    return Bind(label, tween);
 }
 
 }  // namespace eng::tweens

@@ -95,3 +95,17 @@ TEST_F(AnimFixture, TypingShowsCharactersInOrderWithMarkupWhole) {
         EXPECT_EQ(seen.front().find("old"), std::string::npos);
     }
 }
+
+TEST_F(AnimFixture, WidgetTweenStopsWhenOnlyTheWidgetIsDestroyed) {
+    auto* coin = world().Create("Coin");
+    auto* image = coin->AddComponent<eng::Image>();
+    int done = 0;
+    auto t = tweens::Fade(*image, 0.0f, 1.0f);
+    t->OnComplete([&] { ++done; });
+    Frames(10);
+    world().Destroy(image);  // the object stays; the tween must not write into the dead widget
+    Run(2.0);
+    EXPECT_FALSE(t->IsActive());
+    EXPECT_EQ(done, 0);
+    EXPECT_TRUE(coin->live());
+}
