@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -29,7 +30,11 @@ uniform mat4 uViewProj;
 uniform vec3 uCamRight;
 uniform vec3 uCamUp;
 uniform int uMode;  // 0 lit, 1 blob shadow, 2 billboard
-out vec3 vNormal;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyGround;
 out vec3 vWorld;
 out vec4 vColor;
 out vec2 vLocal;
@@ -47,23 +52,52 @@ void main() {
     vec3 c0 = vec3(iRow0.x, iRow1.x, iRow2.x);
     vec3 c1 = vec3(iRow0.y, iRow1.y, iRow2.y);
     vec3 c2 = vec3(iRow0.z, iRow1.z, iRow2.z);
-    vNormal = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal;
+    vec3 n = normalize(mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal);
     vWorld = w;
     vColor = iColor;
+    // Lit per vertex: flat low-poly faces carry one normal, so this is exact there, and it
+    // keeps the per-pixel work to the fog (the software renderer is fill-bound).
+    if (uMode == 0) {
+        float diffuse = max(dot(n, -uSunDir), 0.0);
+        float h = n.y * 0.5 + 0.5;
+        vec3 ambient = uAmbient * mix(vec3(0.75), vec3(1.0), h) + mix(uSkyGround, uSkyTop, h) * 0.12;
+        // A little wrap keeps faces turned from the sun from going flat.
+        vColor.rgb = iColor.rgb * (ambient + uSunColor * (diffuse * 0.85 + 0.05));
+    }
     gl_Position = uViewProj * vec4(w, 1.0);
 }
 )";
 
-const char* kMeshFs = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-in vec2 vLocal;
+// Solid pieces come already placed in world space, one vertex stream for the whole view:
+// the software renderer shades long vertex runs far faster than thousands of instances.
+const char* kBatchVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyGround;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vLocal;
+void main() {
+    float diffuse = max(dot(aNormal, -uSunDir), 0.0);
+    float h = aNormal.y * 0.5 + 0.5;
+    vec3 ambient = uAmbient * mix(vec3(0.75), vec3(1.0), h) + mix(uSkyGround, uSkyTop, h) * 0.12;
+    vColor = vec4(aColor.rgb * (ambient + uSunColor * (diffuse * 0.85 + 0.05)), aColor.a);
+    vWorld = aPos;
+    vLocal = vec2(0.0);
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vLocal;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
@@ -72,14 +106,7 @@ out vec4 fragColor;
 void main() {
     vec3 col = vColor.rgb;
     float alpha = vColor.a;
-    if (uMode == 0) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uSunDir), 0.0);
-        float h = n.y * 0.5 + 0.5;
-        vec3 ambient = uAmbient * mix(vec3(0.75), vec3(1.0), h) + mix(uSkyGround, uSkyTop, h) * 0.12;
-        // A little wrap keeps faces turned from the sun from going flat.
-        col = vColor.rgb * (ambient + uSunColor * (diffuse * 0.85 + 0.05));
-    } else {
+    if (uMode != 0) {
         float r = length(vLocal);
         alpha *= uMode == 1 ? 1.0 - smoothstep(0.35, 1.0, r) : 1.0 - smoothstep(0.6, 1.0, r);
     }
@@ -183,6 +210,10 @@ public:
         glDeleteVertexArrays(2, vaos);
         glDeleteTextures(1, &atlas_);
         glDeleteProgram(mesh_.id);
+        glDeleteProgram(batch_.id);
+        GLuint batchBufs[] = {batchVbo_, batchIbo_};
+        glDeleteBuffers(2, batchBufs);
+        glDeleteVertexArrays(1, &batchVao_);
         glDeleteProgram(sky_.id);
         glDeleteProgram(ui_.id);
         SDL_GL_DeleteContext(ctx_);
@@ -194,6 +225,21 @@ public:
         const char* header = es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                  : "#version 330 core\n";
         if (!Link(mesh_, header, kMeshVs, kMeshFs, error)) return false;
+        if (!Link(batch_, header, kBatchVs, kMeshFs, error)) return false;
+        glGenVertexArrays(1, &batchVao_);
+        glBindVertexArray(batchVao_);
+        glGenBuffers(1, &batchVbo_);
+        glGenBuffers(1, &batchIbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                              reinterpret_cast<void*>(offsetof(BatchVertex, nx)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
+                              reinterpret_cast<void*>(offsetof(BatchVertex, r)));
         if (!Link(sky_, header, kSkyVs, kSkyFs, error)) return false;
         if (!Link(ui_, header, kUiVs, kUiFs, error)) return false;
         glGenBuffers(1, &instanceVbo_);
@@ -260,28 +306,25 @@ public:
         } else if (d.clearFlags != CameraClearFlags::Nothing) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        if (d.clearFlags == CameraClearFlags::Skybox) DrawSky(d);
-
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);  // content meshes come in either winding
         glDisable(GL_BLEND);
-        glUseProgram(mesh_.id);
+        SetLook(batch_, d);
+        DrawBatched(d);
+        SetLook(mesh_, d);
         glUniformMatrix4fv(mesh_.U("uViewProj"), 1, GL_FALSE, d.viewProjection.m);
         Set3(mesh_, "uCamRight", d.right);
         Set3(mesh_, "uCamUp", d.up);
-        Set3(mesh_, "uSunDir", d.sunDirection.normalized());
-        Set3(mesh_, "uSunColor", d.sunColor);
-        Set3(mesh_, "uAmbient", d.look.ambientLight);
-        Set3(mesh_, "uSkyTop", d.look.skybox.top);
-        Set3(mesh_, "uSkyGround", d.look.skybox.ground);
-        Set3(mesh_, "uCamPos", d.position);
-        Set3(mesh_, "uFogColor", d.look.fogColor);
-        glUniform1f(mesh_.U("uFogDensity"), d.look.fog ? std::max(d.look.fogDensity, 0.0f) : 0.0f);
         glUniform1i(mesh_.U("uMode"), 0);
         UploadInstances(d);
         size_t offset = 0;
-        for (auto& g : d.opaque) offset = DrawGroup(*g.mesh, g.instances.size(), offset);
+        // The sky after the solid pieces: it shades only the pixels they left uncovered.
+        if (d.clearFlags == CameraClearFlags::Skybox) {
+            DrawSky(d);
+            glUseProgram(mesh_.id);
+        }
+        glBindVertexArray(0);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -301,6 +344,67 @@ public:
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glBindVertexArray(0);
+    }
+
+    void SetLook(Program& p, const CameraDraw& d) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, d.viewProjection.m);
+        Set3(p, "uSunDir", d.sunDirection.normalized());
+        Set3(p, "uSunColor", d.sunColor);
+        Set3(p, "uAmbient", d.look.ambientLight);
+        Set3(p, "uSkyTop", d.look.skybox.top);
+        Set3(p, "uSkyGround", d.look.skybox.ground);
+        Set3(p, "uCamPos", d.position);
+        Set3(p, "uFogColor", d.look.fogColor);
+        glUniform1f(p.U("uFogDensity"), d.look.fog ? std::max(d.look.fogDensity, 0.0f) : 0.0f);
+        glUniform1i(p.U("uMode"), 0);
+    }
+
+    // Places every solid piece in world space on the CPU and draws them in one call.
+    void DrawBatched(const CameraDraw& d) {
+        batchVertices_.clear();
+        batchIndices_.clear();
+        for (auto& g : d.opaque) {
+            const Mesh& m = *g.mesh;
+            const size_t nv = m.vertices.size();
+            for (const MeshInstance& inst : g.instances) {
+                const float(*r)[4] = inst.row;
+                // Normals go through the cofactor matrix so stretched pieces keep true normals.
+                Vector3 c0{r[0][0], r[1][0], r[2][0]}, c1{r[0][1], r[1][1], r[2][1]},
+                    c2{r[0][2], r[1][2], r[2][2]};
+                Vector3 k0 = Vector3::Cross(c1, c2), k1 = Vector3::Cross(c2, c0), k2 = Vector3::Cross(c0, c1);
+                uint8_t cr = Byte(inst.color.r), cg = Byte(inst.color.g), cb = Byte(inst.color.b);
+                uint32_t base = static_cast<uint32_t>(batchVertices_.size());
+                for (size_t i = 0; i < nv; ++i) {
+                    const Vector3& p = m.vertices[i];
+                    Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
+                    Vector3 wn = k0 * n.x + k1 * n.y + k2 * n.z;
+                    float len = wn.magnitude();
+                    if (len > 1e-12f) wn = wn / len;
+                    batchVertices_.push_back({r[0][0] * p.x + r[0][1] * p.y + r[0][2] * p.z + r[0][3],
+                                              r[1][0] * p.x + r[1][1] * p.y + r[1][2] * p.z + r[1][3],
+                                              r[2][0] * p.x + r[2][1] * p.y + r[2][2] * p.z + r[2][3],
+                                              wn.x, wn.y, wn.z, cr, cg, cb, 255});
+                }
+                for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+                    uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+                    if (a >= nv || b >= nv || c >= nv) continue;
+                    batchIndices_.insert(batchIndices_.end(), {base + a, base + b, base + c});
+                }
+            }
+        }
+        if (batchIndices_.empty()) return;
+        glBindVertexArray(batchVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+        glBufferData(GL_ARRAY_BUFFER, batchVertices_.size() * sizeof(BatchVertex), batchVertices_.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, batchIndices_.size() * 4, batchIndices_.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices_.size()), GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+    }
+
+    static uint8_t Byte(float v) {
+        return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
     }
 
     void DrawUi(const UiDrawList& ui, int width, int height) override {
@@ -345,6 +449,7 @@ public:
     }
 
     void Present() override { SDL_GL_SwapWindow(window_); }
+    void Finish() override { glFinish(); }
 
     std::string description() const override {
         const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -446,7 +551,6 @@ private:
 
     void UploadInstances(const CameraDraw& d) {
         instances_.clear();
-        for (auto& g : d.opaque) instances_.insert(instances_.end(), g.instances.begin(), g.instances.end());
         instances_.insert(instances_.end(), d.blobs.begin(), d.blobs.end());
         for (auto& g : d.transparent)
             instances_.insert(instances_.end(), g.instances.begin(), g.instances.end());
@@ -472,7 +576,7 @@ private:
     }
 
     void DrawSky(const CameraDraw& d) {
-        glDisable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);  // at the far plane: only where nothing was drawn
         glDepthMask(GL_FALSE);
         glUseProgram(sky_.id);
         Set3(sky_, "uForward", d.forward);
@@ -516,7 +620,14 @@ private:
     SDL_Window* window_;
     SDL_GLContext ctx_;
     bool es_;
-    Program mesh_, sky_, ui_;
+    struct BatchVertex {
+        float x, y, z, nx, ny, nz;
+        uint8_t r, g, b, a;
+    };
+    Program mesh_, batch_, sky_, ui_;
+    GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
+    std::vector<BatchVertex> batchVertices_;
+    std::vector<uint32_t> batchIndices_;
     GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, atlas_ = 0;
     std::map<const Mesh*, GpuMesh> meshes_;
     std::map<std::string, Texture> textures_;

@@ -30,6 +30,19 @@ void Mesh::Bounds(Vector3* mn, Vector3* mx) const {
     *mx = hi;
 }
 
+void Mesh::BoundingSphere(Vector3* centre, float* radius) const {
+    if (sphereVersion_ != version_) {
+        Vector3 lo, hi;
+        Bounds(&lo, &hi);
+        sphereCentre_ = (lo + hi) * 0.5f;
+        sphereRadius_ = 0;
+        for (auto& v : vertices) sphereRadius_ = std::max(sphereRadius_, Vector3::Distance(v, sphereCentre_));
+        sphereVersion_ = version_;
+    }
+    *centre = sphereCentre_;
+    *radius = sphereRadius_;
+}
+
 void Mesh::Append(const Mesh& o, const Vector3& offset) {
     uint32_t base = static_cast<uint32_t>(vertices.size());
     for (auto& v : o.vertices) vertices.push_back(v + offset);

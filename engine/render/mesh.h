@@ -25,11 +25,16 @@ public:
     uint64_t version() const { return version_; }
     size_t triangleCount() const { return indices.size() / 3; }
     void Bounds(Vector3* min, Vector3* max) const;
+    // A sphere around every vertex (culling), kept until the mesh changes.
+    void BoundingSphere(Vector3* centre, float* radius) const;
     // Appends another mesh, moved by `offset`.
     void Append(const Mesh& other, const Vector3& offset = Vector3::zero());
 
 private:
     uint64_t version_ = 1;
+    mutable uint64_t sphereVersion_ = 0;
+    mutable Vector3 sphereCentre_;
+    mutable float sphereRadius_ = 0;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

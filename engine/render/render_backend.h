@@ -25,6 +25,8 @@ struct MeshInstance {
 struct InstanceGroup {
     MeshPtr mesh;
     std::vector<MeshInstance> instances;
+    std::vector<float> distances;  // from the camera, per instance (sorting)
+    float largest = 0;             // biggest bounding radius, metres
 };
 
 struct CameraDraw {
@@ -52,6 +54,8 @@ public:
     // The finished frame, RGBA, top row first.
     virtual bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
     virtual void Present() = 0;
+    // Waits until the GPU has finished the frame (benchmarks time the whole frame).
+    virtual void Finish() = 0;
     virtual std::string description() const = 0;  // "OpenGL 4.5 (Core Profile) llvmpipe"
 };
 

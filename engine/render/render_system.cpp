@@ -55,6 +55,10 @@ std::string RenderSystem::backendDescription() const {
     return backend_ ? backend_->description() : std::string("headless");
 }
 
+void RenderSystem::WaitForGpu() {
+    if (backend_) backend_->Finish();
+}
+
 void RenderSystem::SetSize(int w, int h) {
     if (w < 1 || h < 1) return;
     width_ = w;
@@ -133,6 +137,17 @@ void FillInstance(MeshInstance& inst, const Vector3& t, const Quaternion& r, con
     inst.color = c;
 }
 
+void SortNearFirst(InstanceGroup& g) {
+    if (g.instances.size() < 2) return;
+    std::vector<uint32_t> order(g.instances.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return g.distances[a] < g.distances[b]; });
+    std::vector<MeshInstance> sorted;
+    sorted.reserve(order.size());
+    for (uint32_t i : order) sorted.push_back(g.instances[i]);
+    g.instances.swap(sorted);
+}
+
 }  // namespace
 
 void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
@@ -185,6 +200,27 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
         }
     }
 
+    // Frustum planes (world space) for culling by bounding sphere: left, right, bottom, top
+    // and far, each as (normal pointing inside, offset).
+    struct Plane {
+        Vector3 n;
+        float d;
+    };
+    Plane planes[5];
+    if (build) {
+        float ty = d.tanHalfFov, tx = d.tanHalfFov * d.aspect;
+        auto side = [&](Vector3 edgeDir, Vector3 axis) {
+            Vector3 n = Vector3::Cross(edgeDir, axis).normalized();
+            return Plane{n, -Vector3::Dot(n, d.position)};
+        };
+        planes[0] = side((d.forward - d.right * tx), d.up * -1.0f);
+        planes[1] = side((d.forward + d.right * tx), d.up);
+        planes[2] = side((d.forward - d.up * ty), d.right);
+        planes[3] = side((d.forward + d.up * ty), d.right * -1.0f);
+        planes[4] = {d.forward * -1.0f,
+                     Vector3::Dot(d.forward, d.position) + std::max(cam.farClipPlane, cam.nearClipPlane)};
+    }
+
     // Group by mesh so each mesh is one instanced draw.
     std::map<const Mesh*, size_t> opaqueIndex, transparentIndex;
     for (MeshRenderer* r : RenderRegistry::Renderers()) {
@@ -192,15 +228,44 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
         if (!((cam.cullingMask >> r->gameObject().layer()) & 1)) continue;
         ++rec.renderersDrawn;
         if (!build) continue;
+        Transform& t = r->transform();
+        Vector3 pos = t.position(), scale = t.lossyScale();
+        Quaternion rot = t.rotation();
+        Vector3 centre;
+        float radius;
+        r->mesh->BoundingSphere(&centre, &radius);
+        Vector3 wc = pos + rot * Vector3::Scale(centre, scale);
+        float wr = radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        bool outside = false;
+        for (const Plane& p : planes)
+            if (Vector3::Dot(p.n, wc) + p.d < -wr) {
+                outside = true;
+                break;
+            }
+        if (outside) continue;
         bool see = r->color.a < 0.999f;
         auto& index = see ? transparentIndex : opaqueIndex;
         auto& groups = see ? d.transparent : d.opaque;
         auto [it, fresh] = index.try_emplace(r->mesh.get(), groups.size());
-        if (fresh) groups.push_back({r->mesh, {}});
-        Transform& t = r->transform();
-        groups[it->second].instances.emplace_back();
-        FillInstance(groups[it->second].instances.back(), t.position(), t.rotation(), t.lossyScale(),
-                     r->color);
+        if (fresh) groups.push_back({r->mesh, {}, {}, 0});
+        auto& g = groups[it->second];
+        g.instances.emplace_back();
+        FillInstance(g.instances.back(), pos, rot, scale, r->color);
+        float dist = Vector3::Distance(wc, d.position);
+        g.distances.push_back(dist);
+        g.largest = std::max(g.largest, wr);
+    }
+    if (build) {
+        // Near to far within a group and small pieces before the big ground: what is in
+        // front is drawn first, so hidden fragments fail the depth test before shading.
+        for (auto& g : d.opaque) SortNearFirst(g);
+        std::stable_sort(d.opaque.begin(), d.opaque.end(),
+                         [](const InstanceGroup& a, const InstanceGroup& b) { return a.largest < b.largest; });
+        // See-through pieces far to near, so they blend over what is behind them.
+        for (auto& g : d.transparent) {
+            SortNearFirst(g);
+            std::reverse(g.instances.begin(), g.instances.end());
+        }
     }
 
     for (BlobShadow* b : world->FindObjectsOfType<BlobShadow>()) {

@@ -60,6 +60,8 @@ public:
     void SetSize(int width, int height);  // window resized
     bool hasContext() const { return backend_ != nullptr; }
     std::string backendDescription() const;
+    // Blocks until the GPU has finished the last frame (for timing); nothing headless.
+    void WaitForGpu();
     // The window of a windowed run (SDL_Window*), or nullptr.
     void* window() const { return window_; }
 

@@ -44,6 +44,17 @@ void ExpectDrawnScene(const Picture& pic, int w, int h) {
     EXPECT_NE(pic.at(w / 2, 2), pic.at(w / 2, h - 2)) << "sky at the top differs from ground";
     uint32_t sky = pic.at(w / 2, 2);
     EXPECT_GT((sky & 0xFF), ((sky >> 16) & 0xFF)) << "the sky is bluish";
+    // The pieces in view are drawn, not culled: the yellow car and the red loop show.
+    int yellow = 0, red = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t c = pic.at(x, y);
+            int r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
+            if (r > 170 && g > 140 && b < 90) ++yellow;
+            if (r > 140 && g < 80 && b < 80) ++red;
+        }
+    EXPECT_GT(yellow, w * h / 400) << "the car";
+    EXPECT_GT(red, w * h / 400) << "the loop";
 }
 
 class Screenshot : public ::testing::Test {
