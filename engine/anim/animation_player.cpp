@@ -179,10 +179,20 @@ void AnimationPlayer::Sample() {
             Transform* tr = Resolve(track);
             if (!tr) continue;
             const Vector3 v = track.Sample(t);
+            // A pose that holds still is not written again, so physics and the renderer do
+            // not see a held platform as moved every frame.
             switch (track.property) {
-                case TrackProperty::Position: tr->SetLocalPosition(v); break;
-                case TrackProperty::Rotation: tr->SetLocalRotation(Quaternion::Euler(v)); break;
-                case TrackProperty::Scale: tr->SetLocalScale(v); break;
+                case TrackProperty::Position:
+                    if (tr->localPosition() != v) tr->SetLocalPosition(v);
+                    break;
+                case TrackProperty::Rotation: {
+                    const Quaternion q = Quaternion::Euler(v).normalized();
+                    if (tr->localRotation() != q) tr->SetLocalRotation(q);
+                    break;
+                }
+                case TrackProperty::Scale:
+                    if (tr->localScale() != v) tr->SetLocalScale(v);
+                    break;
             }
         }
     }

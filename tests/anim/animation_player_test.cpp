@@ -132,6 +132,9 @@ TEST_F(RampTest, TriggersMoveBetweenStatesOnlyFromTheirSourceState) {
     Run(1.0);  // holds the end pose
     EXPECT_NEAR(pitch(), -60, 0.1);
     EXPECT_GT(player->normalizedTime(), 1.0f);
+    const uint64_t held = plank->transform().version();
+    Run(0.5);
+    EXPECT_EQ(plank->transform().version(), held);  // a held pose is not rewritten
     player->SetTrigger("Reset");
     Run(1.0);
     EXPECT_EQ(player->currentState(), "Drop");
