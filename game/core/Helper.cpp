@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "engine/anim/tweens.h"
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
 #include "engine/platform/text_format.h"
+#include "engine/ui/text.h"
 #include "game/core/DateTimeText.h"
 #include "game/core/GameManager.h"
 #include "game/core/KZT_SaveLoad.h"
@@ -68,6 +70,46 @@ eng::RoutineHandle Helper::StartRealtimeCountdown(eng::Component* instance,
         "RealtimeCountdown", RealtimeCountdown(countdownStartTime, totalCountdownDurationInMinutes,
                                                std::move(stringToConcat), std::move(countdownUi),
                                                std::move(onCountdownEnd)));
+}
+
+eng::RoutineHandle Helper::StartRealtimeCountdown(eng::Component* instance,
+                                                  eng::LocalDateTime countdownStartTime,
+                                                  float totalCountdownDurationInMinutes,
+                                                  std::string stringToConcat,
+                                                  eng::Text* countdownUi,
+                                                  std::function<void()> onCountdownEnd) {
+    eng::Ref<eng::Text> label = countdownUi;
+    return StartRealtimeCountdown(
+        instance, countdownStartTime, totalCountdownDurationInMinutes, std::move(stringToConcat),
+        [label](const std::string& s) {
+            if (label) label->text = s;
+        },
+        std::move(onCountdownEnd));
+}
+
+void Helper::ShowMessage(eng::Text* messageUi, std::string msg, eng::Color textClr,
+                         float stayDuration) {
+    if (!messageUi) return;
+    eng::GameObject& go = messageUi->gameObject();
+    eng::tweens::Kill(go);  // a new message replaces one still showing
+    messageUi->text = std::move(msg);
+    go.SetActive(true);
+    textClr.a = 0;
+    messageUi->color = textClr;
+    eng::Ref<eng::Text> label = messageUi;
+    auto alpha = [label] { return label ? label->alpha() : 0.0f; };
+    auto setAlpha = [label](float a) {
+        if (label) label->SetAlpha(a);
+    };
+    eng::tweens::Bind(go, eng::tweens::To(alpha, setAlpha, 1.0f, 0.3f))
+        ->OnComplete([label, alpha, setAlpha, stayDuration] {
+            if (!label) return;
+            eng::tweens::Bind(label->gameObject(), eng::tweens::To(alpha, setAlpha, 0.0f, 0.3f))
+                ->SetDelay(stayDuration)
+                .OnComplete([label] {
+                    if (label) label->gameObject().SetActive(false);
+                });
+        });
 }
 
 void Helper::RemoveAds() {

@@ -9,9 +9,12 @@
 #include "engine/time/clock.h"
 #include "engine/time/routine.h"
 
+#include "engine/core/color.h"
+
 namespace eng {
 class Component;
 class GameObject;
+class Text;
 }  // namespace eng
 
 class Helper {
@@ -20,6 +23,11 @@ public:
     // objects included; null when none matches.
     static eng::GameObject* FindChild(eng::GameObject* parent, std::string_view name);
     static eng::GameObject* FindChildByName(eng::GameObject* parent, std::string_view name);
+
+    // Shows `msg` in `messageUi`: fades in over 0.3 s, stays `stayDuration` seconds, fades
+    // out over 0.3 s and hides the text's object (game time).
+    static void ShowMessage(eng::Text* messageUi, std::string msg, eng::Color textClr,
+                            float stayDuration);
 
     // Shows a countdown from `countdownStartTime` over the whole minutes of
     // `totalCountdownDurationInMinutes`, once a second of real time, as `stringToConcat`
@@ -31,6 +39,13 @@ public:
                                                      float totalCountdownDurationInMinutes,
                                                      std::string stringToConcat,
                                                      TextSetter countdownUi,
+                                                     std::function<void()> onCountdownEnd);
+    // The same, writing into a text widget.
+    static eng::RoutineHandle StartRealtimeCountdown(eng::Component* instance,
+                                                     eng::LocalDateTime countdownStartTime,
+                                                     float totalCountdownDurationInMinutes,
+                                                     std::string stringToConcat,
+                                                     eng::Text* countdownUi,
                                                      std::function<void()> onCountdownEnd);
     static eng::Routine RealtimeCountdown(eng::LocalDateTime countdownStartTime,
                                           float totalCountdownDurationInMinutes,

@@ -26,3 +26,14 @@ eng::RoutineHandle Helpernew::StartRealtimeCountdown(eng::Component* instance,
         instance, countdownStartTime, totalCountdownDurationInMinutes, std::move(stringToConcat),
         std::move(countdownUi), std::move(onCountdownEnd));
 }
+
+eng::RoutineHandle Helpernew::StartRealtimeCountdown(eng::Component* instance,
+                                                     eng::LocalDateTime countdownStartTime,
+                                                     float totalCountdownDurationInMinutes,
+                                                     std::string stringToConcat,
+                                                     eng::Text* countdownUi,
+                                                     std::function<void()> onCountdownEnd) {
+    return Helper::StartRealtimeCountdown(
+        instance, countdownStartTime, totalCountdownDurationInMinutes, std::move(stringToConcat),
+        countdownUi, std::move(onCountdownEnd));
+}

@@ -15,6 +15,7 @@
 namespace eng {
 class Component;
 class GameObject;
+class Text;
 }  // namespace eng
 
 class Helpernew {
@@ -31,5 +32,11 @@ public:
                                                      float totalCountdownDurationInMinutes,
                                                      std::string stringToConcat,
                                                      Helper::TextSetter countdownUi,
+                                                     std::function<void()> onCountdownEnd);
+    static eng::RoutineHandle StartRealtimeCountdown(eng::Component* instance,
+                                                     eng::LocalDateTime countdownStartTime,
+                                                     float totalCountdownDurationInMinutes,
+                                                     std::string stringToConcat,
+                                                     eng::Text* countdownUi,
                                                      std::function<void()> onCountdownEnd);
 };
