@@ -1,8 +1,9 @@
 #include "game/core/Helper.h"
 
 #include <cmath>
+#include <vector>
 
-#include "engine/anim/tweens.h"
+#include "engine/anim/widget_tweens.h"
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
 #include "engine/platform/text_format.h"
@@ -87,29 +88,50 @@ eng::RoutineHandle Helper::StartRealtimeCountdown(eng::Component* instance,
         std::move(onCountdownEnd));
 }
 
+namespace {
+
+// The fades of each message text still running, so a new message can stop the old one's
+// fade-out from hiding it early.
+struct MessageFades {
+    eng::Ref<eng::Text> label;
+    std::vector<eng::TweenPtr> tweens;
+};
+std::vector<MessageFades>& RunningMessages() {
+    static std::vector<MessageFades> running;
+    return running;
+}
+
+MessageFades& FadesOf(eng::Text* label) {
+    auto& running = RunningMessages();
+    std::erase_if(running, [](const MessageFades& m) { return !m.label; });
+    for (auto& m : running)
+        if (m.label.get() == label) return m;
+    running.push_back({label, {}});
+    return running.back();
+}
+
+}  // namespace
+
 void Helper::ShowMessage(eng::Text* messageUi, std::string msg, eng::Color textClr,
                          float stayDuration) {
     if (!messageUi) return;
-    eng::GameObject& go = messageUi->gameObject();
-    eng::tweens::Kill(go);  // a new message replaces one still showing
+    for (auto& t : FadesOf(messageUi).tweens) t->Kill();
+    FadesOf(messageUi).tweens.clear();
     messageUi->text = std::move(msg);
-    go.SetActive(true);
+    messageUi->gameObject().SetActive(true);
     textClr.a = 0;
     messageUi->color = textClr;
     eng::Ref<eng::Text> label = messageUi;
-    auto alpha = [label] { return label ? label->alpha() : 0.0f; };
-    auto setAlpha = [label](float a) {
-        if (label) label->SetAlpha(a);
-    };
-    eng::tweens::Bind(go, eng::tweens::To(alpha, setAlpha, 1.0f, 0.3f))
-        ->OnComplete([label, alpha, setAlpha, stayDuration] {
-            if (!label) return;
-            eng::tweens::Bind(label->gameObject(), eng::tweens::To(alpha, setAlpha, 0.0f, 0.3f))
-                ->SetDelay(stayDuration)
-                .OnComplete([label] {
-                    if (label) label->gameObject().SetActive(false);
-                });
+    auto in = eng::tweens::Fade(*messageUi, 1.0f, 0.3f);
+    FadesOf(messageUi).tweens.push_back(in);
+    in->OnComplete([label, stayDuration] {
+        if (!label) return;
+        auto out = eng::tweens::Fade(*label, 0.0f, 0.3f);
+        out->SetDelay(stayDuration).OnComplete([label] {
+            if (label) label->gameObject().SetActive(false);
         });
+        FadesOf(label.get()).tweens.push_back(out);
+    });
 }
 
 void Helper::RemoveAds() {

@@ -1,12 +1,13 @@
 #include "game/services/ScreenFader.h"
 
-#include "engine/anim/tweens.h"
+#include "engine/anim/widget_tweens.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 
 void ScreenFader::Awake() {
     eng::Transform* parent = transform().parent();
@@ -25,6 +26,8 @@ void ScreenFader::Awake() {
     }
     _image = GetComponent<eng::Image>();
     if (_image) _image->SetEnabled(false);
+    // A cover is only a cover if it spans the whole canvas.
+    if (auto* rect = GetComponent<eng::RectTransform>()) rect->Stretch();
 }
 
 void ScreenFader::DoFade(float from, float to, float duration, std::function<void()> onEnd,
@@ -36,12 +39,7 @@ void ScreenFader::DoFade(float from, float to, float duration, std::function<voi
     _image->SetEnabled(true);
     _image->SetAlpha(from);
     eng::Ref<eng::Image> image = _image;
-    eng::tweens::Bind(gameObject(),
-                      eng::tweens::To([image] { return image ? image->alpha() : 0.0f; },
-                                      [image](float a) {
-                                          if (image) image->SetAlpha(a);
-                                      },
-                                      to, duration))
+    eng::tweens::Fade(*_image, to, duration)
         ->OnComplete([image, disableFaderOnEnd, onEnd = std::move(onEnd)] {
             if (disableFaderOnEnd && image) image->SetEnabled(false);
             if (onEnd) onEnd();

@@ -172,6 +172,18 @@ TEST_F(PresentationTest, ShowMessageFadesInStaysFadesOutAndHides) {
         EXPECT_NEAR(text->alpha(), p.alpha, 1e-4f);
         EXPECT_EQ(text->gameObject().activeSelf(), p.visible);
     }
+
+    // A second message while the first is still up gets its own full stay.
+    const double t1 = Now();
+    Helper::ShowMessage(text, "First", eng::Color::white(), 1.0f);
+    RunUntil(t1 + 1.0);
+    Helper::ShowMessage(text, "Second", eng::Color::white(), 1.0f);
+    RunUntil(t1 + 2.0);  // the first one would be gone by now
+    EXPECT_EQ(text->text, "Second");
+    EXPECT_TRUE(text->gameObject().activeSelf());
+    EXPECT_NEAR(text->alpha(), 1.0f, 1e-4f);
+    RunUntil(t1 + 2.8);
+    EXPECT_FALSE(text->gameObject().activeSelf());
 }
 
 TEST_F(PresentationTest, DestroyChildRemovesEveryImageBelowIt) {
