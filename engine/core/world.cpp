@@ -210,38 +210,23 @@ void World::RunPendingStarts() {
     }
 }
 
-void World::RunFixedUpdate() {
-    Walk(kFixed, [this](Component& c) {
-        c.FixedUpdate();
-        if (c.noFixedUpdate_ && c.listSlot_[kFixed] >= 0) {
-            lists_[kFixed][static_cast<size_t>(c.listSlot_[kFixed])] = nullptr;
-            c.listSlot_[kFixed] = -1;
-            listDirty_[kFixed] = true;
+// Calls one per-frame method on every component of a list; a component whose method turned
+// out not to be overridden leaves the list.
+template <void (Component::*method)(), bool Component::*notOverridden>
+void World::RunPhase(List l) {
+    Walk(l, [&](Component& c) {
+        (c.*method)();
+        if (c.*notOverridden && c.listSlot_[l] >= 0) {
+            lists_[l][static_cast<size_t>(c.listSlot_[l])] = nullptr;
+            c.listSlot_[l] = -1;
+            listDirty_[l] = true;
         }
     });
 }
 
-void World::RunUpdate() {
-    Walk(kUpdate, [this](Component& c) {
-        c.Update();
-        if (c.noUpdate_ && c.listSlot_[kUpdate] >= 0) {
-            lists_[kUpdate][static_cast<size_t>(c.listSlot_[kUpdate])] = nullptr;
-            c.listSlot_[kUpdate] = -1;
-            listDirty_[kUpdate] = true;
-        }
-    });
-}
-
-void World::RunLateUpdate() {
-    Walk(kLate, [this](Component& c) {
-        c.LateUpdate();
-        if (c.noLateUpdate_ && c.listSlot_[kLate] >= 0) {
-            lists_[kLate][static_cast<size_t>(c.listSlot_[kLate])] = nullptr;
-            c.listSlot_[kLate] = -1;
-            listDirty_[kLate] = true;
-        }
-    });
-}
+void World::RunFixedUpdate() { RunPhase<&Component::FixedUpdate, &Component::noFixedUpdate_>(kFixed); }
+void World::RunUpdate() { RunPhase<&Component::Update, &Component::noUpdate_>(kUpdate); }
+void World::RunLateUpdate() { RunPhase<&Component::LateUpdate, &Component::noLateUpdate_>(kLate); }
 
 void World::SendApplicationFocus(bool focus) {
     for (auto* go : AllObjects()) {

@@ -128,6 +128,8 @@ private:
     void Compact(List l);
     template <class F>
     void Walk(List l, F&& call);
+    template <void (Component::*method)(), bool Component::*notOverridden>
+    void RunPhase(List l);
     void MarkDestroy(GameObject& go);
     void FinishDestroy(GameObject& go);
     void FinishDestroy(Component& c);
