@@ -33,6 +33,11 @@ std::filesystem::path KZT_SaveLoad::GetSavePath() {
 }
 
 void KZT_SaveLoad::SaveProgress() {
+    if (!SaveData::Instance) {
+        // Writing a fresh record here would wipe the player's file before it was loaded.
+        eng::LogWarning("KZT_SaveLoad: no current progress record, nothing saved");
+        return;
+    }
     // One JSON tree serves both texts: with the digest member empty it is exactly
     // SaveObjectJSON() (the digest input), then it carries the digest for the file.
     SaveData& record = Current();

@@ -36,6 +36,11 @@ std::filesystem::path KZT_SaveLoadnew::GetSavePath() {
 }
 
 void KZT_SaveLoadnew::SaveProgress() {
+    if (!SaveDatanew::Instance) {
+        // Writing a fresh record here would wipe the player's file before it was loaded.
+        eng::LogWarning("KZT_SaveLoadnew: no current progress record, nothing saved");
+        return;
+    }
     // One JSON tree serves both texts: with the digest empty and usevibration at its fresh
     // value it is exactly SaveObjectJSON() (the digest input), then it takes the record's
     // own values for the file.

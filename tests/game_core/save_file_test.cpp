@@ -315,3 +315,23 @@ TEST_F(SaveFileTest, LoadMessagesGoThroughTheDebugSwitch) {
     FreshRun();
     EXPECT_TRUE(log.Lines().empty());
 }
+
+TEST_F(SaveFileTest, SavingBeforeAnyRecordIsLoadedNeverOverwritesTheFile) {
+    FreshRun();
+    FillProgress(*SaveData::Instance);
+    KZT_SaveLoad::SaveProgress();
+    SaveDatanew::Instance = std::make_unique<SaveDatanew>();
+    SaveDatanew::Instance->Coins = 3;
+    KZT_SaveLoadnew::SaveProgress();
+    const std::string before = ReadText("SavedGame.json");
+    const std::string beforeNew = ReadText("SavedGameNew.json");
+
+    SaveData::Instance.reset();  // a new run, not yet initialised
+    SaveDatanew::Instance.reset();
+    eng::LogCapture log;
+    KZT_SaveLoad::SaveProgress();
+    KZT_SaveLoadnew::SaveProgress();
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 2);
+    EXPECT_EQ(ReadText("SavedGame.json"), before);
+    EXPECT_EQ(ReadText("SavedGameNew.json"), beforeNew);
+}
