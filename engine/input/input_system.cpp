@@ -51,6 +51,15 @@ void InputSystem::QueueClick(std::string objectName) {
     queue_.push_back(std::move(e));
 }
 
+void InputSystem::QueueReleaseAll() {
+    for (size_t k = 0; k < static_cast<size_t>(KeyCode::Count); ++k)
+        if (keys_[k].held) QueueKey(static_cast<KeyCode>(k), false);
+    for (size_t b = 0; b < static_cast<size_t>(PadButton::Count); ++b)
+        if (pads_[b].held) QueuePad(static_cast<PadButton>(b), false);
+    if (pointer_.held) QueuePointer(kPointerUp, mousePosition_, 0);
+    axes_[0] = axes_[1] = 0;
+}
+
 void InputSystem::SetPadAxis(int axis, float value) {
     if (axis >= 0 && axis < 2) axes_[axis] = std::clamp(value, -1.0f, 1.0f);
 }

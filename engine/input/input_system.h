@@ -34,6 +34,8 @@ public:
     void SetVirtualButton(std::string_view name, bool down);
     void QueuePointer(int kind, Vector2 screenPoint, int id = 0);  // kind: see Pointer*
     void QueueClick(std::string objectName);
+    // The window lost focus: keys and buttons held now will get no release, so release them.
+    void QueueReleaseAll();
     // Left stick and triggers, -1..1, as the controller reports them.
     void SetPadAxis(int axis, float value);
     static constexpr int kPointerDown = 0, kPointerMove = 1, kPointerUp = 2;

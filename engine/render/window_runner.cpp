@@ -44,7 +44,10 @@ int RunWindowed(Engine& engine, const WindowRunOptions& o) {
             if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetFocus(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetFocus(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        engine.SetFocus(false);
+                        if (input) input->QueueReleaseAll();
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: rs->SetSize(e.window.data1, e.window.data2); break;
                     case SDL_WINDOWEVENT_CLOSE: running = false; break;
                     default: break;

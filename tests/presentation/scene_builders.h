@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_library.h"
 #include "engine/ui/text.h"
 
 namespace presentation {
@@ -71,6 +72,26 @@ inline void BuildStuntScene(eng::World& w) {
     auto* img = bar->AddComponent<eng::Image>();
     img->color = eng::Color::FromBytes(40, 200, 255, 220);
     img->fillAmount = 0.7f;
+
+    // A picture by name: a generated checker badge.
+    eng::SpriteImage badge;
+    badge.width = badge.height = 8;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool on = (x + y) % 2 == 0;
+            badge.rgba.insert(badge.rgba.end(), {uint8_t(on ? 255 : 20), uint8_t(on ? 60 : 20), uint8_t(on ? 200 : 20), 255});
+        }
+    eng::SpriteLibrary::Shared().Register("checker", std::move(badge));
+    auto* icon = w.Create("Badge", &canvasGo->transform());
+    auto* irt = icon->AddComponent<eng::RectTransform>();
+    irt->anchorMin = irt->anchorMax = {0, 0};
+    irt->pivot = {0, 0};
+    irt->anchoredPosition = {30, 30};
+    irt->sizeDelta = {120, 120};
+    auto* ii = icon->AddComponent<eng::Image>();
+    ii->sprite = "checker";
+    ii->fillMethod = eng::FillMethod::Radial360;
+    ii->fillAmount = 0.75f;
 }
 
 }  // namespace presentation

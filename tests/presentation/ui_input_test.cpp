@@ -213,6 +213,20 @@ TEST_F(Presentation, KeyPressedAndReleasedInOneFrameIsSeenDownAndUp) {
     EXPECT_FALSE(input_->GetKeyUp(KeyCode::N));
 }
 
+TEST_F(Presentation, LosingFocusReleasesWhatIsHeld) {
+    Build([](eng::World&) {});
+    input_->QueueKey(KeyCode::UpArrow, true);
+    input_->QueuePad(eng::PadButton::A, true);
+    Frame();
+    ASSERT_TRUE(input_->GetKey(KeyCode::UpArrow));
+    input_->QueueReleaseAll();
+    Frame();
+    EXPECT_TRUE(input_->GetKeyUp(KeyCode::UpArrow));
+    EXPECT_FALSE(input_->GetKey(KeyCode::UpArrow));
+    EXPECT_FALSE(input_->GetButton("Submit"));
+    EXPECT_EQ(input_->GetAxis("Vertical"), 0.0f);
+}
+
 TEST_F(Presentation, EscapeIsTheBackKey) {
     Build([](eng::World&) {});
     input_->QueueKey(KeyCode::Escape, true);
