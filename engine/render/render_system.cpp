@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/anim/particle_system.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
@@ -286,6 +287,31 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
         d.blobs.emplace_back();
         FillInstance(d.blobs.back(), point + normal * 0.03f, rot,
                      {b->radius, 1, b->radius * 1.3f}, {0, 0, 0, b->opacity * fade});
+    }
+
+    // Particles as camera-facing quads, far ones first so they blend over each other.
+    for (ParticleSystem* ps : world->FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled() || !((cam.cullingMask >> ps->gameObject().layer()) & 1)) continue;
+        frame_.particles += static_cast<int>(ps->particles().size());
+        if (!build) continue;
+        for (const Particle& p : ps->particles()) {
+            if (p.color.a <= 0 || p.size <= 0) continue;
+            MeshInstance inst{};
+            inst.row[0][0] = p.size;
+            inst.row[1][1] = p.size;
+            inst.row[0][3] = p.position.x;
+            inst.row[1][3] = p.position.y;
+            inst.row[2][3] = p.position.z;
+            inst.color = p.color;
+            d.particles.push_back(inst);
+        }
+    }
+    if (build && d.particles.size() > 1) {
+        auto depth = [&](const MeshInstance& m) {
+            return Vector3::Dot(Vector3{m.row[0][3], m.row[1][3], m.row[2][3]} - d.position, d.forward);
+        };
+        std::sort(d.particles.begin(), d.particles.end(),
+                  [&](const MeshInstance& a, const MeshInstance& b) { return depth(a) > depth(b); });
     }
 
     if (build) backend_->DrawCamera(d);

@@ -40,7 +40,7 @@ struct FrameRecord {
     int64_t frame = -1;
     std::vector<CameraRenderRecord> cameras;
     int blobShadows = 0;
-    int particles = 0;
+    int particles = 0;  // live particles of enabled effects, summed over the cameras
     UiDrawList ui;
     // The last camera that rendered, or nullptr.
     const CameraRenderRecord* lastCamera() const { return cameras.empty() ? nullptr : &cameras.back(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_render_hook.h"
 #include "engine/render/light.h"
@@ -148,6 +149,21 @@ TEST_F(Presentation, WidgetsOfInactiveObjectsAndDisabledImagesAreNotDrawn) {
     panel->SetActive(false);
     Frame();
     EXPECT_TRUE(drawn().empty());
+}
+
+TEST_F(Presentation, LiveParticlesOfShownEffectsAreDrawn) {
+    eng::ParticleSystem* ps = nullptr;
+    Build([&](eng::World& w) {
+        MakeCamera(w, "Main", 0);
+        ps = w.Create("Sparkles")->AddComponent<eng::ParticleSystem>();
+        ps->playOnAwake = false;
+    });
+    ps->Emit(12);
+    Frame();
+    EXPECT_EQ(render_->lastFrame().particles, 12);
+    ps->gameObject().SetActive(false);
+    Frame();
+    EXPECT_EQ(render_->lastFrame().particles, 0);
 }
 
 struct LayoutCase {

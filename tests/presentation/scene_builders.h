@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/anim/particle_system.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -50,6 +51,15 @@ inline void BuildStuntScene(eng::World& w) {
     auto* car = AddMesh(w, "Car", eng::Primitives::Box({2, 1, 4}), {0, 1.2f, 0}, eng::Color::FromBytes(250, 210, 40));
     AddMesh(w, "Ball", eng::Primitives::Sphere(1, 16, 10), {4, 1, 4}, eng::Color::white());
     car->gameObject().AddComponent<eng::BlobShadow>()->fallbackHeight = 1.2f;
+    auto* fx = w.Create("Exhaust");
+    fx->transform().SetPosition({2.5f, 1.5f, 2});
+    auto* ps = fx->AddComponent<eng::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->startSize = 0.6f;
+    ps->startColor = eng::Color(1, 0.5f, 0.1f, 0.9f);
+    ps->radius = 1.5f;
+    ps->shape = eng::ParticleShape::Sphere;
+    ps->Emit(40);
 
     auto* canvasGo = w.Create("Hud");
     canvasGo->AddComponent<eng::Canvas>();
