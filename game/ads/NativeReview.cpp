@@ -1,0 +1,40 @@
+#include "game/ads/NativeReview.h"
+
+#include "engine/engine.h"
+#include "engine/platform/log.h"
+#include "engine/services/review.h"
+
+void NativeReview::Awake() {
+    if (Instance && Instance != this) {
+        world().Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    world().DontDestroyOnLoad(&gameObject());
+}
+
+void NativeReview::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void NativeReview::RequestReview() { StartCoroutine(ReviewRoutine()); }
+
+eng::Routine NativeReview::ReviewRoutine() {
+    eng::LogInfo("Review request Started");
+    eng::ReviewService& manager = eng::ReviewService::Of(engine());
+    auto request = manager.RequestReviewFlow();
+    co_await eng::WaitUntil{[request] { return request->isDone; }};
+    if (request->Error != eng::ReviewErrorCode::NoError) {
+        eng::LogInfo("Review request failed: " +
+                     std::string(eng::ReviewErrorCodeName(request->Error)));
+        co_return;
+    }
+    const eng::ReviewInfo info = request->result;
+    auto launch = manager.LaunchReviewFlow(info);
+    co_await eng::WaitUntil{[launch] { return launch->isDone; }};
+    if (launch->Error != eng::ReviewErrorCode::NoError)
+        eng::LogInfo("Review launch failed: " +
+                     std::string(eng::ReviewErrorCodeName(launch->Error)));
+    else
+        eng::LogInfo("Review flow completed!");
+}
