@@ -71,6 +71,12 @@ void RenderSystem::RequestScreenshot(std::filesystem::path file) {
     screenshotWritten_ = false;
 }
 
+void RenderSystem::RequestScreenshotAt(std::filesystem::path file, double atSeconds) {
+    scheduledFile_ = std::move(file);
+    scheduledAt_ = atSeconds;
+    screenshotWritten_ = false;
+}
+
 int RenderSystem::AddCameraHooks(std::function<void(Camera&)> before,
                                  std::function<void(Camera&)> after) {
     hooks_.push_back({nextHookId_, std::move(before), std::move(after)});
@@ -93,6 +99,10 @@ bool RenderSystem::EnsureOffscreenBackend() {
 }
 
 void RenderSystem::Render(Engine& engine) {
+    if (!scheduledFile_.empty() && engine.clock().realtimeSinceStartup() >= scheduledAt_ - 1e-9) {
+        RequestScreenshot(std::move(scheduledFile_));
+        scheduledFile_.clear();
+    }
     if (!screenshotFile_.empty() && !backend_) {
         if (!EnsureOffscreenBackend()) {
             LogWarning("Screenshot " + screenshotFile_.string() + " not written: no GL context");

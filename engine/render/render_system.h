@@ -68,6 +68,9 @@ public:
     // Writes a PNG of the next rendered frame. Headless, that frame goes through an offscreen
     // GL context if one can be made; otherwise a warning is logged.
     void RequestScreenshot(std::filesystem::path file);
+    // Writes a PNG of the first frame rendered at or after `atSeconds` of real time since
+    // start (the command line's --screenshot FILE --at S, windowed or headless).
+    void RequestScreenshotAt(std::filesystem::path file, double atSeconds);
     // Whether the last requested screenshot was written.
     bool lastScreenshotWritten() const { return screenshotWritten_; }
 
@@ -96,6 +99,8 @@ private:
     int width_, height_;
     bool offscreenTried_ = false;
     std::filesystem::path screenshotFile_;
+    std::filesystem::path scheduledFile_;
+    double scheduledAt_ = 0;
     bool screenshotWritten_ = false;
     struct Hooks {
         int id;

@@ -35,7 +35,8 @@ struct Params {
 };
 
 TextLayout LayoutText(const Params& p, const UiRect& rect) {
-    const auto& [text, fontSize, fontStyle, alignment, richText, wrap, lineSpacing, color] = p;
+    const auto& [text, rawSize, fontStyle, alignment, richText, wrap, lineSpacing, color] = p;
+    const int fontSize = std::max(rawSize, 1);
     const Font& font = Font::Default();
     std::vector<TextRun> runs;
     if (richText) {

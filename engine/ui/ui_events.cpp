@@ -69,8 +69,13 @@ void UiEvents::PointerUp(Vector2 p, int id) {
 }
 
 bool UiEvents::ClickByName(std::string_view name) {
-    GameObject* go = world().Find(name);
-    auto* rt = go ? go->GetComponent<RectTransform>() : nullptr;
+    // A widget by that name: a 3D object may share the name.
+    RectTransform* rt = nullptr;
+    for (RectTransform* r : world().FindObjectsOfType<RectTransform>())
+        if (r->gameObject().name == name) {
+            rt = r;
+            break;
+        }
     if (!rt) {
         LogWarning("Scripted click: no active widget named \"" + std::string(name) + "\"");
         return false;

@@ -103,9 +103,11 @@ TEST_F(Screenshot, HeadlessRunRendersTheAskedFrameOffscreen) {
     engine.scenes().LoadImmediately(0);
     engine.Step(1.0 / 60);
     EXPECT_FALSE(rs.hasContext()) << "headless draws nothing until a screenshot is asked for";
-    rs.RequestScreenshot(dir_ / "sub" / "headless.png");
+    rs.RequestScreenshotAt(dir_ / "sub" / "headless.png", 0.5);
     eng::LogCapture log(true);
-    engine.Step(1.0 / 60);
+    engine.RunFor(0.4);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "sub" / "headless.png")) << "not before its time";
+    engine.RunFor(0.2);
     if (!rs.hasContext()) GTEST_SKIP() << "no offscreen GL context on this machine";
     ASSERT_TRUE(rs.lastScreenshotWritten());
     ExpectDrawnScene(Load(dir_ / "sub" / "headless.png"), w, h);
