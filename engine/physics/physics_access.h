@@ -1,0 +1,43 @@
+#pragma once
+// The door the driving kits (and the physics benchmark) use into the Bullet world behind the
+// physics module. Only engine/physics and engine/kits sources use it; the Bullet types are
+// declared, never defined, here, so including it brings in no Bullet header.
+
+#include "engine/core/math.h"
+
+class btRigidBody;
+class btDynamicsWorld;
+class btActionInterface;
+class btCollisionObject;
+
+namespace eng {
+
+class PhysicsSystem;
+class Rigidbody;
+class Collider;
+
+struct PhysicsAccess {
+    static btDynamicsWorld* World(PhysicsSystem& system);
+    // The body behind `rb` (built now if it was waiting for the next step), or nullptr.
+    static btRigidBody* Body(Rigidbody& rb);
+    static PhysicsSystem* SystemOf(Rigidbody& rb);
+    // Bumped whenever `rb` leaves the world for good (disabled, destroyed): an action built
+    // on the old body must be rebuilt.
+    static uint64_t BodyGeneration(Rigidbody& rb);
+
+    // An action (a vehicle) stepped with the world while `rb` is in it. The system removes it
+    // when the body goes; the owner removes it before deleting it.
+    static void AddAction(Rigidbody& rb, btActionInterface* action);
+    static void RemoveAction(PhysicsSystem& system, btActionInterface* action);
+
+    // A wheel ray: the closest non-trigger collider that `self`'s layer collides with, `self`
+    // excluded. Returns the hit object or nullptr; fraction along from→to.
+    static const btCollisionObject* CastWheelRay(PhysicsSystem& system, const btRigidBody* self,
+                                                 int layer, const Vector3& from, const Vector3& to,
+                                                 Vector3* point, Vector3* normal, float* fraction);
+
+    // Steps the Bullet world alone, with no syncing and no contact reports (benchmarks).
+    static void StepWorldOnly(PhysicsSystem& system, float dt);
+};
+
+}  // namespace eng

@@ -1,0 +1,1104 @@
+#include "engine/physics/physics_system.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics_access.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/platform/log.h"
+
+namespace eng {
+
+namespace {
+
+// A collision counts as touching within this gap (metres); resting contacts hover around 0.
+constexpr float kContactOffset = 0.01f;
+constexpr float kMaxRayLength = 100000.0f;  // metres: what an "infinite" ray reaches
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+// Changes whenever the transform or any parent changed locally, or the parent chain changed.
+uint64_t ChainStamp(const Transform& t) {
+    uint64_t s = 0;
+    for (const Transform* p = &t; p; p = p->parent())
+        s = s * 1000003u + p->version() + reinterpret_cast<uintptr_t>(p);
+    return s;
+}
+
+bool Finite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- records
+
+enum class ProxyKind { Static, Trigger, Body };
+
+struct ColliderRec;
+struct BodyRec;
+
+// The user pointer of every Bullet object we add.
+struct ProxyInfo {
+    ProxyKind kind = ProxyKind::Static;
+    ColliderRec* collider = nullptr;  // Static and Trigger
+    BodyRec* body = nullptr;          // Body; for a Trigger, the body it moves with
+};
+
+struct ColliderRec {
+    Collider* collider = nullptr;
+    uint32_t id = 0;
+    ColliderShape built;
+    BodyRec* owner = nullptr;  // the body it is part of (solid) or follows (trigger)
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // own object: static geometry and triggers
+    ProxyInfo proxy;
+    uint64_t stamp = 0;
+    int layer = 0;
+    Vector3 scale{1, 1, 1};
+    bool dirty = true;
+};
+
+struct BodyChild {
+    Ref<Collider> collider;
+    ColliderRec* rec;
+};
+
+struct BodyRec {
+    Rigidbody* rb = nullptr;
+    uint64_t generation = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCollisionShape> rootShape;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    std::vector<ColliderRec*> members;  // solid colliders, registration order
+    std::vector<BodyChild> built;       // compound child index -> collider
+    std::vector<btActionInterface*> actions;
+    ProxyInfo proxy;
+    Vector3 com;  // centre of mass the body was built with, local
+    Vector3 preStepVelocity;  // m/s, at the start of the last step: what contacts report
+    uint64_t stamp = 0;
+    int layer = 0;
+    bool inWorld = false;
+    bool dirty = true;
+    bool dynamic = true;
+};
+
+// A pair of colliders touching (ids in order: a < b).
+struct PairKey {
+    uint32_t a = 0, b = 0;
+    bool operator==(const PairKey&) const = default;
+    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+};
+
+struct PairState {
+    PairKey key;
+    Ref<Collider> a, b;
+    bool trigger = false;
+};
+
+struct RawContact {
+    Vector3 onA, onB;  // points on collider a and on collider b
+    Vector3 normal;    // from b towards a
+    float separation = 0;
+};
+
+struct ContactEvent {
+    bool enter = true;
+    bool trigger = false;
+    Ref<Collider> a, b;
+    std::vector<RawContact> contacts;
+    Vector3 relativeVelocity;  // a's body minus b's, before the step that met them
+};
+
+struct PhysicsSystem::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    struct Filter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    } filter;
+
+    std::unordered_map<const Collider*, std::unique_ptr<ColliderRec>> colliders;
+    std::vector<ColliderRec*> colliderList;  // registration order
+    std::unordered_map<const Rigidbody*, std::unique_ptr<BodyRec>> bodies;
+    std::vector<BodyRec*> bodyList;
+    uint32_t nextId = 1;
+    uint64_t nextGeneration = 1;
+    bool anyDirty = false;
+    int rows[32];
+    std::vector<PairState> pairs;  // sorted by key
+    std::vector<ContactEvent> events;
+    bool draining = false;
+    int steps = 0;
+
+    Impl() {
+        std::fill(std::begin(rows), std::end(rows), ~0);
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Static geometry only changes when we move it, and then we update its box ourselves.
+        world.setForceUpdateAllAabbs(false);
+    }
+    ~Impl() { Clear(); }
+
+    void Clear();
+    static const ProxyInfo* Info(const btCollisionObject* o) {
+        return o ? static_cast<const ProxyInfo*>(o->getUserPointer()) : nullptr;
+    }
+    static ColliderRec* Resolve(const ProxyInfo* p, int childIndex);
+
+    BodyRec* FindBody(Collider& c);
+    void Rehome(ColliderRec& rec);
+    void Detach(ColliderRec& rec);
+    void BuildOwnObject(ColliderRec& rec);
+    void Rebuild(BodyRec& b);
+    void RemoveBodyFromWorld(BodyRec& b);
+    std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, const Vector3& scale,
+                                                std::unique_ptr<btTriangleMesh>& mesh,
+                                                bool allowTriangleMesh);
+    btTransform ColliderPose(const Collider& c, const Vector3& scale) const;
+    void Flush();
+    void Sync(bool applyMoves);
+    void ApplyDrag(float dt);
+    void WriteBack();
+    void ScanContacts();
+    void Drain();
+    void Deliver(const ContactEvent& e);
+    void DeliverSide(Collider& self, Collider& other, const ContactEvent& e, bool selfIsA);
+    void EndPairsOf(uint32_t id);
+    void ReAddAll();
+    int Group(int layer) const { return static_cast<int>(1u << (layer & 31)); }
+    int Mask(int layer) const { return rows[layer & 31]; }
+};
+
+// ---------------------------------------------------------------- pair filter
+
+// Which pairs the broadphase keeps: the layer matrix (groups and masks), then what a game
+// expects: triggers see bodies (and, when they move with a body, static geometry too);
+// solid pairs need at least one dynamic body; nothing touches its own body.
+bool PhysicsSystem::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                          btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
+    auto* a = Info(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    auto* b = Info(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    if (!a || !b) return true;
+    if (a->body && a->body == b->body) return false;
+    bool trigA = a->kind == ProxyKind::Trigger, trigB = b->kind == ProxyKind::Trigger;
+    if (trigA && trigB) return false;
+    if (trigA || trigB) return a->body != nullptr || b->body != nullptr;
+    bool dynA = a->kind == ProxyKind::Body && a->body->dynamic;
+    bool dynB = b->kind == ProxyKind::Body && b->body->dynamic;
+    return dynA || dynB;
+}
+
+// ---------------------------------------------------------------- building
+
+ColliderRec* PhysicsSystem::Impl::Resolve(const ProxyInfo* p, int childIndex) {
+    if (!p) return nullptr;
+    if (p->kind != ProxyKind::Body) return p->collider;
+    auto& built = p->body->built;
+    if (built.empty()) return nullptr;
+    size_t i = childIndex >= 0 && static_cast<size_t>(childIndex) < built.size()
+                   ? static_cast<size_t>(childIndex)
+                   : 0;
+    return built[i].collider && built[i].rec ? built[i].rec : nullptr;
+}
+
+BodyRec* PhysicsSystem::Impl::FindBody(Collider& c) {
+    for (Transform* t = &c.transform(); t; t = t->parent()) {
+        for (auto* rb : t->gameObject().GetComponents<Rigidbody>()) {
+            auto it = bodies.find(rb);
+            if (it != bodies.end()) return it->second.get();
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<btCollisionShape> PhysicsSystem::Impl::MakeShape(
+    const ColliderShape& s, const Vector3& scaleIn, std::unique_ptr<btTriangleMesh>& mesh,
+    bool allowTriangleMesh) {
+    const Vector3 scale = Abs(scaleIn);
+    const float minExtent = 0.001f;
+    switch (s.kind) {
+        case ColliderShapeKind::Box: {
+            Vector3 h = Abs(Vector3::Scale(s.size, scale)) * 0.5f;
+            return std::make_unique<btBoxShape>(btVector3(std::max(h.x, minExtent),
+                                                          std::max(h.y, minExtent),
+                                                          std::max(h.z, minExtent)));
+        }
+        case ColliderShapeKind::Sphere: {
+            float r = std::fabs(s.radius) * std::max({scale.x, scale.y, scale.z});
+            return std::make_unique<btSphereShape>(std::max(r, minExtent));
+        }
+        case ColliderShapeKind::Capsule: {
+            int axis = std::clamp(s.direction, 0, 2);
+            float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
+            float across = axis == 0 ? std::max(scale.y, scale.z)
+                           : axis == 1 ? std::max(scale.x, scale.z)
+                                       : std::max(scale.x, scale.y);
+            float r = std::max(std::fabs(s.radius) * across, minExtent);
+            float cyl = std::max(std::fabs(s.height) * along - 2 * r, 0.0f);
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
+            return std::make_unique<btCapsuleShape>(r, cyl);
+        }
+        case ColliderShapeKind::ConvexMesh:
+        case ColliderShapeKind::TriangleMesh: break;
+    }
+    const std::vector<Vector3>* verts = s.vertices;
+    if (!verts || verts->empty()) {
+        LogWarning("MeshCollider without vertices: a small box stands in for it");
+        return std::make_unique<btBoxShape>(btVector3(minExtent, minExtent, minExtent));
+    }
+    bool triangleMesh = s.kind == ColliderShapeKind::TriangleMesh && s.triangles &&
+                        s.triangles->size() >= 3;
+    if (triangleMesh && allowTriangleMesh) {
+        mesh = std::make_unique<btTriangleMesh>(true, false);
+        const auto& tri = *s.triangles;
+        const int n = static_cast<int>(verts->size());
+        int skipped = 0;
+        for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+            int i0 = tri[i], i1 = tri[i + 1], i2 = tri[i + 2];
+            if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) {
+                ++skipped;
+                continue;
+            }
+            auto v = [&](int k) { return ToBt(Vector3::Scale((*verts)[static_cast<size_t>(k)], scaleIn)); };
+            mesh->addTriangle(v(i0), v(i1), v(i2), true);
+        }
+        if (skipped) LogWarning("MeshCollider: " + std::to_string(skipped) +
+                                " triangles with indices out of range were left out");
+        if (mesh->getNumTriangles() > 0)
+            return std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
+        mesh.reset();
+        LogWarning("MeshCollider without valid triangles: a small box stands in for it");
+        return std::make_unique<btBoxShape>(btVector3(minExtent, minExtent, minExtent));
+    }
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const Vector3& v : *verts) hull->addPoint(ToBt(Vector3::Scale(v, scaleIn)), false);
+    hull->recalcLocalAabb();
+    hull->optimizeConvexHull();
+    return hull;
+}
+
+btTransform PhysicsSystem::Impl::ColliderPose(const Collider& c, const Vector3& scale) const {
+    const Transform& t = c.transform();
+    Quaternion r = t.rotation();
+    Vector3 p = t.position() + r * Vector3::Scale(c.center, scale);
+    return btTransform(ToBt(r), ToBt(p));
+}
+
+void PhysicsSystem::Impl::Detach(ColliderRec& rec) {
+    if (rec.object) {
+        world.removeCollisionObject(rec.object.get());
+        rec.object.reset();
+        rec.shape.reset();
+        rec.mesh.reset();
+    }
+    if (rec.owner) {
+        auto& m = rec.owner->members;
+        auto it = std::find(m.begin(), m.end(), &rec);
+        if (it != m.end()) {
+            m.erase(it);
+            rec.owner->dirty = true;
+            anyDirty = true;
+        }
+        // Until the body is rebuilt its compound still holds the shape: contacts and ray hits
+        // on it resolve to nothing.
+        for (BodyChild& child : rec.owner->built)
+            if (child.rec == &rec) child.rec = nullptr;
+        rec.owner = nullptr;
+    }
+}
+
+void PhysicsSystem::Impl::BuildOwnObject(ColliderRec& rec) {
+    Collider& c = *rec.collider;
+    rec.scale = c.transform().lossyScale();
+    rec.shape = MakeShape(rec.built, rec.scale, rec.mesh, rec.owner == nullptr);
+    rec.object = std::make_unique<btCollisionObject>();
+    rec.object->setCollisionShape(rec.shape.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (rec.built.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rec.object->setCollisionFlags(flags);
+    rec.object->setFriction(0.6f);
+    rec.object->setRestitution(0);
+    rec.object->setWorldTransform(ColliderPose(c, rec.scale));
+    rec.object->setActivationState(ISLAND_SLEEPING);
+    rec.proxy.kind = rec.built.isTrigger ? ProxyKind::Trigger : ProxyKind::Static;
+    rec.proxy.collider = &rec;
+    rec.proxy.body = rec.owner;
+    rec.object->setUserPointer(&rec.proxy);
+    rec.layer = c.gameObject().layer();
+    world.addCollisionObject(rec.object.get(), Group(rec.layer), Mask(rec.layer));
+    rec.stamp = ChainStamp(c.transform());
+}
+
+void PhysicsSystem::Impl::Rehome(ColliderRec& rec) {
+    Detach(rec);
+    rec.dirty = false;
+    Collider& c = *rec.collider;
+    rec.built = c.shape();
+    BodyRec* body = FindBody(c);
+    if (rec.built.isTrigger) {
+        rec.owner = body;
+        BuildOwnObject(rec);
+    } else if (body) {
+        rec.owner = body;
+        auto& m = body->members;
+        m.insert(std::upper_bound(m.begin(), m.end(), &rec,
+                                  [](ColliderRec* x, ColliderRec* y) { return x->id < y->id; }),
+                 &rec);
+        body->dirty = true;
+        anyDirty = true;
+        rec.layer = c.gameObject().layer();
+        rec.stamp = ChainStamp(c.transform());
+    } else {
+        BuildOwnObject(rec);
+    }
+}
+
+void PhysicsSystem::Impl::RemoveBodyFromWorld(BodyRec& b) {
+    if (b.inWorld) {
+        world.removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+}
+
+void PhysicsSystem::Impl::Rebuild(BodyRec& b) {
+    b.dirty = false;
+    Rigidbody& rb = *b.rb;
+    const bool first = !b.body;
+    RemoveBodyFromWorld(b);
+    Transform& t = rb.transform();
+    const Vector3 pos = t.position();
+    const Quaternion rot = t.rotation();
+    const Quaternion inv = rot.inverse();
+    b.com = rb.centerOfMass();
+
+    std::vector<std::unique_ptr<btCollisionShape>> oldChildren = std::move(b.childShapes);
+    std::unique_ptr<btCollisionShape> oldRoot = std::move(b.rootShape);
+    b.childShapes.clear();
+    b.built.clear();
+    if (b.members.empty()) {
+        b.rootShape = std::make_unique<btEmptyShape>();
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(b.members.size() > 8,
+                                                          static_cast<int>(b.members.size()));
+        for (ColliderRec* m : b.members) {
+            Collider& c = *m->collider;
+            Vector3 scale = c.transform().lossyScale();
+            std::unique_ptr<btTriangleMesh> unusedMesh;
+            auto shape = MakeShape(m->built, scale, unusedMesh, false);
+            Quaternion cr = c.transform().rotation();
+            Vector3 centre = c.transform().position() + cr * Vector3::Scale(c.center, scale);
+            Vector3 local = inv * (centre - pos) - b.com;
+            compound->addChildShape(btTransform(ToBt(inv * cr), ToBt(local)), shape.get());
+            b.childShapes.push_back(std::move(shape));
+            b.built.push_back({Ref<Collider>(&c), m});
+        }
+        b.rootShape = std::move(compound);
+    }
+
+    b.dynamic = !rb.isKinematic();
+    const float mass = b.dynamic ? std::max(rb.mass(), 0.0001f) : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (b.dynamic) {
+        if (b.members.empty())
+            inertia = btVector3(1, 1, 1) * (0.4f * mass);
+        else
+            b.rootShape->calculateLocalInertia(mass, inertia);
+    }
+    btTransform pose(ToBt(rot), ToBt(pos + rot * b.com));
+    if (first) {
+        btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, b.rootShape.get(), inertia);
+        ci.m_friction = 0.6f;
+        ci.m_restitution = 0;
+        ci.m_startWorldTransform = pose;
+        b.body = std::make_unique<btRigidBody>(ci);
+        b.body->setLinearVelocity(ToBt(rb.velocity_));
+        b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
+        rb.body_ = b.body.get();
+    } else {
+        b.body->setCollisionShape(b.rootShape.get());
+        b.body->setMassProps(mass, inertia);
+        b.body->setWorldTransform(pose);
+        b.body->setInterpolationWorldTransform(pose);
+    }
+    btRigidBody& body = *b.body;
+    body.setDamping(0, 0);  // drag is ours: see ApplyDrag
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (!b.dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.members.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags(flags);
+    if (b.dynamic) {
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0);
+    } else {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    }
+    int bodyFlags = body.getFlags();
+    if (rb.useGravity())
+        bodyFlags &= ~BT_DISABLE_WORLD_GRAVITY;
+    else
+        bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
+    body.setFlags(bodyFlags);
+    if (!rb.useGravity()) body.setGravity(btVector3(0, 0, 0));
+    int cons = rb.constraints();
+    body.setLinearFactor(btVector3(cons & kFreezePositionX ? 0 : 1, cons & kFreezePositionY ? 0 : 1,
+                                   cons & kFreezePositionZ ? 0 : 1));
+    body.setAngularFactor(btVector3(cons & kFreezeRotationX ? 0 : 1, cons & kFreezeRotationY ? 0 : 1,
+                                    cons & kFreezeRotationZ ? 0 : 1));
+    b.proxy.kind = ProxyKind::Body;
+    b.proxy.body = &b;
+    body.setUserPointer(&b.proxy);
+    b.layer = rb.gameObject().layer();
+    world.addRigidBody(&body, Group(b.layer), Mask(b.layer));
+    b.inWorld = true;
+    b.stamp = ChainStamp(t);
+}
+
+void PhysicsSystem::Impl::Flush() {
+    if (!anyDirty) return;
+    anyDirty = false;
+    for (ColliderRec* rec : colliderList)
+        if (rec->dirty) Rehome(*rec);
+    for (BodyRec* b : bodyList)
+        if (b->dirty) Rebuild(*b);
+    // Rehoming may have marked bodies again (members moved between bodies).
+    for (BodyRec* b : bodyList)
+        if (b->dirty) Rebuild(*b);
+    anyDirty = false;
+}
+
+void PhysicsSystem::Impl::ReAddAll() {
+    for (ColliderRec* rec : colliderList)
+        if (rec->object) {
+            world.removeCollisionObject(rec->object.get());
+            world.addCollisionObject(rec->object.get(), Group(rec->layer), Mask(rec->layer));
+        }
+    for (BodyRec* b : bodyList)
+        if (b->inWorld) {
+            world.removeRigidBody(b->body.get());
+            world.addRigidBody(b->body.get(), Group(b->layer), Mask(b->layer));
+        }
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsSystem::Impl::Sync(bool applyMoves) {
+    // Shape edits (size, centre, trigger flag) and layer changes rebuild what they touch.
+    for (ColliderRec* rec : colliderList) {
+        Collider& c = *rec->collider;
+        if (!(c.shape() == rec->built) || c.gameObject().layer() != rec->layer) {
+            rec->dirty = true;
+            anyDirty = true;
+        }
+    }
+    for (BodyRec* b : bodyList)
+        if (b->rb->gameObject().layer() != b->layer || !(b->rb->centerOfMass() == b->com)) {
+            b->dirty = true;
+            anyDirty = true;
+        }
+    Flush();
+
+    for (BodyRec* b : bodyList) {
+        Rigidbody& rb = *b->rb;
+        btRigidBody& body = *b->body;
+        Transform& t = rb.transform();
+        uint64_t stamp = ChainStamp(t);
+        bool moved = applyMoves && (rb.movePosition_ || rb.moveRotation_);
+        if (moved) {
+            Vector3 p = rb.movePosition_ ? *rb.movePosition_ : rb.position();
+            Quaternion q = rb.moveRotation_ ? rb.moveRotation_->normalized() : rb.rotation();
+            rb.movePosition_.reset();
+            rb.moveRotation_.reset();
+            btTransform pose(ToBt(q), ToBt(p + q * b->com));
+            body.setWorldTransform(pose);
+            if (b->dynamic) {
+                body.setInterpolationWorldTransform(pose);
+                body.activate(true);
+            }
+            // A kinematic body keeps its previous pose as the interpolation one, so the step
+            // gives it the velocity of the move.
+        } else if (stamp != b->stamp) {
+            Vector3 p = t.position();
+            Quaternion q = t.rotation();
+            btTransform pose(ToBt(q), ToBt(p + q * b->com));
+            body.setWorldTransform(pose);
+            body.setInterpolationWorldTransform(pose);
+            if (b->dynamic) body.activate(true);
+            world.updateSingleAabb(&body);
+        }
+        b->stamp = stamp;
+    }
+    for (ColliderRec* rec : colliderList) {
+        if (!rec->object) continue;
+        Transform& t = rec->collider->transform();
+        uint64_t stamp = ChainStamp(t);
+        if (stamp == rec->stamp) continue;
+        rec->stamp = stamp;
+        Vector3 scale = t.lossyScale();
+        if (!(scale == rec->scale)) {
+            rec->dirty = true;
+            anyDirty = true;
+            continue;
+        }
+        rec->object->setWorldTransform(ColliderPose(*rec->collider, scale));
+        world.updateSingleAabb(rec->object.get());
+    }
+    Flush();
+}
+
+void PhysicsSystem::Impl::ApplyDrag(float dt) {
+    for (BodyRec* b : bodyList) {
+        b->preStepVelocity = FromBt(b->body->getLinearVelocity());
+        if (!b->dynamic || !b->body->isActive()) continue;
+        float lin = std::max(0.0f, 1.0f - b->rb->drag() * dt);
+        float ang = std::max(0.0f, 1.0f - b->rb->angularDrag() * dt);
+        if (lin < 1.0f) b->body->setLinearVelocity(b->body->getLinearVelocity() * lin);
+        if (ang < 1.0f) b->body->setAngularVelocity(b->body->getAngularVelocity() * ang);
+    }
+}
+
+void PhysicsSystem::Impl::WriteBack() {
+    for (BodyRec* b : bodyList) {
+        btRigidBody& body = *b->body;
+        if (b->dynamic && !body.isActive()) continue;
+        btTransform pose = body.getWorldTransform();
+        if (!Finite(pose.getOrigin())) {
+            // Never let a broken solve spread NaNs into the game: put the body back.
+            LogWarning("Physics: body of '" + b->rb->gameObject().name +
+                       "' lost its pose; it is put back where it was, at rest");
+            Transform& t = b->rb->transform();
+            btTransform back(ToBt(t.rotation()), ToBt(t.position() + t.rotation() * b->com));
+            body.setWorldTransform(back);
+            body.setInterpolationWorldTransform(back);
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            continue;
+        }
+        Quaternion q = FromBt(pose.getRotation());
+        Vector3 p = FromBt(pose.getOrigin()) - q * b->com;
+        Transform& t = b->rb->transform();
+        if (!b->dynamic && (t.position() - p).sqrMagnitude() < 1e-12f &&
+            Quaternion::Dot(t.rotation(), q) > 0.9999999f)
+            continue;  // a kinematic body at rest: leave its transform untouched
+        t.SetPositionAndRotation(p, q);
+        b->stamp = ChainStamp(t);
+    }
+}
+
+void PhysicsSystem::Impl::ScanContacts() {
+    struct Touch {
+        PairKey key;
+        ColliderRec* a;
+        ColliderRec* b;
+        bool trigger;
+        RawContact contact;
+    };
+    std::vector<Touch> touches;
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int np = m->getNumContacts();
+        if (np == 0) continue;
+        const ProxyInfo* p0 = Info(m->getBody0());
+        const ProxyInfo* p1 = Info(m->getBody1());
+        if (!p0 || !p1) continue;
+        const bool trigger = p0->kind == ProxyKind::Trigger || p1->kind == ProxyKind::Trigger;
+        for (int j = 0; j < np; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            float d = pt.getDistance();
+            if (trigger ? d >= 0 : d > kContactOffset) continue;
+            ColliderRec* c0 = Resolve(p0, pt.m_index0);
+            ColliderRec* c1 = Resolve(p1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            RawContact rc{FromBt(pt.getPositionWorldOnA()), FromBt(pt.getPositionWorldOnB()),
+                          FromBt(pt.m_normalWorldOnB), d};
+            if (c0->id < c1->id) {
+                touches.push_back({{c0->id, c1->id}, c0, c1, trigger, rc});
+            } else {
+                std::swap(rc.onA, rc.onB);
+                rc.normal = -rc.normal;
+                touches.push_back({{c1->id, c0->id}, c1, c0, trigger, rc});
+            }
+        }
+    }
+    std::stable_sort(touches.begin(), touches.end(),
+                     [](const Touch& x, const Touch& y) { return x.key < y.key; });
+
+    std::vector<PairState> now;
+    now.reserve(touches.size());
+    size_t old = 0;
+    for (size_t i = 0; i < touches.size();) {
+        size_t end = i;
+        while (end < touches.size() && touches[end].key == touches[i].key) ++end;
+        const Touch& t = touches[i];
+        now.push_back({t.key, Ref<Collider>(t.a->collider), Ref<Collider>(t.b->collider), t.trigger});
+        while (old < pairs.size() && pairs[old].key < t.key) {
+            events.push_back({false, pairs[old].trigger, pairs[old].a, pairs[old].b, {}, {}});
+            ++old;
+        }
+        if (old < pairs.size() && pairs[old].key == t.key) {
+            ++old;
+        } else {
+            ContactEvent e{true, t.trigger, now.back().a, now.back().b, {}, {}};
+            if (!t.trigger) {
+                for (size_t k = i; k < end; ++k) e.contacts.push_back(touches[k].contact);
+                auto velocityOf = [](const ColliderRec* r) {
+                    return r->owner ? r->owner->preStepVelocity : Vector3::zero();
+                };
+                e.relativeVelocity = velocityOf(t.a) - velocityOf(t.b);
+            }
+            events.push_back(std::move(e));
+        }
+        i = end;
+    }
+    for (; old < pairs.size(); ++old)
+        events.push_back({false, pairs[old].trigger, pairs[old].a, pairs[old].b, {}, {}});
+    pairs = std::move(now);
+}
+
+void PhysicsSystem::Impl::EndPairsOf(uint32_t id) {
+    auto keep = pairs.begin();
+    for (auto it = pairs.begin(); it != pairs.end(); ++it) {
+        if (it->key.a == id || it->key.b == id)
+            events.push_back({false, it->trigger, it->a, it->b, {}, {}});
+        else
+            *keep++ = std::move(*it);
+    }
+    pairs.erase(keep, pairs.end());
+}
+
+// ---------------------------------------------------------------- delivery
+
+void PhysicsSystem::Impl::Drain() {
+    if (draining) return;
+    draining = true;
+    for (size_t i = 0; i < events.size(); ++i) {
+        ContactEvent e = std::move(events[i]);
+        Deliver(e);
+    }
+    events.clear();
+    draining = false;
+}
+
+void PhysicsSystem::Impl::Deliver(const ContactEvent& e) {
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (!a || !b) return;
+    DeliverSide(*a, *b, e, true);
+    a = e.a.get();
+    b = e.b.get();
+    if (!a || !b) return;
+    DeliverSide(*b, *a, e, false);
+}
+
+void PhysicsSystem::Impl::DeliverSide(Collider& self, Collider& other, const ContactEvent& e,
+                                      bool selfIsA) {
+    // The components of the collider's object, then those of its body's object.
+    std::vector<Ref<Component>> receivers;
+    for (auto& c : self.gameObject().components()) receivers.emplace_back(c.get());
+    Rigidbody* selfBody = self.attachedRigidbody();
+    if (selfBody && &selfBody->gameObject() != &self.gameObject())
+        for (auto& c : selfBody->gameObject().components()) receivers.emplace_back(c.get());
+
+    Collision collision;
+    if (!e.trigger) {
+        collision.collider = &other;
+        collision.rigidbody = other.attachedRigidbody();
+        collision.gameObject = &other.gameObject();
+        for (const RawContact& rc : e.contacts) {
+            ContactPoint cp;
+            cp.point = selfIsA ? rc.onB : rc.onA;
+            cp.normal = selfIsA ? rc.normal : -rc.normal;
+            cp.separation = rc.separation;
+            cp.thisCollider = &self;
+            cp.otherCollider = &other;
+            collision.contacts.push_back(cp);
+        }
+        collision.relativeVelocity = selfIsA ? e.relativeVelocity : -e.relativeVelocity;
+    }
+    Ref<Collider> otherRef(&other);
+    World& world = self.world();
+    for (auto& r : receivers) {
+        Component* c = r.get();
+        if (!c || !c->isActiveAndEnabled() || c->destroyPending()) continue;
+        world.EnsureStarted(*c);
+        if (!c->isActiveAndEnabled() || c->destroyPending() || !otherRef) continue;
+        if (e.trigger) {
+            if (e.enter)
+                c->OnTriggerEnter(other);
+            else
+                c->OnTriggerExit(other);
+        } else {
+            if (e.enter)
+                c->OnCollisionEnter(collision);
+            else
+                c->OnCollisionExit(collision);
+        }
+    }
+}
+
+void PhysicsSystem::Impl::Clear() {
+    for (BodyRec* b : bodyList) {
+        for (btActionInterface* a : b->actions) world.removeAction(a);
+        b->actions.clear();
+        RemoveBodyFromWorld(*b);
+        b->rb->body_ = nullptr;
+        b->rb->system_ = nullptr;
+    }
+    for (ColliderRec* rec : colliderList) {
+        if (rec->object) world.removeCollisionObject(rec->object.get());
+        rec->collider->system_ = nullptr;
+        rec->collider->physicsId_ = 0;
+    }
+    colliderList.clear();
+    colliders.clear();
+    bodyList.clear();
+    bodies.clear();
+    pairs.clear();
+    events.clear();
+}
+
+// ---------------------------------------------------------------- PhysicsSystem
+
+PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::FixedStep(Engine& engine, float dt) {
+    Impl& m = *impl_;
+    m.Sync(true);
+    m.ApplyDrag(dt);
+    m.world.stepSimulation(dt, 0, dt);
+    ++m.steps;
+    m.WriteBack();
+    m.ScanContacts();
+    m.Drain();
+}
+
+void PhysicsSystem::Shutdown(Engine&) { impl_->Clear(); }
+
+int PhysicsSystem::stepCount() const { return impl_->steps; }
+
+void PhysicsSystem::Flush() { impl_->Flush(); }
+
+void PhysicsSystem::Register(Collider& c) {
+    Impl& m = *impl_;
+    if (m.colliders.count(&c)) return;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->collider = &c;
+    rec->id = m.nextId++;
+    c.physicsId_ = rec->id;
+    c.system_ = this;
+    m.colliderList.push_back(rec.get());
+    m.colliders.emplace(&c, std::move(rec));
+    m.anyDirty = true;
+}
+
+void PhysicsSystem::Unregister(Collider& c, bool reportExits) {
+    Impl& m = *impl_;
+    auto it = m.colliders.find(&c);
+    if (it == m.colliders.end()) return;
+    ColliderRec& rec = *it->second;
+    m.Detach(rec);
+    if (reportExits) {
+        m.EndPairsOf(rec.id);
+    } else {
+        std::erase_if(m.pairs, [&](const PairState& p) { return p.key.a == rec.id || p.key.b == rec.id; });
+    }
+    m.colliderList.erase(std::find(m.colliderList.begin(), m.colliderList.end(), &rec));
+    c.system_ = nullptr;
+    c.physicsId_ = 0;
+    m.colliders.erase(it);
+    m.Drain();
+}
+
+void PhysicsSystem::Register(Rigidbody& rb) {
+    Impl& m = *impl_;
+    if (m.bodies.count(&rb)) return;
+    auto rec = std::make_unique<BodyRec>();
+    rec->rb = &rb;
+    rec->generation = m.nextGeneration++;
+    rb.system_ = this;
+    m.bodyList.push_back(rec.get());
+    m.bodies.emplace(&rb, std::move(rec));
+    m.anyDirty = true;
+    // Colliders at and below it may now belong to this body.
+    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true)) {
+        auto ci = m.colliders.find(c);
+        if (ci != m.colliders.end()) ci->second->dirty = true;
+    }
+}
+
+void PhysicsSystem::Unregister(Rigidbody& rb) {
+    Impl& m = *impl_;
+    auto it = m.bodies.find(&rb);
+    if (it == m.bodies.end()) return;
+    BodyRec& b = *it->second;
+    for (btActionInterface* a : b.actions) m.world.removeAction(a);
+    b.actions.clear();
+    m.RemoveBodyFromWorld(b);
+    for (ColliderRec* c : m.colliderList)
+        if (c->owner == &b) {
+            m.Detach(*c);
+            c->dirty = true;
+            m.anyDirty = true;
+        }
+    m.bodyList.erase(std::find(m.bodyList.begin(), m.bodyList.end(), &b));
+    if (b.body) {
+        rb.velocity_ = FromBt(b.body->getLinearVelocity());
+        rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
+    }
+    rb.body_ = nullptr;
+    rb.system_ = nullptr;
+    m.bodies.erase(it);
+}
+
+void PhysicsSystem::BodyChanged(Rigidbody& rb) {
+    auto it = impl_->bodies.find(&rb);
+    if (it == impl_->bodies.end()) return;
+    it->second->dirty = true;
+    impl_->anyDirty = true;
+}
+
+void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        LogWarning("IgnoreLayerCollision: layers are 0 to 31");
+        return;
+    }
+    Impl& m = *impl_;
+    const int before = m.rows[a];
+    auto set = [&](int row, int bit) {
+        if (ignore)
+            m.rows[row] &= ~static_cast<int>(1u << bit);
+        else
+            m.rows[row] |= static_cast<int>(1u << bit);
+    };
+    set(a, b);
+    set(b, a);
+    if (m.rows[a] != before) m.ReAddAll();
+}
+
+bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return !(impl_->rows[a] & static_cast<int>(1u << b));
+}
+
+int PhysicsSystem::CollisionMask(int layer) const { return impl_->Mask(layer); }
+
+Vector3 PhysicsSystem::gravity() const { return FromBt(impl_->world.getGravity()); }
+
+void PhysicsSystem::SetGravity(const Vector3& g) {
+    Impl& m = *impl_;
+    m.world.setGravity(ToBt(g));
+    for (BodyRec* b : m.bodyList)
+        if (b->body && b->rb->useGravity() && b->dynamic) {
+            b->body->setGravity(ToBt(g));
+            b->body->activate(true);
+        }
+}
+
+// ---------------------------------------------------------------- ray casts
+
+namespace {
+
+struct RayHitRec {
+    float fraction;
+    Vector3 normal;
+    ColliderRec* rec;
+};
+
+// Filters by each collider's own layer and trigger flag; keeps the closest or every hit.
+struct FilteredRay : btCollisionWorld::RayResultCallback {
+    int mask;
+    bool triggers;
+    bool all;
+    std::vector<RayHitRec> hits;
+
+    FilteredRay(int mask_, bool triggers_, bool all_) : mask(mask_), triggers(triggers_), all(all_) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* p = static_cast<const ProxyInfo*>(
+            static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+        if (!p) return false;
+        if (p->kind == ProxyKind::Trigger && !triggers) return false;
+        return true;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const ProxyInfo* p = static_cast<const ProxyInfo*>(r.m_collisionObject->getUserPointer());
+        // A compound reports the index of the child it hit.
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        ColliderRec* rec = nullptr;
+        if (p) {
+            if (p->kind == ProxyKind::Body) {
+                auto& built = p->body->built;
+                size_t i = static_cast<size_t>(child);
+                if (child >= 0 && i < built.size() && built[i].collider) rec = built[i].rec;
+            } else {
+                rec = p->collider;
+            }
+        }
+        if (!rec) return m_closestHitFraction;
+        const Collider& c = *rec->collider;
+        if (!(mask & static_cast<int>(1u << c.gameObject().layer()))) return m_closestHitFraction;
+        if (c.isTrigger && !triggers) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() > 0) n.normalize();
+        if (all) {
+            hits.push_back({r.m_hitFraction, FromBt(n), rec});
+            return m_closestHitFraction;
+        }
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        hits.assign(1, {r.m_hitFraction, FromBt(n), rec});
+        return r.m_hitFraction;
+    }
+};
+
+RaycastHit MakeHit(const RayHitRec& h, const Vector3& origin, const Vector3& dir, float length) {
+    RaycastHit hit;
+    hit.distance = h.fraction * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = h.normal;
+    hit.collider = h.rec->collider;
+    hit.rigidbody = hit.collider->attachedRigidbody();
+    return hit;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
+    Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !(maxDistance > 0)) return std::nullopt;
+    impl_->Sync(false);
+    float length = std::min(maxDistance, kMaxRayLength);
+    FilteredRay cb(layerMask, triggers == QueryTriggerInteraction::Collide, false);
+    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    if (cb.hits.empty()) return std::nullopt;
+    return MakeHit(cb.hits.front(), origin, dir, length);
+}
+
+std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                  float maxDistance, int layerMask,
+                                                  QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    Vector3 dir = direction.normalized();
+    if (dir == Vector3::zero() || !(maxDistance > 0)) return out;
+    impl_->Sync(false);
+    float length = std::min(maxDistance, kMaxRayLength);
+    FilteredRay cb(layerMask, triggers == QueryTriggerInteraction::Collide, true);
+    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    // One hit per collider (a mesh reports every triangle it crosses): the nearest.
+    std::stable_sort(cb.hits.begin(), cb.hits.end(),
+                     [](const RayHitRec& a, const RayHitRec& b) { return a.fraction < b.fraction; });
+    std::vector<const ColliderRec*> seen;
+    for (const RayHitRec& h : cb.hits) {
+        if (std::find(seen.begin(), seen.end(), h.rec) != seen.end()) continue;
+        seen.push_back(h.rec);
+        out.push_back(MakeHit(h, origin, dir, length));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- access for the kits
+
+btDynamicsWorld* PhysicsAccess::World(PhysicsSystem& system) { return &system.impl_->world; }
+
+btRigidBody* PhysicsAccess::Body(Rigidbody& rb) {
+    if (!rb.system_) return nullptr;
+    rb.system_->Flush();
+    return rb.body_;
+}
+
+uint64_t PhysicsAccess::BodyGeneration(Rigidbody& rb) {
+    if (!rb.system_) return 0;
+    auto& bodies = rb.system_->impl_->bodies;
+    auto it = bodies.find(&rb);
+    return it == bodies.end() ? 0 : it->second->generation;
+}
+
+void PhysicsAccess::AddAction(Rigidbody& rb, btActionInterface* action) {
+    if (!rb.system_) return;
+    auto& m = *rb.system_->impl_;
+    auto it = m.bodies.find(&rb);
+    if (it == m.bodies.end()) return;
+    it->second->actions.push_back(action);
+    m.world.addAction(action);
+}
+
+void PhysicsAccess::RemoveAction(PhysicsSystem& system, btActionInterface* action) {
+    auto& m = *system.impl_;
+    for (BodyRec* b : m.bodyList) {
+        auto& a = b->actions;
+        auto it = std::find(a.begin(), a.end(), action);
+        if (it != a.end()) {
+            a.erase(it);
+            m.world.removeAction(action);
+            return;
+        }
+    }
+}
+
+namespace {
+
+struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
+    const btCollisionObject* self;
+    WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self_)
+        : ClosestRayResultCallback(from, to), self(self_) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (obj == self) return false;
+        auto* p = static_cast<const ProxyInfo*>(obj->getUserPointer());
+        if (!p || p->kind == ProxyKind::Trigger) return false;
+        if (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+        return (proxy->m_collisionFilterGroup & m_collisionFilterMask) != 0;
+    }
+};
+
+}  // namespace
+
+const btCollisionObject* PhysicsAccess::CastWheelRay(PhysicsSystem& system, const btRigidBody* self,
+                                                     int layer, const Vector3& from, const Vector3& to,
+                                                     Vector3* point, Vector3* normal, float* fraction) {
+    WheelRay cb(ToBt(from), ToBt(to), self);
+    cb.m_collisionFilterMask = system.CollisionMask(layer);
+    system.impl_->world.rayTest(ToBt(from), ToBt(to), cb);
+    if (!cb.hasHit()) return nullptr;
+    if (point) *point = FromBt(cb.m_hitPointWorld);
+    if (normal) *normal = FromBt(cb.m_hitNormalWorld.normalized());
+    if (fraction) *fraction = cb.m_closestHitFraction;
+    return cb.m_collisionObject;
+}
+
+void PhysicsAccess::StepWorldOnly(PhysicsSystem& system, float dt) {
+    system.impl_->world.stepSimulation(dt, 0, dt);
+}
+
+}  // namespace eng

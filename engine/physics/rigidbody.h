@@ -1,0 +1,118 @@
+#pragma once
+// A body moved by the physics step: its colliders (on its object and the children without a
+// body of their own) make one rigid shape. Dynamic bodies write their pose back to the
+// transform after every step; kinematic ones follow their transform or MovePosition.
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+class btRigidBody;
+
+namespace eng {
+
+class PhysicsSystem;
+
+enum class ForceMode {
+    Force,           // newtons, over the next step
+    Acceleration,    // m/s², whatever the mass
+    Impulse,         // N·s, at once
+    VelocityChange,  // m/s, at once, whatever the mass
+};
+
+// Axes frozen by the solver (bit flags, world axes).
+enum RigidbodyConstraints : int {
+    kConstraintsNone = 0,
+    kFreezePositionX = 1 << 1,
+    kFreezePositionY = 1 << 2,
+    kFreezePositionZ = 1 << 3,
+    kFreezeRotationX = 1 << 4,
+    kFreezeRotationY = 1 << 5,
+    kFreezeRotationZ = 1 << 6,
+    kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,
+    kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
+    kFreezeAll = kFreezePosition | kFreezeRotation,
+};
+
+class Rigidbody : public Component {
+public:
+    float mass() const { return mass_; }
+    void SetMass(float kg);
+
+    // Linear drag: the velocity loses drag × dt of itself every step (1 stops a car in a
+    // few seconds). Angular drag likewise for the spin.
+    float drag() const { return drag_; }
+    void SetDrag(float perSecond);
+    float angularDrag() const { return angularDrag_; }
+    void SetAngularDrag(float perSecond);
+
+    bool isKinematic() const { return isKinematic_; }
+    void SetIsKinematic(bool kinematic);
+    bool useGravity() const { return useGravity_; }
+    void SetUseGravity(bool on);
+    int constraints() const { return constraints_; }
+    void SetConstraints(int rigidbodyConstraints);
+
+    // Local offset of the centre of mass from the object's origin (a car keeps it low).
+    Vector3 centerOfMass() const { return centerOfMass_; }
+    void SetCenterOfMass(const Vector3& local);
+
+    Vector3 velocity() const;  // m/s, world space
+    void SetVelocity(const Vector3& v);
+    Vector3 angularVelocity() const;  // rad/s, world space
+    void SetAngularVelocity(const Vector3& w);
+    float speed() const { return velocity().magnitude(); }  // m/s
+
+    // The body's pose as the physics sees it (the transform's, between steps).
+    Vector3 position() const;
+    Quaternion rotation() const;
+
+    void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    void AddRelativeForce(const Vector3& localForce, ForceMode mode = ForceMode::Force);
+    void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
+    // A push away from `position`, fading linearly to nothing at `radius` (metres); bodies
+    // further away are untouched. `upwardsModifier` lifts the apparent centre (metres).
+    void AddExplosionForce(float force, const Vector3& position, float radius,
+                           float upwardsModifier = 0, ForceMode mode = ForceMode::Force);
+
+    // Moves the body to a pose at the next step. A kinematic body gets the velocity that
+    // move needs, so what rests on it is carried along; a dynamic body is placed there.
+    void MovePosition(const Vector3& position);
+    void MoveRotation(const Quaternion& rotation);
+
+    bool IsSleeping() const;
+    void WakeUp();
+    void Sleep();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    ~Rigidbody() override;
+
+private:
+    friend class PhysicsSystem;
+    friend struct PhysicsAccess;
+    void Changed();  // mass, kinematic, gravity or constraints: the system updates the body
+    void Touch() const;
+
+    float mass_ = 1;
+    float drag_ = 0;
+    float angularDrag_ = 0.05f;
+    bool isKinematic_ = false;
+    bool useGravity_ = true;
+    int constraints_ = kConstraintsNone;
+    Vector3 centerOfMass_;
+    // Held until the body exists in the world (set right after creation, say).
+    Vector3 velocity_, angularVelocity_;
+    std::optional<Vector3> movePosition_;
+    std::optional<Quaternion> moveRotation_;
+
+    PhysicsSystem* system_ = nullptr;
+    btRigidBody* body_ = nullptr;  // owned by the system while registered
+};
+
+}  // namespace eng

@@ -1,0 +1,240 @@
+// Trigger and collision callbacks after the step; exits when a collider inside goes away.
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+using eng::Vector3;
+
+// A body sliding through a static trigger volume, with friction-free travel (no gravity).
+class TriggerPass : public PhysicsFixture {
+protected:
+    void SetUp() override {
+        PhysicsFixture::SetUp();
+        physics->SetGravity({0, 0, 0});
+        gate = Box("Gate", {0, 0, 0}, {4, 4, 1}, true);
+        gateLog = gate->AddComponent<ContactLog>();
+        mover = DynamicBox("Mover", {-6, 0, 0});
+        moverLog = mover->gameObject().AddComponent<ContactLog>();
+    }
+    eng::GameObject* gate = nullptr;
+    ContactLog* gateLog = nullptr;
+    eng::Rigidbody* mover = nullptr;
+    ContactLog* moverLog = nullptr;
+};
+
+TEST_F(TriggerPass, StaticTriggerSeesADynamicBodyOnceInOnceOut) {
+    mover->transform().SetPosition({0, 0, -6});
+    mover->SetVelocity({0, 0, 6});
+    Run(1.0);
+    EXPECT_EQ(gateLog->lines, (std::vector<std::string>{"TriggerEnter:Mover"}));
+    Run(2.0);
+    EXPECT_EQ(gateLog->lines, (std::vector<std::string>{"TriggerEnter:Mover", "TriggerExit:Mover"}));
+    EXPECT_EQ(moverLog->lines, (std::vector<std::string>{"TriggerEnter:Gate", "TriggerExit:Gate"}));
+    EXPECT_TRUE(gateLog->started);
+    EXPECT_NEAR(mover->velocity().z, 6, 1e-3f) << "a trigger does not push";
+}
+
+TEST_F(TriggerPass, StayingInsideReportsNoMoreEnters) {
+    mover->transform().SetPosition({0, 0, 0});
+    Run(3.0);
+    EXPECT_EQ(gateLog->triggerEnters, 1);
+    EXPECT_EQ(gateLog->triggerExits, 0);
+}
+
+// A collider inside the volume that goes away (in each way the game does it) is reported
+// leaving, once, to both sides.
+TEST_F(TriggerPass, ExitIsReportedWhenTheColliderInsideGoesAway) {
+    struct Case {
+        const char* name;
+        void (*leave)(eng::World&, eng::Rigidbody&);
+    };
+    const Case cases[] = {
+        {"collider disabled",
+         [](eng::World&, eng::Rigidbody& rb) { rb.GetComponent<eng::BoxCollider>()->SetEnabled(false); }},
+        {"object deactivated", [](eng::World&, eng::Rigidbody& rb) { rb.gameObject().SetActive(false); }},
+        {"object destroyed", [](eng::World& w, eng::Rigidbody& rb) { w.Destroy(&rb.gameObject()); }},
+        {"collider destroyed",
+         [](eng::World& w, eng::Rigidbody& rb) { w.Destroy(rb.GetComponent<eng::BoxCollider>()); }},
+    };
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* rb = DynamicBox(std::string("In") + c.name, {0, 0, z});
+        auto* trigger = Box("Zone", {0, 0, z}, {3, 3, 3}, true);
+        auto* log = trigger->AddComponent<ContactLog>();
+        z += 20;
+        Run(0.2);
+        ASSERT_EQ(log->triggerEnters, 1);
+        c.leave(world(), *rb);
+        Run(0.5);
+        EXPECT_EQ(log->triggerExits, 1);
+        EXPECT_EQ(log->triggerEnters, 1);
+    }
+}
+
+TEST_F(TriggerPass, DisabledTriggerReportsNothingUntilEnabledAgain) {
+    gate->GetComponent<eng::BoxCollider>()->SetEnabled(false);
+    mover->transform().SetPosition({0, 0, 0});
+    Run(0.5);
+    EXPECT_EQ(gateLog->triggerEnters, 0);
+    gate->GetComponent<eng::BoxCollider>()->SetEnabled(true);
+    Run(0.5);
+    EXPECT_EQ(gateLog->triggerEnters, 1);
+}
+
+TEST_F(TriggerPass, DisabledReceiverGetsNoCallback) {
+    gateLog->SetEnabled(false);
+    mover->transform().SetPosition({0, 0, 0});
+    Run(0.5);
+    EXPECT_EQ(gateLog->triggerEnters, 0);
+    EXPECT_EQ(moverLog->triggerEnters, 1);
+}
+
+TEST_F(TriggerPass, KinematicBodyMovedThroughATriggerIsSeen) {
+    mover->SetIsKinematic(true);
+    mover->transform().SetPosition({0, 0, 0.2f});
+    Run(0.2);
+    EXPECT_EQ(gateLog->triggerEnters, 1);
+    mover->transform().SetPosition({0, 0, 10});
+    Run(0.2);
+    EXPECT_EQ(gateLog->triggerExits, 1);
+}
+
+TEST_F(PhysicsFixture, StaticGeometryInsideATriggerIsNotReported) {
+    auto* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto* log = zone->AddComponent<ContactLog>();
+    Box("Wall", {0, 0, 0}, {1, 1, 1});
+    Run(0.5);
+    EXPECT_TRUE(log->lines.empty());
+}
+
+TEST_F(PhysicsFixture, LandingReportsOneCollisionEnterWithUpwardNormals) {
+    auto* ground = Ground();
+    auto* groundLog = ground->AddComponent<ContactLog>();
+    auto* crate = DynamicBox("Crate", {0, 3, 0});
+    auto* log = crate->gameObject().AddComponent<ContactLog>();
+    Run(3.0);
+    ASSERT_EQ(log->lines, (std::vector<std::string>{"CollisionEnter:Ground"}));
+    EXPECT_EQ(groundLog->lines, (std::vector<std::string>{"CollisionEnter:Crate"}));
+    const eng::Collision& c = log->lastCollision;
+    EXPECT_EQ(c.rigidbody, nullptr) << "the ground is static";
+    ASSERT_FALSE(c.contacts.empty());
+    for (const auto& p : c.contacts) {
+        EXPECT_NEAR(p.normal.y, 1, 1e-3f) << "from the ground towards the crate";
+        EXPECT_NEAR(p.point.y, 0, 0.05f);
+    }
+    EXPECT_LT(c.relativeVelocity.y, -1.0f) << "it was falling";
+    EXPECT_NEAR(groundLog->lastCollision.contacts.front().normal.y, -1, 1e-3f);
+
+    // Lifted away: one exit each.
+    crate->transform().SetPosition({0, 10, 0});
+    crate->SetVelocity({0, 0, 0});
+    Run(0.1);
+    EXPECT_EQ(log->collisionExits, 1);
+    EXPECT_EQ(groundLog->collisionExits, 1);
+}
+
+TEST_F(PhysicsFixture, CallbacksReachTheBodyObjectOfAChildCollider) {
+    Ground();
+    auto* car = world().Create("Car");
+    car->transform().SetPosition({0, 2, 0});
+    car->AddComponent<eng::Rigidbody>();
+    auto* carLog = car->AddComponent<ContactLog>();
+    auto* shell = world().Create("Shell", &car->transform());
+    shell->AddComponent<eng::BoxCollider>();
+    auto* shellLog = shell->AddComponent<ContactLog>();
+    Run(2.0);
+    EXPECT_EQ(carLog->collisionEnters, 1);
+    EXPECT_EQ(shellLog->collisionEnters, 1);
+}
+
+TEST_F(PhysicsFixture, IgnoredLayersPassThroughEachOther) {
+    auto* ground = Ground();
+    ground->SetLayer(9);
+    auto* ghost = DynamicBox("Ghost", {0, 2, 0});
+    ghost->gameObject().SetLayer(8);
+    auto* solid = DynamicBox("Solid", {5, 2, 0});
+    eng::Physics::IgnoreLayerCollision(8, 9, true);
+    EXPECT_TRUE(eng::Physics::GetIgnoreLayerCollision(9, 8));
+    Run(1.5);
+    EXPECT_LT(ghost->transform().position().y, -2.0f);
+    EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsFixture, RaycastHitsTheGroundAtTheRightDistance) {
+    auto* ground = Ground();
+    ground->SetLayer(3);
+    auto hit = eng::Physics::Raycast({1, 10, 2}, {0, -1, 0}, 100, eng::LayerMask::Of(3));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 10, 1e-3f);
+    EXPECT_NEAR(hit->point.y, 0, 1e-3f);
+    EXPECT_NEAR(hit->normal.y, 1, 1e-4f);
+    EXPECT_EQ(hit->collider, ground->GetComponent<eng::BoxCollider>());
+    EXPECT_EQ(hit->transform(), &ground->transform());
+
+    struct Case {
+        const char* name;
+        float maxDistance;
+        int mask;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"too short", 9.9f, eng::LayerMask::Of(3), false},
+        {"other layer only", 100, eng::LayerMask::Of(4), false},
+        {"every layer", 100, eng::LayerMask::kAll, true},
+        {"ignore-raycast layer excluded", 100, eng::LayerMask::kDefaultRaycastLayers, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(eng::Physics::Raycast({1, 10, 2}, {0, -1, 0}, c.maxDistance, c.mask).has_value(), c.hits)
+            << c.name;
+}
+
+TEST_F(PhysicsFixture, RaycastSeesObjectsPlacedThisFrameAndBodiesChildren) {
+    Ground();
+    auto* crate = DynamicBox("Crate", {0, 5, 0});
+    // Not stepped yet: the query still sees it where the transform says.
+    auto hit = eng::Physics::Raycast({0, 20, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->rigidbody, crate);
+    EXPECT_NEAR(hit->distance, 14.5f, 1e-3f);
+}
+
+TEST_F(PhysicsFixture, RaycastAllListsEveryColliderNearestFirstAndTriggersOnRequest) {
+    Ground();
+    Box("Water", {0, 1, 0}, {4, 1, 4}, true)->SetLayer(4);
+    Box("Roof", {0, 5, 0}, {4, 1, 4});
+    auto all = eng::Physics::RaycastAll({0, 10, 0}, {0, -1, 0});
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].collider->gameObject().name, "Roof");
+    EXPECT_EQ(all[1].collider->gameObject().name, "Water");
+    EXPECT_EQ(all[2].collider->gameObject().name, "Ground");
+    auto solid = eng::Physics::RaycastAll({0, 10, 0}, {0, -1, 0}, eng::Physics::kInfinity,
+                                          eng::LayerMask::kAll, eng::QueryTriggerInteraction::Ignore);
+    EXPECT_EQ(solid.size(), 2u);
+    auto water = eng::Physics::Raycast({0, 3, 0}, {0, -1, 0}, 10, eng::LayerMask::Of(4));
+    ASSERT_TRUE(water);
+    EXPECT_NEAR(water->distance, 1.5f, 1e-3f);
+}
+
+TEST_F(PhysicsFixture, TriangleMeshAndHullCollidersAreSolid) {
+    // A 20 m square of two triangles, and a wedge hull on it.
+    auto* floor = world().Create("Floor");
+    floor->AddComponent<eng::MeshCollider>()->SetTriangleMesh(
+        {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {0, 2, 1, 0, 3, 2});
+    auto* wedge = world().Create("Wedge");
+    wedge->transform().SetPosition({5, 0, 0});
+    wedge->AddComponent<eng::MeshCollider>()->SetConvexHull(
+        {{-1, 0, -2}, {1, 0, -2}, {-1, 0, 2}, {1, 0, 2}, {-1, 2, 2}, {1, 2, 2}});
+    auto* crate = DynamicBox("Crate", {0, 3, 0});
+    Run(2.0);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.06f);
+    auto hit = eng::Physics::Raycast({5, 10, 1}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 1.5f, 0.06f) << "on the wedge's slope, 3/4 of the way up";
+    EXPECT_GT(hit->normal.y, 0.8f);
+    EXPECT_LT(hit->normal.z, -0.3f);
+}
+
+}  // namespace
+}  // namespace physics_test

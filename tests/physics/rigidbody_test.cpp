@@ -1,0 +1,169 @@
+// Bodies falling, resting, kinematic and gravity switches, forces and drag.
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+using eng::Vector3;
+
+TEST_F(PhysicsFixture, BodyFallsAndRestsOnTheGround) {
+    Ground();
+    auto* rb = DynamicBox("Crate", {0, 5, 0});
+    Run(0.5);
+    EXPECT_LT(rb->transform().position().y, 4.0f) << "it falls";
+    EXPECT_LT(rb->velocity().y, -1.0f);
+    Run(3.0);
+    EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.05f) << "resting on the ground, half its height up";
+    EXPECT_LT(rb->velocity().magnitude(), 0.05f);
+}
+
+TEST_F(PhysicsFixture, FreeFallFollowsGravity) {
+    auto* rb = DynamicBox("Ball", {0, 100, 0});
+    Run(1.0);  // 50 steps of 0.02 s
+    float t = physics->stepCount() * 0.02f;
+    EXPECT_NEAR(rb->velocity().y, -9.81f * t, 0.05f);
+    EXPECT_NEAR(rb->transform().position().y, 100 - 0.5f * 9.81f * t * t, 0.3f);
+}
+
+// The game's uses: a prop parked kinematic until a trigger turns gravity on; a ball that
+// waits in place until it is hit.
+TEST_F(PhysicsFixture, KinematicAndGravitySwitchesAsTheGameUsesThem) {
+    Ground();
+    auto* prop = DynamicBox("Prop", {0, 5, 0});
+    prop->SetIsKinematic(true);
+    prop->SetUseGravity(false);
+    Run(1.0);
+    EXPECT_FLOAT_EQ(prop->transform().position().y, 5.0f) << "parked: no fall";
+
+    prop->SetIsKinematic(false);
+    Run(0.2);
+    EXPECT_FLOAT_EQ(prop->transform().position().y, 5.0f) << "no gravity yet: it floats";
+    prop->SetUseGravity(true);
+    Run(2.0);
+    EXPECT_NEAR(prop->transform().position().y, 0.5f, 0.05f) << "falls once gravity is on";
+
+    // Made kinematic again, it no longer reacts to a hit.
+    prop->SetIsKinematic(true);
+    auto* ball = DynamicBox("Ball", {-5, 0.5f, 0});
+    ball->SetVelocity({10, 0, 0});
+    Run(1.5);
+    EXPECT_NEAR(prop->transform().position().x, 0.0f, 1e-4f);
+    EXPECT_LT(ball->transform().position().x, -0.9f) << "the ball stopped at the parked prop";
+}
+
+TEST_F(PhysicsFixture, ForceModesChangeVelocityAsDocumented) {
+    struct Case {
+        eng::ForceMode mode;
+        Vector3 push;
+        float mass;
+        float expectedVx;  // after one step of 0.02 s
+    };
+    const Case cases[] = {
+        {eng::ForceMode::Force, {100, 0, 0}, 2, 100 / 2.0f * 0.02f},
+        {eng::ForceMode::Acceleration, {10, 0, 0}, 2, 10 * 0.02f},
+        {eng::ForceMode::Impulse, {4, 0, 0}, 2, 2},
+        {eng::ForceMode::VelocityChange, {3, 0, 0}, 2, 3},
+    };
+    physics->SetGravity({0, 0, 0});
+    float x = 0;
+    for (const Case& c : cases) {
+        auto* rb = DynamicBox("Body", {x, 10, 0}, {1, 1, 1}, c.mass);
+        x += 10;
+        rb->AddForce(c.push, c.mode);
+        int before = physics->stepCount();
+        while (physics->stepCount() == before) engine->Step(1.0 / 60);
+        EXPECT_NEAR(rb->velocity().x, c.expectedVx, 1e-3f) << static_cast<int>(c.mode);
+    }
+}
+
+TEST_F(PhysicsFixture, RelativeForcePushesAlongTheBodyAxes) {
+    physics->SetGravity({0, 0, 0});
+    auto* rb = DynamicBox("Car", {0, 0, 0});
+    rb->transform().SetRotation(eng::Quaternion::Euler(0, 90, 0));  // forward is +X
+    rb->AddRelativeForce({0, 0, 5}, eng::ForceMode::VelocityChange);
+    Run(0.1);
+    EXPECT_NEAR(rb->velocity().x, 5, 1e-3f);
+    EXPECT_NEAR(rb->velocity().z, 0, 1e-3f);
+}
+
+TEST_F(PhysicsFixture, ExplosionPushesAwayAndFadesWithDistance) {
+    physics->SetGravity({0, 0, 0});
+    auto* near = DynamicBox("Near", {2, 0, 0});
+    auto* far = DynamicBox("Far", {-6, 0, 0});
+    auto* outside = DynamicBox("Outside", {0, 0, 20});
+    for (auto* rb : {near, far, outside})
+        rb->AddExplosionForce(10, {0, 0, 0}, 10, 0, eng::ForceMode::VelocityChange);
+    Run(0.05);
+    EXPECT_NEAR(near->velocity().x, 10 * (1 - 2 / 10.0f), 1e-3f);
+    EXPECT_NEAR(far->velocity().x, -10 * (1 - 6 / 10.0f), 1e-3f);
+    EXPECT_EQ(outside->velocity(), Vector3::zero());
+}
+
+TEST_F(PhysicsFixture, LinearDragSlowsABodyDown) {
+    physics->SetGravity({0, 0, 0});
+    auto* rb = DynamicBox("Sled", {0, 0, 0});
+    rb->SetVelocity({20, 0, 0});
+    rb->SetDrag(1);
+    Run(1.0);
+    // 50 steps of v *= 1 - 1 × 0.02.
+    EXPECT_NEAR(rb->velocity().x, 20 * std::pow(0.98f, 50), 0.05f);
+}
+
+TEST_F(PhysicsFixture, FrozenAxesDoNotMove) {
+    Ground();
+    auto* rb = DynamicBox("Slider", {0, 3, 0});
+    rb->SetConstraints(eng::kFreezePositionY | eng::kFreezeRotation);
+    rb->SetVelocity({2, 0, 0});
+    Run(1.0);
+    EXPECT_FLOAT_EQ(rb->transform().position().y, 3.0f);
+    EXPECT_GT(rb->transform().position().x, 1.5f);
+}
+
+TEST_F(PhysicsFixture, KinematicPlatformCarriesWhatRestsOnIt) {
+    auto* platform = DynamicBox("Platform", {0, 0, 0}, {6, 0.5f, 6});
+    platform->SetIsKinematic(true);
+    auto* crate = DynamicBox("Crate", {0, 0.76f, 0});
+    Run(0.5);
+    float startX = crate->transform().position().x;
+    // Moves 2 m/s along x for 2 s, by MovePosition every physics step.
+    struct Mover : eng::Component {
+        eng::Rigidbody* rb = nullptr;
+        void FixedUpdate() override {
+            rb->MovePosition(rb->transform().position() + Vector3(2 * 0.02f, 0, 0));
+        }
+    };
+    platform->gameObject().AddComponent<Mover>()->rb = platform;
+    Run(2.0);
+    float moved = platform->transform().position().x;
+    EXPECT_NEAR(moved, 4.0f, 0.15f);
+    // Friction takes it up to the platform's speed (it slips a little at the sudden start).
+    EXPECT_NEAR(crate->velocity().x, 2.0f, 0.1f);
+    EXPECT_GT(crate->transform().position().x - startX, moved - 0.8f);
+    EXPECT_NEAR(crate->transform().position().y, 0.75f, 0.05f);
+}
+
+TEST_F(PhysicsFixture, TeleportingADynamicBodyByItsTransformMovesIt) {
+    Ground();
+    auto* rb = DynamicBox("Crate", {0, 0.5f, 0});
+    Run(0.5);
+    rb->transform().SetPosition({10, 0.5f, 3});
+    Run(0.1);
+    EXPECT_NEAR(rb->transform().position().x, 10, 1e-3f);
+    EXPECT_NEAR(rb->transform().position().z, 3, 1e-3f);
+}
+
+TEST_F(PhysicsFixture, ChildCollidersMoveWithTheParentBody) {
+    Ground();
+    auto* car = world().Create("Car");
+    car->transform().SetPosition({0, 3, 0});
+    auto* rb = car->AddComponent<eng::Rigidbody>();
+    auto* body = world().Create("Body", &car->transform());
+    body->transform().SetLocalPosition({0, 0.5f, 0});
+    body->AddComponent<eng::BoxCollider>()->size = {2, 1, 4};
+    Run(3.0);
+    EXPECT_NEAR(car->transform().position().y, 0.0f, 0.05f) << "the child box rests on the ground";
+    EXPECT_EQ(body->GetComponent<eng::BoxCollider>()->attachedRigidbody(), rb);
+}
+
+}  // namespace
+}  // namespace physics_test
