@@ -1,6 +1,8 @@
 #include "content/levels/level_file.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -84,7 +86,8 @@ class Members {
     void Int(const char* key, int& out, int lo, int hi) {
         if (const json* v = Find(key)) {
             if (!v->is_number_integer()) Fail(key, "expected an integer");
-            long long i = v->get<long long>();
+            // Compared as a double: a huge unsigned value must not wrap into the range.
+            double i = v->get<double>();
             if (i < lo || i > hi)
                 Fail(key, "expected an integer from " + std::to_string(lo) + " to " +
                               std::to_string(hi));
@@ -112,7 +115,7 @@ class Members {
         float c[3];
         for (int i = 0; i < 3; ++i) {
             const json& e = (*v)[i];
-            if (!e.is_number() || (positive && !(e.get<float>() > 0))) Fail(key, what);
+            if (!IsFloat(e) || (positive && !(e.get<float>() > 0))) Fail(key, what);
             c[i] = e.get<float>();
         }
         out = {c[0], c[1], c[2]};
@@ -162,8 +165,12 @@ class Members {
     }
 
   private:
+    // Beyond float range a number would turn into infinity and poison the track's geometry.
+    static bool IsFloat(const json& v) {
+        return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+    }
     float NumberOf(const json& v, const char* key) const {
-        if (!v.is_number()) Fail(key, "expected a number");
+        if (!IsFloat(v)) Fail(key, "expected a number");
         return v.get<float>();
     }
     static std::string Num(float f) {
