@@ -1,0 +1,24 @@
+#pragma once
+// Base of the level pieces that react when something drives into their trigger volume. The
+// physics contact is turned into a call with the entering collider's object, so the rules of
+// each piece can be driven directly by a test or a scripted sequence.
+
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+class StuntTrigger : public eng::Component {
+public:
+    void OnTriggerEnter(eng::Collider& other) override;
+    void OnTriggerExit(eng::Collider& other) override;
+
+    // `other` is the entering (leaving) collider's own object.
+    virtual void TriggerEntered(eng::GameObject& /*other*/) {}
+    virtual void TriggerExited(eng::GameObject& /*other*/) {}
+
+    // The collider's root object.
+    static eng::GameObject& RootOf(eng::GameObject& other);
+    // The root object carries `tag` (the common "the player enters" rule).
+    static bool RootTagged(eng::GameObject& other, std::string_view tag = "Player");
+};

@@ -1,0 +1,80 @@
+#include "game/stunt/Target.h"
+
+#include "engine/anim/particle_system.h"
+#include "engine/audio/audio_source.h"
+#include "game/core/GameManager.h"
+#include "game/services/ScreenFader.h"
+#include "game/stunt/KZT_GameController.h"
+#include "game/stunt/LevelAds.h"
+#include "game/stunt/StuntPhysics.h"
+
+void Target::Start() {
+    instance = this;
+    OnMessage("MuteVehicle", [this] { MuteVehicle(); });
+}
+
+void Target::TriggerEntered(eng::GameObject& other) {
+    if (!RootTagged(other)) return;
+    auto& vehicle = RootOf(other);
+    auto& gm = GameManager::Instance();
+    if (gm.currentGameMode != GameMode::Monster_Truck) {
+        if (gm.GameStatus == "Complete") return;
+        Arrive(vehicle, true);
+    } else if (pointer >= 0 && pointer <= 2) {
+        playerCar = &vehicle;
+        StartCoroutine(Deliver());
+    } else if (pointer == 3) {
+        Arrive(vehicle, false);
+    }
+}
+
+void Target::Arrive(eng::GameObject& vehicle, bool testAvailability) {
+    if (Sparkls) {
+        Sparkls->SetActive(true);
+        for (auto* fx : Sparkls->GetComponentsInChildren<eng::ParticleSystem>(true)) {
+            fx->gameObject().SetActive(true);
+            fx->Play();
+        }
+    }
+    auto& physics = StuntPhysics::Get();
+    physics.SetCanControl(vehicle, false);
+    auto& ads = LevelAds::Get();
+    bool offer = ads.RewardedInterstitialSwitch() &&
+                 (!testAvailability || ads.IsRewardedInterstitialAvailble());
+    if (offer && KZT_GameController::instance) {
+        if (testAvailability) ads.ClearRewardedInterstitialFlag();
+        KZT_GameController::instance->winner();
+    } else {
+        GameManager::Instance().TaskComplete();
+    }
+    playerCar = &vehicle;
+    Brake(vehicle);
+    Invoke("MuteVehicle", 2);
+}
+
+void Target::Brake(eng::GameObject& vehicle) {
+    auto& physics = StuntPhysics::Get();
+    physics.HoldInputs(vehicle, 1, 1, 1);
+    physics.SetDrag(vehicle, 1);
+}
+
+void Target::MuteVehicle() {
+    if (!playerCar) return;
+    for (auto* audio : playerCar->GetComponentsInChildren<eng::AudioSource>(true))
+        audio->volume = 0;
+}
+
+eng::Routine Target::Deliver() {
+    if (playerCar) Brake(*playerCar);
+    co_await eng::WaitForSecondsRealtime{1};
+    auto controller = KZT_GameController::instance;
+    if (controller) controller->ShowAds("Gameplay");
+    co_await eng::WaitForSecondsRealtime{1};
+    auto back = [controller] {
+        if (controller) controller->activescndtruck();
+    };
+    if (auto fader = ScreenFader::Instance)
+        fader->FadeInOut(1, 0.25f, back, {});
+    else
+        back();
+}
