@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ struct Calendar {
     eng::Button* claim = nullptr;
     eng::Button* close = nullptr;
     FakeMainMenu* menu = nullptr;
-    int claimedEvents = 0;
+    std::shared_ptr<int> claimedEvents = std::make_shared<int>(0);  // outlives copies
 
     eng::GameObject* Card(size_t i) const { return rewards->rewards[i].rewardUiObject.get(); }
     std::string CardSprite(size_t i) const { return Card(i)->GetComponent<eng::Image>()->sprite; }
@@ -121,7 +122,7 @@ struct DailyRewardsTest : CoreTest, ::testing::Test {
             c.rewards->claimBtn = c.claim;
             c.rewards->closeButton = c.close;
         });
-        c.rewards->OnRewardClaim.AddListener([cp = &c.claimedEvents] { ++*cp; });
+        c.rewards->OnRewardClaim.AddListener([count = c.claimedEvents] { ++*count; });
         return c;
     }
     Json SavedFile() const { return Json::parse(ReadText("SavedGame.json")); }
@@ -159,7 +160,7 @@ TEST_F(DailyRewardsTest, ClaimPaysCountsDownAndTheNextDayOpensADayLater) {
 
     EXPECT_EQ(SaveData::Instance->Coins, 100);
     EXPECT_EQ(c.menu->refreshes, 1);
-    EXPECT_EQ(c.claimedEvents, 1);
+    EXPECT_EQ(*c.claimedEvents, 1);
     EXPECT_FALSE(c.claim->interactable);
     EXPECT_TRUE(c.close->gameObject().activeSelf());
     EXPECT_TRUE(c.collect->activeSelf());
