@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PrefixCase{"<b>ab</b>cd", 3, "<b>ab</b>c"},
                       PrefixCase{"<size=48>x<b>yz</b></size>", 2, "<size=48>x<b>y</b></size>"},
                       PrefixCase{"a < b", 3, "a <"},
-                      PrefixCase{"h\xC3\xA9llo", 2, "h\xC3\xA9"}));
+                      PrefixCase{"h\xC3\xA9llo", 2, "h\xC3\xA9"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(RichText, VisibleCountIgnoresMarkupAndCountsCodePoints) {
     EXPECT_EQ(eng::VisibleCharacterCount("87 <size=48>kmph</size>"), 7u);

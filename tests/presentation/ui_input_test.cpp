@@ -198,7 +198,13 @@ INSTANTIATE_TEST_SUITE_P(Table, NamedInputs,
                                            NamedCase{"Submit", true, KeyCode::Space, {}},
                                            NamedCase{"Submit", false, {}, eng::PadButton::A},
                                            NamedCase{"Cancel", true, KeyCode::Escape, {}},
-                                           NamedCase{"Cancel", false, {}, eng::PadButton::B}));
+                                           NamedCase{"Cancel", false, {}, eng::PadButton::B}),
+                         [](const auto& info) {
+                             const NamedCase& c = info.param;
+                             return std::string(c.button) + "_" +
+                                    (c.isKey ? std::string(eng::KeyCodeName(c.key))
+                                             : "Pad" + std::to_string(static_cast<int>(c.pad)));
+                         });
 
 TEST_F(Presentation, KeyPressedAndReleasedInOneFrameIsSeenDownAndUp) {
     Build([](eng::World&) {});
