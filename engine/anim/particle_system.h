@@ -66,6 +66,8 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
     void OnEnable() override;
+    // A hidden effect ends at once: shown again, it starts afresh (with its burst).
+    void OnDisable() override { Stop(true); }
     void OnDestroy() override;
     void AnimateStep(float gameDt, float realDt) override;
     // Moves the effect on by `dt` seconds (the frame calls it through AnimateStep).

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/engine.h"
+#include "engine/platform/log.h"
 
 namespace eng {
 
@@ -13,6 +14,12 @@ void AudioSource::Track() {
     if (auto* sys = engine().GetSystem<AudioSystem>()) {
         sys->Track(*this);
         tracked_ = true;
+        return;
+    }
+    static Engine* warnedFor = nullptr;
+    if (warnedFor != &engine()) {
+        warnedFor = &engine();
+        LogWarning("Audio: this engine has no AudioSystem; sounds never advance or end");
     }
 }
 

@@ -119,3 +119,16 @@ TEST_F(ParticleTest, ShapesAimTheParticles) {
     EXPECT_GT(below, 60);
     EXPECT_LT(below, 140);
 }
+
+TEST_F(ParticleTest, HidingTheEffectEndsItAndShowingItPlaysAfresh) {
+    fx->playOnAwake = true;
+    fx->Play();
+    Run(0.5);
+    ASSERT_GT(count(), 5u);
+    fx->gameObject().SetActive(false);
+    EXPECT_EQ(count(), 0u);
+    EXPECT_FALSE(fx->isPlaying());
+    fx->gameObject().SetActive(true);
+    EXPECT_TRUE(fx->isPlaying());
+    EXPECT_EQ(count(), 5u);  // the burst again
+}

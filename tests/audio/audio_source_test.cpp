@@ -291,3 +291,20 @@ TEST(SdlAudioBackendTest, DiskDriverWritesTheMixedClip) {
     EXPECT_EQ(*std::max_element(samples.begin(), samples.begin() + 8192), 0.0f);
     EXPECT_EQ(*std::min_element(samples.begin(), samples.begin() + 8192), 0.0f);
 }
+
+TEST(AudioWithoutSystemTest, PlayingWarnsOnce) {
+    eng::EngineOptions o;
+    o.persistSettings = false;
+    o.platform.dataDir = std::filesystem::temp_directory_path();
+    eng::Engine e(o);
+    eng::LogCapture log;
+    auto* src = e.world().Create("Horn")->AddComponent<eng::AudioSource>();
+    src->clip = clips::Beep();
+    src->Play();
+    src->PlayOneShot(clips::Click());
+    e.world().Create("Horn2")->AddComponent<eng::AudioSource>()->PlayOneShot(clips::Click());
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 1.0f);
+    AudioListener::SetPause(true);  // nothing to pause: reads the default
+    EXPECT_FALSE(AudioListener::pause());
+}
