@@ -1,0 +1,29 @@
+#pragma once
+// The menu scenes of the build list, built from code: the first scene, the consent scene,
+// "SplashScreen", "MainMenu", "PlayerSelection", "LevelSelection", "LoadingScene", and the
+// stand-in scenes of the modes that are not built yet ("GT_Level", "Zigzag", "Vandor_Mode").
+
+#include <string>
+
+#include "engine/scene/scene_manager.h"
+
+void BuildFirstScene(eng::SceneBuild& b);
+void BuildConsentScene(eng::SceneBuild& b);
+void BuildSplashScene(eng::SceneBuild& b);
+void BuildMainMenuScene(eng::SceneBuild& b);
+void BuildPlayerSelectionScene(eng::SceneBuild& b);
+void BuildLevelSelectionScene(eng::SceneBuild& b);
+void BuildLoadingScene(eng::SceneBuild& b);
+// The builder of a mode scene that says the mode is not available yet.
+eng::SceneBuilder BuildModeStandInScene(const std::string& sceneName);
+
+// Build-list indices these scenes take.
+namespace menu_build {
+inline constexpr int kFirstScene = 0;
+inline constexpr int kConsent = 1;
+inline constexpr int kSplash = 2;
+inline constexpr int kMainMenu = 3;
+inline constexpr int kPlayerSelection = 4;
+inline constexpr int kLevelSelection = 5;
+inline constexpr int kLoadingScene = 7;
+}  // namespace menu_build

@@ -1,0 +1,99 @@
+#include "game/menus/SettingsWindow.h"
+
+#include "engine/anim/widget_tweens.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/core/game_object.h"
+#include "engine/engine.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "game/core/GameManager.h"
+
+namespace {
+constexpr const char* kVolumeKey = "MASTER_VOLUME";
+constexpr const char* kQualityKey = "GRAPHICS_QUALITY";
+constexpr const char* kLeftHandedKey = "LEFT_HANDED";
+constexpr float kMessageFade = 0.3f;  // seconds of game time
+
+void WhenOn(const eng::Ref<eng::Toggle>& t, std::function<void()> action) {
+    if (t) t->onValueChanged.AddListener([action](bool on) {
+        if (on) action();
+    });
+}
+}  // namespace
+
+void SettingsWindow::Awake() {
+    WhenOn(low, [this] { SetGraphicsQuality(0); });
+    WhenOn(medium, [this] { SetGraphicsQuality(1); });
+    WhenOn(high, [this] { SetGraphicsQuality(2); });
+    WhenOn(leftHand, [this] { SetControlButtonsOrientation(true); });
+    WhenOn(rightHand, [this] { SetControlButtonsOrientation(false); });
+}
+
+void SettingsWindow::OnEnable() {
+    auto& store = engine().settings();
+    if (store.HasKey(kVolumeKey))
+        if (auto* s = volumeSlider.get()) s->value = store.GetFloat(kVolumeKey);
+    if (store.HasKey(kQualityKey)) {
+        for (auto* t : {&low, &medium, &high})
+            if (auto* tg = t->get()) tg->isOn = false;
+        const int level = store.GetInt(kQualityKey);
+        SetGraphicsQuality(level);
+        eng::Toggle* chosen = level == 2 ? high.get() : level == 1 ? medium.get() : level == 0 ? low.get() : nullptr;
+        if (chosen) chosen->isOn = true;
+    }
+    if (store.HasKey(kLeftHandedKey)) {
+        for (auto* t : {&leftHand, &rightHand})
+            if (auto* tg = t->get()) tg->isOn = false;
+        const int left = store.GetInt(kLeftHandedKey);
+        eng::Toggle* chosen = left == 1 ? leftHand.get() : left == 0 ? rightHand.get() : nullptr;
+        if (chosen) chosen->isOn = true;
+    }
+}
+
+void SettingsWindow::SetGraphicsQuality(int index) {
+    engine().platform().SetQualityLevel(index, false);
+    engine().settings().SetInt(kQualityKey, index);
+}
+
+void SettingsWindow::SetVolume() {
+    if (auto* s = volumeSlider.get()) eng::AudioListener::SetVolume(s->value);
+}
+
+void SettingsWindow::Save() {
+    const float v = volumeSlider ? volumeSlider->value : eng::AudioListener::volume();
+    auto& store = engine().settings();
+    store.SetFloat(kVolumeKey, v);
+    store.Save();
+    eng::AudioListener::SetVolume(v);
+    if (messageText)
+        StartCoroutine("ShowMessage",
+                       ShowMessage("Settigns Saved Successfully!", kSavedColor, kSavedMessageSeconds));
+}
+
+void SettingsWindow::SetPlayerControls(int controlsType) {
+    if (controlsType == 0 || controlsType == 1) steeringControlType = controlsType;
+}
+
+void SettingsWindow::SetControlButtonsOrientation(bool lefthanded) {
+    auto& store = engine().settings();
+    store.SetInt(kLeftHandedKey, lefthanded ? 1 : 0);
+    store.Save();
+    GameManager::CustomDebugLog(std::to_string(store.GetInt(kLeftHandedKey)));
+}
+
+// Hook: the shared timed message of the helpers, done here until Helper offers it.
+eng::Routine SettingsWindow::ShowMessage(std::string msg, eng::Color color, float stayDuration) {
+    eng::Text* t = messageText.get();
+    if (!t) co_return;
+    t->text = msg;
+    t->gameObject().SetActive(true);
+    t->color = color;
+    t->color.a = 0;
+    eng::tweens::Fade(*t, 1.0f, kMessageFade);
+    co_await eng::WaitForSeconds{kMessageFade + stayDuration};
+    if (!(t = messageText.get())) co_return;
+    eng::tweens::Fade(*t, 0.0f, kMessageFade);
+    co_await eng::WaitForSeconds{kMessageFade};
+    if ((t = messageText.get())) t->gameObject().SetActive(false);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The settings window: master volume, three quality levels, left- or right-handed driving
+// buttons and the steering control type, kept in the settings store and re-applied each
+// time the window is shown.
+
+#include <string>
+
+#include "engine/core/color.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/time/routine.h"
+
+namespace eng {
+class Slider;
+class Text;
+class Toggle;
+}  // namespace eng
+
+class SettingsWindow : public eng::Component {
+public:
+    eng::Ref<eng::Slider> volumeSlider;  // 0..1
+    eng::Ref<eng::Toggle> low, medium, high;
+    eng::Ref<eng::Toggle> leftHand, rightHand;
+    eng::Ref<eng::Text> messageText;  // optional
+
+    static constexpr eng::Color kSavedColor{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+    static constexpr float kSavedMessageSeconds = 1.5f;
+    // The steering mode the driving kit reads (1 steering wheel, 0 touch buttons); not stored.
+    static inline int steeringControlType = 0;
+
+    void Awake() override;     // the window was created
+    void OnEnable() override;  // the window was shown
+
+    void SetGraphicsQuality(int index);
+    void Save();
+    void SetVolume();
+    void SetPlayerControls(int controlsType);
+    void SetControlButtonsOrientation(bool lefthanded);
+
+private:
+    eng::Routine ShowMessage(std::string msg, eng::Color color, float stayDuration);
+};

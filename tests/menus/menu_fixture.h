@@ -1,0 +1,161 @@
+#pragma once
+// A headless engine with input, tweens and audio, the menu scenes registered at their build
+// indices, a stand-in gameplay scene, and the run-wide game state cleared, so each test
+// starts like a fresh run. Device facts are set explicitly (memory, network).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/menus/menu_scenes.h"
+#include "engine/anim/tween_system.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/game_object.h"
+#include "engine/engine.h"
+#include "engine/input/input_system.h"
+#include "game/core/GameManager.h"
+#include "game/core/KZT_SaveLoad.h"
+#include "game/core/SaveData.h"
+#include "game/menus/KZT_LevelSelection.h"
+#include "game/menus/LoadingSceneHandler.h"
+#include "game/menus/MenuServices.h"
+#include "game/menus/SoundsContinuer.h"
+#include "game/services/AnalyticsEvents.h"
+
+namespace menus_test {
+
+inline std::filesystem::path ScratchDir() {
+    static int counter = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("skv-menus-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Counts how often the stand-in gameplay scene started.
+class GameplayProbe : public eng::Component {
+public:
+    static inline int starts = 0;
+    void Start() override { ++starts; }
+};
+
+// What the menus asked of the ads facade and the reminder service.
+struct ServiceLog {
+    std::vector<std::string> interstitials;  // placement names
+    int bannersShown = 0, bannersHidden = 0;
+    std::vector<std::function<void()>> pendingRewards;
+    std::vector<MenuReminder> reminders;
+};
+
+struct MenuRun {
+    std::filesystem::path dir = ScratchDir();
+    std::unique_ptr<eng::Engine> engine;
+    eng::InputSystem* input = nullptr;
+    ServiceLog log;
+    bool videoReady = false;
+    std::vector<std::string> switchesOn;
+
+    explicit MenuRun(int memoryMB = 4096) {
+        ResetRun();
+        eng::EngineOptions o;
+        o.headless = true;
+        o.persistSettings = false;
+        o.platform.dataDir = dir;
+        o.platform.memoryMbOverride = memoryMB;
+        o.platform.networkOverride = true;
+        o.platform.openUrlEnabled = false;
+        engine = std::make_unique<eng::Engine>(o);
+        input = &engine->AddSystem<eng::InputSystem>();
+        engine->AddSystem<eng::TweenSystem>();
+        engine->AddSystem<eng::AudioSystem>(true);
+        auto& s = engine->scenes();
+        s.SetBuildEntry(menu_build::kFirstScene, "FirstScene", BuildFirstScene);
+        s.SetBuildEntry(menu_build::kConsent, "Consent", BuildConsentScene);
+        s.SetBuildEntry(menu_build::kSplash, "SplashScreen", BuildSplashScene);
+        s.SetBuildEntry(menu_build::kMainMenu, "MainMenu", BuildMainMenuScene);
+        s.SetBuildEntry(menu_build::kPlayerSelection, "PlayerSelection", BuildPlayerSelectionScene);
+        s.SetBuildEntry(menu_build::kLevelSelection, "LevelSelection", BuildLevelSelectionScene);
+        s.SetBuildEntry(6, "GamePlay", [](eng::SceneBuild& b) {
+            b.world().Create("Probe")->AddComponent<GameplayProbe>();
+        });
+        s.SetBuildEntry(menu_build::kLoadingScene, "LoadingScene", BuildLoadingScene);
+        s.SetBuildEntry(43, "GT_Level", BuildModeStandInScene("GT_Level"));
+        s.SetBuildEntry(44, "Zigzag", BuildModeStandInScene("Zigzag"));
+        s.SetBuildEntry(45, "Vandor_Mode", BuildModeStandInScene("Vandor_Mode"));
+        WireServices();
+    }
+    ~MenuRun() {
+        engine->Shutdown();
+        engine.reset();
+        ResetRun();
+        std::filesystem::remove_all(dir);
+    }
+    static void ResetRun() {
+        GameManager::instance.reset();
+        SaveData::Instance.reset();
+        MenuServices::Reset();
+        LoadingSceneHandler::SceneToLoad.clear();
+        SoundsContinuer::Instance = {};
+        KZT_LevelSelection::IsCrossPromotionTile = nullptr;
+        GameplayProbe::starts = 0;
+    }
+    void WireServices() {
+        auto& m = MenuServices::Get();
+        m.ShowBanner = [this] { ++log.bannersShown; };
+        m.HideBanner = [this] { ++log.bannersHidden; };
+        m.AdsManagerExists = [] { return true; };
+        m.ConfigExists = [] { return true; };
+        m.ShowInterstitial = [this](const std::string& p, const std::string&, bool) {
+            log.interstitials.push_back(p);
+        };
+        m.CanShowInterstitialAd = [](const std::string&) { return true; };
+        m.Switch = [this](const std::string& n) {
+            return std::find(switchesOn.begin(), switchesOn.end(), n) != switchesOn.end();
+        };
+        m.IsVideoAvailable = [this] { return videoReady; };
+        m.ShowRewardedVideo = [this](std::function<void()> r) { log.pendingRewards.push_back(r); };
+        m.ScheduleReminder = [this](const MenuReminder& r) { log.reminders.push_back(r); };
+    }
+    // Progress as if saved by earlier play; the splash's loading is taken as done.
+    SaveData& Progress(int level = 1, int coins = 0) {
+        SaveData::Instance = std::make_unique<SaveData>();
+        SaveData::Instance->Level = level;
+        SaveData::Instance->Coins = coins;
+        KZT_SaveLoad::SaveProgress();
+        GameManager::Instance().Initialized = true;
+        return *SaveData::Instance;
+    }
+    void Open(int index) {
+        engine->scenes().LoadImmediately(index);
+        Frame();
+    }
+    void Frame() { engine->Step(1.0 / 60); }
+    void Run(double seconds) { engine->RunFor(seconds); }
+    // A press through the same path a finger takes, then one frame.
+    void Click(const std::string& name) {
+        input->QueueClick(name);
+        Frame();
+        Frame();
+    }
+    std::string ActiveScene() const { return engine->scenes().GetActiveScene().name; }
+    eng::GameObject* Find(const std::string& name) const {
+        for (eng::GameObject* go : engine->world().AllObjects())
+            if (go->name == name) return go;
+        return nullptr;
+    }
+    template <class T>
+    T* FindComponent() const {
+        return engine->world().FindObjectOfType<T>();
+    }
+    bool Active(const std::string& name) const {
+        auto* go = Find(name);
+        return go && go->activeInHierarchy();
+    }
+};
+
+}  // namespace menus_test
