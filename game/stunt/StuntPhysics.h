@@ -50,6 +50,8 @@ public:
     virtual void SetUseGravity(eng::GameObject&, bool) {}
     virtual void SetDrag(eng::GameObject&, float) {}
     virtual void FreezeAll(eng::GameObject&) {}
+    // Every collider on the object (a pickup taken away and given back).
+    virtual void SetCollidersEnabled(eng::GameObject&, bool) {}
     // World-space push; `force` in m/s² (Acceleration) or N·s (Impulse).
     virtual void AddForce(eng::GameObject&, const eng::Vector3&, StuntForce) {}
 

@@ -43,6 +43,8 @@ struct FakePhysics : StuntPhysics {
     eng::GameObject* active = nullptr;
     std::optional<StuntRayHit> ray;
     std::map<const eng::GameObject*, float> heldFov;
+    std::vector<eng::Vector3> pivots;  // pivot offsets set, in order
+    std::map<const eng::GameObject*, bool> collidersEnabled;
 
     Body* Find(eng::GameObject& go) {
         for (auto* t = &go.transform(); t; t = t->parent()) {
@@ -122,6 +124,10 @@ struct FakePhysics : StuntPhysics {
     eng::GameObject* ActivePlayerVehicle() override { return active; }
     void HoldFieldOfView(eng::GameObject& cam, float fov) override { heldFov[&cam] = fov; }
     void ReleaseFieldOfView(eng::GameObject& cam) override { heldFov.erase(&cam); }
+    void SetPivot(eng::GameObject&, const eng::Vector3& offset, const eng::Quaternion&) override {
+        pivots.push_back(offset);
+    }
+    void SetCollidersEnabled(eng::GameObject& go, bool on) override { collidersEnabled[&go] = on; }
     std::optional<StuntRayHit> Raycast(const eng::Vector3&, const eng::Vector3&, float,
                                        int) override {
         return ray;

@@ -1,0 +1,21 @@
+#include "game/stunt/LevelFailTrigger.h"
+
+#include "game/core/GameManager.h"
+#include "game/stunt/KZT_GameController.h"
+
+void LevelFailTrigger::Awake() {
+    OnMessage("Unlock", [this] { playerTriggered = false; });
+}
+
+void LevelFailTrigger::TriggerEntered(eng::GameObject& other) {
+    if (!RootTagged(other) || playerTriggered) return;
+    auto& gm = GameManager::Instance();
+    if (gm.currentGameMode != GameMode::FREE) {
+        gm.GameLoose(0);
+    } else {
+        GameManager::CustomDebugLog("Resetting player car...");
+        if (KZT_GameController::instance) KZT_GameController::instance->ResetPlayerCar();
+    }
+    playerTriggered = true;
+    Invoke("Unlock", kRelockSeconds);
+}

@@ -1,0 +1,25 @@
+#include "game/stunt/MovingPlatform.h"
+
+#include "engine/anim/animation_player.h"
+#include "engine/core/transform.h"
+#include "game/core/GameManager.h"
+#include "game/stunt/StuntPhysics.h"
+
+void MovingPlatform::Start() { _animator = gameObject().GetComponentInParent<eng::AnimationPlayer>(); }
+
+void MovingPlatform::TriggerEntered(eng::GameObject& other) {
+    if (other.layer() != kVehicleLayer || objectCatched) return;
+    auto& caught = RootOf(other);
+    objectCatched = &caught;
+    auto& physics = StuntPhysics::Get();
+    if (physics.HasBody(caught)) physics.SetVelocity(caught, {});
+    caught.transform().SetParent(&transform());
+    if (_animator) _animator->SetEnabled(true);
+}
+
+void MovingPlatform::TriggerExited(eng::GameObject& other) {
+    if (other.layer() != kVehicleLayer) return;
+    GameManager::CustomDebugLog("Trigger Exit with " + other.name + " " +
+                                std::to_string(other.layer()));
+    if (objectCatched) objectCatched->transform().SetParent(nullptr);
+}

@@ -1,0 +1,24 @@
+#include "game/stunt/SpeedIndicator.h"
+
+#include "engine/core/world.h"
+#include "engine/ui/text.h"
+#include "game/stunt/StuntPhysics.h"
+
+std::string SpeedIndicator::SpeedText(float kmh) {
+    return std::to_string(static_cast<int>(kmh)) + " <size=48>kmph</size>";
+}
+
+void SpeedIndicator::Start() {
+    if (!textComponent) textComponent = gameObject().GetComponent<eng::Text>();
+}
+
+void SpeedIndicator::Update() {
+    auto& physics = StuntPhysics::Get();
+    if (carController && carController->activeInHierarchy()) {
+        if (textComponent) textComponent->text = SpeedText(physics.SpeedKmh(*carController));
+        return;
+    }
+    carController = nullptr;
+    auto* player = world().FindWithTag("Player");
+    if (player && physics.HasVehicle(*player)) carController = player;
+}

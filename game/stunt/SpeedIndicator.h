@@ -1,0 +1,21 @@
+#pragma once
+// The speedometer: the player's speed in whole km/h.
+
+#include <string>
+
+#include "engine/core/handle.h"
+#include "engine/core/game_object.h"
+
+namespace eng {
+class Text;
+}
+
+class SpeedIndicator : public eng::Component {
+public:
+    eng::Ref<eng::GameObject> carController;  // the player's vehicle, found lazily
+    eng::Ref<eng::Text> textComponent;        // own text
+
+    void Start() override;
+    void Update() override;
+    static std::string SpeedText(float kmh);
+};
