@@ -23,7 +23,9 @@ eng::Routine NativeReview::ReviewRoutine() {
     eng::LogInfo("Review request Started");
     eng::ReviewService& manager = eng::ReviewService::Of(engine());
     auto request = manager.RequestReviewFlow();
-    co_await eng::WaitUntil{[request] { return request->isDone; }};
+    // The frame keeps the operation alive; the predicate only looks at it.
+    const auto* requested = request.get();
+    co_await eng::WaitUntil{[requested] { return requested->isDone; }};
     if (request->Error != eng::ReviewErrorCode::NoError) {
         eng::LogInfo("Review request failed: " +
                      std::string(eng::ReviewErrorCodeName(request->Error)));
@@ -31,7 +33,8 @@ eng::Routine NativeReview::ReviewRoutine() {
     }
     const eng::ReviewInfo info = request->result;
     auto launch = manager.LaunchReviewFlow(info);
-    co_await eng::WaitUntil{[launch] { return launch->isDone; }};
+    const auto* launched = launch.get();
+    co_await eng::WaitUntil{[launched] { return launched->isDone; }};
     if (launch->Error != eng::ReviewErrorCode::NoError)
         eng::LogInfo("Review launch failed: " +
                      std::string(eng::ReviewErrorCodeName(launch->Error)));
