@@ -1,11 +1,16 @@
-// The executable: reads the command line, then runs the game in a window or headless.
+// The executable: reads the command line, puts the engine together, then runs the game in a
+// window, or headless on simulated time.
 #include <CLI/CLI.hpp>
 
 #include <cmath>
 #include <cstdio>
 
+#include "content/build_list.h"
+#include "content/game_setup.h"
 #include "engine/engine.h"
 #include "engine/platform/log.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window_runner.h"
 
 namespace {
 
@@ -17,16 +22,30 @@ struct AppOptions {
     std::string logLevel = "info";
     int memoryMb = -1;
     std::string network;  // "", "on" or "off"
+    std::string remoteConfig;
+    std::string screenshot;
+    double screenshotAt = 0;
 };
 
 // Headless: frame i ends at exactly i / fps seconds of simulated real time; nothing waits
 // on the wall clock.
 int RunHeadless(eng::Engine& engine, const AppOptions& o) {
     eng::Ticks end = o.seconds < 0 ? INT64_MAX : eng::SecondsToTicks(o.seconds);
+    eng::Ticks shotAt = o.screenshot.empty() ? -1 : eng::SecondsToTicks(o.screenshotAt);
+    bool shotAsked = false;
+    auto* render = engine.GetSystem<eng::RenderSystem>();
     for (int64_t i = 1; !engine.quitRequested(); ++i) {
         eng::Ticks target = static_cast<eng::Ticks>(std::llround(static_cast<double>(i) * eng::kTicksPerSecond / o.fps));
         if (target > end) break;
+        if (shotAt >= 0 && !shotAsked && target >= shotAt && render) {
+            render->RequestScreenshot(o.screenshot);
+            shotAsked = true;
+        }
         engine.StepTicks(target - engine.clock().realTicks());
+    }
+    if (shotAsked && render && !render->lastScreenshotWritten()) {
+        eng::LogError("Screenshot " + o.screenshot + " was not written");
+        return 1;
     }
     return 0;
 }
@@ -44,18 +63,40 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"info", "warning", "error"}, CLI::ignore_case));
     app.add_option("--memory-mb", o.memoryMb, "Device memory to report, in MB")->check(CLI::Range(1, 1 << 24));
     app.add_option("--network", o.network, "Network reachability: on or off")->check(CLI::IsMember({"on", "off"}));
+    app.add_option("--remote-config", o.remoteConfig, "Remote configuration document to serve")->check(CLI::ExistingFile);
+    auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds");
+    app.add_option("--at", o.screenshotAt, "When to take the screenshot, in seconds")->needs(shot);
     CLI11_PARSE(app, argc, argv);
 
     eng::SetLogLevel(eng::ParseLogLevel(o.logLevel, nullptr));
+    if (!o.headless && !eng::DisplayAvailable()) {
+        std::fprintf(stderr, "No display found: running headless instead.\n");
+        o.headless = true;
+    }
+
     eng::EngineOptions eo;
-    eo.headless = true;
+    eo.headless = o.headless;
     eo.platform.dataDir = o.dataDir;
     eo.platform.memoryMbOverride = o.memoryMb;
     if (!o.network.empty()) eo.platform.networkOverride = o.network == "on";
     eng::Engine engine(eo);
-    engine.scenes().SetBuildEntry(0, "Boot", [](eng::SceneBuild&) {});
+    content::GameSetup setup;
+    setup.headless = o.headless;
+    setup.remoteConfig = o.remoteConfig;
+    content::InstallSystems(engine, setup);
+    content::RegisterBuildList(engine.scenes());
     engine.scenes().LoadImmediately(0);
-    int status = RunHeadless(engine, o);
+
+    int status;
+    if (o.headless) {
+        status = RunHeadless(engine, o);
+    } else {
+        eng::WindowRunOptions wo;
+        wo.screenshot = o.screenshot;
+        wo.screenshotAt = o.screenshotAt;
+        wo.seconds = o.seconds;
+        status = eng::RunWindowed(engine, wo);
+    }
     engine.Shutdown();
     return status;
 }

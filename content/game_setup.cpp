@@ -1,0 +1,30 @@
+#include "content/game_setup.h"
+
+#include "engine/anim/tween_system.h"
+#include "engine/audio/audio_system.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/render_system.h"
+#include "engine/services/remote_config.h"
+
+namespace content {
+
+void InstallSystems(eng::Engine& engine, const GameSetup& setup) {
+    // Phase order follows insertion: input folds in first, physics steps in the fixed steps,
+    // tweens and animation players run after the routines, and rendering comes last.
+    engine.AddSystem<eng::InputSystem>();
+    engine.AddSystem<eng::PhysicsSystem>();
+    engine.AddSystem<eng::TweenSystem>();
+    engine.AddSystem<eng::AudioSystem>(setup.headless);
+    eng::RenderOptions ro;
+    ro.headless = setup.headless;
+    ro.width = setup.width;
+    ro.height = setup.height;
+    ro.hidden = setup.hiddenWindow;
+    engine.AddSystem<eng::RenderSystem>(ro);
+    eng::RemoteConfigOptions rc;
+    rc.documentPath = setup.remoteConfig;
+    engine.AddSystem<eng::RemoteConfigService>(engine, rc);
+}
+
+}  // namespace content

@@ -1,0 +1,23 @@
+#pragma once
+// Puts together the engine the game runs on: its frame systems (input, physics, tweens and
+// animation, audio, rendering) and the stand-ins for the platform's services.
+
+#include <filesystem>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace content {
+
+struct GameSetup {
+    bool headless = true;
+    int width = 1280, height = 720;        // window size in pixels
+    bool hiddenWindow = false;             // a real GL context without showing a window
+    std::filesystem::path remoteConfig;    // empty: the shipped default document
+};
+
+// Adds the frame systems in the order the frame needs them, then the services the game
+// expects from the start of the run.
+void InstallSystems(eng::Engine& engine, const GameSetup& setup);
+
+}  // namespace content
