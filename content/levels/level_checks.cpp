@@ -154,6 +154,19 @@ class Checker {
         else if (*v > kMaxTakeoffSpeed)
             Report(member, "needs a take-off speed of " + Fmt(*v) + " m/s, more than " +
                                Fmt(kMaxTakeoffSpeed));
+        if (!v || i + 1 >= pieces_.size()) return;
+        // A driver who comes in a little fast must still land on the track.
+        float landing = 0;
+        for (size_t k = i + 1; k < pieces_.size(); ++k) {
+            if (std::holds_alternative<GapDesc>(pieces_[k])) break;
+            landing += PieceLength(pieces_[k]);
+        }
+        float flight = FlightDistance(pitch, *v + kTakeoffSpeedMargin, gap.drop);
+        if (flight - gap.length > landing)
+            Report(Indexed("pieces", i + 1),
+                   "the landing runs " + Fmt(landing) + " m; " + Fmt(kTakeoffSpeedMargin) +
+                       " m/s over the take-off speed flies " + Fmt(flight - gap.length) +
+                       " m past the gap");
     }
 
     void CheckLoop(size_t i, const LoopDesc& loop) {

@@ -183,6 +183,17 @@ std::vector<eng::Vector3> CentreLine(const PieceDesc& piece, float step) {
         piece);
 }
 
+float FlightDistance(float pitch, float speed, float drop) {
+    // Root of (g / (2 v^2 cos^2 a)) x^2 - tan(a) x - drop = 0 on the far side.
+    float a = Rad(pitch);
+    float c = std::cos(a);
+    float k = kGravity / (2 * speed * speed * c * c);
+    float t = std::tan(a);
+    float disc = t * t + 4 * k * drop;
+    if (disc < 0) return 0;  // a landing above the top of the flight: never reached
+    return (t + std::sqrt(disc)) / (2 * k);
+}
+
 std::optional<float> TakeoffSpeedFor(float pitch, float length, float drop) {
     // y(x) = x tan(a) - g x^2 / (2 v^2 cos^2 a); landing where y(length) = -drop.
     float a = Rad(pitch);

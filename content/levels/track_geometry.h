@@ -38,6 +38,10 @@ float PieceWidth(const PieceDesc& piece);
 // and a loop give none: the car is in the air or on the loop's own path there.
 std::vector<eng::Vector3> CentreLine(const PieceDesc& piece, float step);
 
+// How far (metres, horizontal) a car leaving a lip at `pitch` degrees and `speed` m/s flies
+// before it comes down `drop` metres below the lip.
+float FlightDistance(float pitch, float speed, float drop);
+
 // The world point at `local` in the frame of a pose (x right, y up, z along the yaw).
 eng::Vector3 FromLocal(const eng::Vector3& origin, float yaw, const eng::Vector3& local);
 

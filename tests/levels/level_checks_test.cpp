@@ -87,9 +87,17 @@ INSTANTIATE_TEST_SUITE_P(
                   [](json& d) {
                       d["pieces"][2]["length"] = 80;
                       d["pieces"][3]["position"] = {0, 2.912, 148};
+                      d["pieces"][3]["length"] = 120;
                       d["record"]["Objectives"][0]["FinishPoint"]["position"] = {0, 4, 170};
                   },
                   "pieces[2]: needs a take-off speed of 34.9 m/s, more than 25.0"},
+        CheckCase{"landing_too_short",
+                  [](json& d) {
+                      d["pieces"][3]["length"] = 15;
+                      d["record"]["Objectives"][0]["FinishPoint"]["position"] = {0, 4, 100};
+                  },
+                  "pieces[3]: the landing runs 15.0 m; 8.0 m/s over the take-off speed flies "
+                  "22.5 m past the gap"},
         CheckCase{"landing_too_high",
                   [](json& d) {
                       d["pieces"][2]["drop"] = -9;

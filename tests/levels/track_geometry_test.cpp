@@ -119,6 +119,11 @@ TEST(TrackGeometry, TakeoffSpeedMatchesTheFlightOfAThrownBody) {
     EXPECT_NEAR(*TakeoffSpeedFor(45, 40, 0), std::sqrt(9.81f * 40), 1e-3f);
     // Driving off a flat ledge: fall 5 m while covering 20 m.
     EXPECT_NEAR(*TakeoffSpeedFor(0, 20, 5), 20 / std::sqrt(2 * 5 / 9.81f), 1e-3f);
+    // The flight and the speed it needs agree, whatever the drop.
+    for (float drop : {-2.0f, 0.0f, 6.0f}) {
+        float v = *TakeoffSpeedFor(22, 30, drop);
+        EXPECT_NEAR(FlightDistance(22, v, drop), 30, 1e-2f) << drop;
+    }
     // A landing above what the lip can ever reach.
     EXPECT_FALSE(TakeoffSpeedFor(10, 20, -20 * std::tan(10 * eng::kDeg2Rad)).has_value());
 }
