@@ -110,8 +110,11 @@ void main() {
         float r = length(vLocal);
         alpha *= uMode == 1 ? 1.0 - smoothstep(0.35, 1.0, r) : 1.0 - smoothstep(0.6, 1.0, r);
     }
-    float dist = length(vWorld - uCamPos);
-    float f = exp(-(uFogDensity * dist) * (uFogDensity * dist));
+    // exp(-x^2) for exponential-squared fog, as 1 / (its series' first terms): no exp or
+    // square root per pixel, which the software renderer pays dearly for.
+    vec3 rel = vWorld - uCamPos;
+    float x2 = dot(rel, rel) * (uFogDensity * uFogDensity);
+    float f = 1.0 / (1.0 + x2 * (1.0 + x2 * (0.5 + x2 * 0.16666667)));
     if (uMode == 1) alpha *= f;
     else col = mix(uFogColor, col, f);
     fragColor = vec4(col, alpha);
@@ -142,9 +145,12 @@ uniform float uFog;
 out vec4 fragColor;
 void main() {
     vec3 d = normalize(uForward + uRight * vNdc.x + uUp * vNdc.y);
-    vec3 col = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.6)) : mix(uHorizon, uGround, pow(-d.y, 0.4));
+    // Ease-out curves in place of powers: cheap per pixel, the same soft gradient.
+    float up = clamp(d.y, 0.0, 1.0), down = clamp(-d.y, 0.0, 1.0);
+    vec3 col = d.y >= 0.0 ? mix(uHorizon, uTop, up * (2.0 - up)) : mix(uHorizon, uGround, down * (2.0 - down));
     float sun = max(dot(d, -uSunDir), 0.0);
-    col += uSunColor * (pow(sun, 900.0) * 1.5 + pow(sun, 12.0) * 0.12);
+    float s2 = sun * sun, s4 = s2 * s2, s12 = s4 * s4 * s4;
+    col += uSunColor * (smoothstep(0.9986, 0.9993, sun) * 1.5 + s12 * 0.12);
     // Fog thickens towards the horizon so distant ground melts into the sky.
     col = mix(col, uFogColor, uFog * (1.0 - smoothstep(0.0, 0.25, abs(d.y))) * 0.7);
     fragColor = vec4(col, 1.0);
@@ -364,9 +370,11 @@ public:
     void DrawBatched(const CameraDraw& d) {
         batchVertices_.clear();
         batchIndices_.clear();
+        twoSidedIndices_.clear();
         for (auto& g : d.opaque) {
             const Mesh& m = *g.mesh;
             const size_t nv = m.vertices.size();
+            auto& indices = m.twoSided ? twoSidedIndices_ : batchIndices_;
             for (const MeshInstance& inst : g.instances) {
                 const float(*r)[4] = inst.row;
                 // Normals go through the cofactor matrix so stretched pieces keep true normals.
@@ -389,17 +397,30 @@ public:
                 for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
                     uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
                     if (a >= nv || b >= nv || c >= nv) continue;
-                    batchIndices_.insert(batchIndices_.end(), {base + a, base + b, base + c});
+                    indices.insert(indices.end(), {base + a, base + b, base + c});
                 }
             }
         }
+        if (batchVertices_.empty()) return;
+        const size_t culled = batchIndices_.size();
+        batchIndices_.insert(batchIndices_.end(), twoSidedIndices_.begin(), twoSidedIndices_.end());
         if (batchIndices_.empty()) return;
         glBindVertexArray(batchVao_);
         glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
         glBufferData(GL_ARRAY_BUFFER, batchVertices_.size() * sizeof(BatchVertex), batchVertices_.data(),
                      GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, batchIndices_.size() * 4, batchIndices_.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices_.size()), GL_UNSIGNED_INT, nullptr);
+        // Closed pieces wound clockwise from outside: their far sides need no rasterising.
+        if (culled > 0) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CW);
+            glCullFace(GL_BACK);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(culled), GL_UNSIGNED_INT, nullptr);
+            glDisable(GL_CULL_FACE);
+        }
+        if (batchIndices_.size() > culled)
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices_.size() - culled), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(culled * 4));
         glBindVertexArray(0);
     }
 
@@ -627,7 +648,7 @@ private:
     Program mesh_, batch_, sky_, ui_;
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
     std::vector<BatchVertex> batchVertices_;
-    std::vector<uint32_t> batchIndices_;
+    std::vector<uint32_t> batchIndices_, twoSidedIndices_;
     GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, atlas_ = 0;
     std::map<const Mesh*, GpuMesh> meshes_;
     std::map<std::string, Texture> textures_;

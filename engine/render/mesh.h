@@ -16,6 +16,9 @@ public:
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;   // one per vertex; RecalculateNormals fills them
     std::vector<uint32_t> indices;  // three per triangle
+    // Drawn from both sides. False only for closed meshes wound clockwise as seen from outside
+    // (the generated pieces), whose far sides are then skipped.
+    bool twoSided = true;
 
     // Area-weighted normals of the triangles sharing each vertex: shared vertices come out
     // smooth, split vertices flat (what low-poly content wants on hard edges).

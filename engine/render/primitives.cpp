@@ -47,7 +47,8 @@ void Strip(Mesh& m, const std::vector<Vector3>& a, const std::vector<Vector3>& b
     }
 }
 
-MeshPtr Finish(Mesh m) {
+MeshPtr Finish(Mesh m, bool closed = true) {
+    m.twoSided = !closed;
     m.MarkChanged();
     return std::make_shared<Mesh>(std::move(m));
 }
@@ -92,7 +93,7 @@ MeshPtr Cylinder(float r, float h, int seg) {
         hi.push_back(d * r + Vector3{0, h / 2, 0});
         n.push_back(d);
     }
-    Strip(m, lo, hi, n, n, false);
+    Strip(m, lo, hi, n, n, true);
     for (int i = 0; i < seg; ++i) {
         Tri(m, Vector3{0, h / 2, 0}, hi[i], hi[i + 1]);
         Tri(m, Vector3{0, -h / 2, 0}, lo[i + 1], lo[i]);
@@ -124,7 +125,7 @@ MeshPtr Sphere(float r, int seg, int rings) {
 MeshPtr Plane(float w, float d) {
     Mesh m;
     QuadFace(m, {-w / 2, 0, -d / 2}, {-w / 2, 0, d / 2}, {w / 2, 0, d / 2}, {w / 2, 0, -d / 2});
-    return Finish(std::move(m));
+    return Finish(std::move(m), false);
 }
 
 MeshPtr QuarterPipe(float r, float w, int seg) {
@@ -173,7 +174,7 @@ MeshPtr LoopSegment(float r, float w, float start, float end, int seg, float shi
         QuadFace(m, innerL[i], innerL[i + 1], outerL[i + 1], outerL[i]);
         QuadFace(m, innerR[i], outerR[i], outerR[i + 1], innerR[i + 1]);
     }
-    return Finish(std::move(m));
+    return Finish(std::move(m), false);  // open at both ends
 }
 
 MeshPtr Disc(int seg) {
@@ -209,7 +210,7 @@ MeshPtr FromTriangles(std::vector<Vector3> vertices, std::vector<uint32_t> indic
     if (dropped)
         LogWarning("Mesh: " + std::to_string(dropped) + " triangles with a vertex index out of range dropped");
     m.RecalculateNormals();
-    return Finish(std::move(m));
+    return Finish(std::move(m), false);
 }
 
 }  // namespace eng::Primitives

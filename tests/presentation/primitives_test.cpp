@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/render/primitives.h"
+
+namespace {
+
+using eng::MeshPtr;
+using eng::Vector3;
+
+struct PrimitiveCase {
+    const char* name;
+    std::function<MeshPtr()> make;
+    bool closed;  // a solid: its faces' area vectors cancel out
+};
+
+class GeneratedPieces : public ::testing::TestWithParam<PrimitiveCase> {};
+
+// The renderer skips the far side of one-sided pieces and lights by the stored normals, so
+// every triangle must be wound clockwise as seen from the side its normals face.
+TEST_P(GeneratedPieces, WindingAgreesWithNormalsAndSolidsAreClosed) {
+    MeshPtr m = GetParam().make();
+    ASSERT_FALSE(m->indices.empty());
+    ASSERT_EQ(m->normals.size(), m->vertices.size());
+    Vector3 areaSum;
+    int disagree = 0;
+    for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
+        uint32_t a = m->indices[i], b = m->indices[i + 1], c = m->indices[i + 2];
+        Vector3 face = Vector3::Cross(m->vertices[b] - m->vertices[a], m->vertices[c] - m->vertices[a]);
+        if (face.magnitude() < 1e-7f) continue;  // a sliver at a pole
+        areaSum += face;
+        Vector3 n = m->normals[a] + m->normals[b] + m->normals[c];
+        if (Vector3::Dot(face, n) <= 0) ++disagree;
+    }
+    EXPECT_EQ(disagree, 0);
+    if (GetParam().closed) {
+        EXPECT_LT(areaSum.magnitude(), 1e-3f);
+    }
+    EXPECT_EQ(m->twoSided, !GetParam().closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GeneratedPieces,
+    ::testing::Values(
+        PrimitiveCase{"box", [] { return eng::Primitives::Box({2, 1, 4}); }, true},
+        PrimitiveCase{"wedge", [] { return eng::Primitives::Wedge({6, 2, 8}); }, true},
+        PrimitiveCase{"cylinder", [] { return eng::Primitives::Cylinder(1, 3, 8); }, true},
+        PrimitiveCase{"sphere", [] { return eng::Primitives::Sphere(1, 12, 8); }, true},
+        PrimitiveCase{"quarterPipe", [] { return eng::Primitives::QuarterPipe(5, 8, 12); }, true},
+        PrimitiveCase{"plane", [] { return eng::Primitives::Plane(10, 10); }, false},
+        PrimitiveCase{"loop", [] { return eng::Primitives::LoopSegment(8, 4, 0, 360, 48, 5, 0.3f); }, false},
+        PrimitiveCase{"loopQuarter", [] { return eng::Primitives::LoopSegment(8, 4, 90, 180, 12, 5, 0.3f); },
+                      false},
+        PrimitiveCase{"contentTriangles",
+                      [] {
+                          return eng::Primitives::FromTriangles({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0, 1}},
+                                                                {0, 1, 2, 2, 1, 3});
+                      },
+                      false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GeneratedPieces, LoopBandFacesItsCentreAndDriftsSideways) {
+    MeshPtr m = eng::Primitives::LoopSegment(8, 4, 0, 360, 48, 5, 0.3f);
+    EXPECT_TRUE(m->twoSided) << "an open band: seen through its ends";
+    Vector3 lo, hi;
+    m->Bounds(&lo, &hi);
+    EXPECT_NEAR(lo.y, -0.3f, 1e-3);     // the riding surface touches the ground, its shell below
+    EXPECT_NEAR(hi.y, 16.3f, 1e-3);     // diameter plus thickness at the top
+    EXPECT_NEAR(hi.x - lo.x, 9, 1e-3);  // width plus a full turn's drift
+    // The riding surface (the first strip, two vertices per step) faces the loop's centre line.
+    int inward = 0, total = 0;
+    for (size_t v = 0; v < 2 * 49; ++v) {
+        Vector3 p = m->vertices[v];
+        Vector3 toCentre = Vector3{p.x, 8, 0} - p;
+        if (toCentre.magnitude() < 1e-3f) continue;
+        ++total;
+        if (Vector3::Dot(toCentre, m->normals[v]) > 0) ++inward;
+    }
+    EXPECT_EQ(inward, total);
+}
+
+TEST(GeneratedPieces, ContentTrianglesWithBadIndicesAreDropped) {
+    MeshPtr m = eng::Primitives::FromTriangles({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2, 0, 1, 9, 1, 2});
+    EXPECT_EQ(m->indices, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_NEAR(m->normals[0].y, 1, 1e-5) << "clockwise from above faces up";
+}
+
+}  // namespace
