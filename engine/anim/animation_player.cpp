@@ -64,20 +64,24 @@ int AnimationPlayer::IndexOf(std::string_view name) const {
     return -1;
 }
 
-void AnimationPlayer::AddTransition(std::string trigger, std::string to, std::string from, int layer) {
-    transitions_.push_back({std::move(trigger), std::move(to), std::move(from), std::max(0, layer)});
+void AnimationPlayer::AddTransition(std::string trigger, std::string to, std::string from,
+                                    int layer) {
+    transitions_.push_back(
+        {std::move(trigger), std::move(to), std::move(from), std::max(0, layer)});
 }
 
 void AnimationPlayer::Enter(int layer, int state, float time) {
     if (layer < 0) return;
-    if (static_cast<size_t>(layer) >= layers_.size()) layers_.resize(static_cast<size_t>(layer) + 1);
+    if (static_cast<size_t>(layer) >= layers_.size())
+        layers_.resize(static_cast<size_t>(layer) + 1);
     layers_[static_cast<size_t>(layer)] = {state, std::max(0.0f, time)};
 }
 
 void AnimationPlayer::Play(std::string_view state, int layer, float normalizedTime) {
     const int i = IndexOf(state);
     if (i < 0) {
-        LogWarning("Animation: " + gameObject().name + " has no state \"" + std::string(state) + "\"");
+        LogWarning("Animation: " + gameObject().name + " has no state \"" + std::string(state) +
+                   "\"");
         return;
     }
     Enter(layer, i, Clamp01(normalizedTime) * states_[static_cast<size_t>(i)].length);
@@ -173,8 +177,10 @@ void AnimationPlayer::Sample() {
         if (L.state < 0) continue;
         const AnimationState& s = states_[static_cast<size_t>(L.state)];
         float t = L.time;
-        if (s.loop && s.length > 0) t = std::fmod(t, s.length);
-        else t = std::min(t, s.length);
+        if (s.loop && s.length > 0)
+            t = std::fmod(t, s.length);
+        else
+            t = std::min(t, s.length);
         for (const AnimationTrack& track : s.tracks) {
             Transform* tr = Resolve(track);
             if (!tr) continue;

@@ -29,7 +29,8 @@ struct Keyframe {
 enum class TrackProperty { Position, Rotation, Scale };
 
 struct AnimationTrack {
-    std::string path;  // the child it drives, as Transform::Find takes it; empty: the player's object
+    std::string
+        path;  // the child it drives, as Transform::Find takes it; empty: the player's object
     TrackProperty property = TrackProperty::Position;
     std::vector<Keyframe> keys;  // in time order
     // The value at `time`: held before the first and after the last key.
@@ -38,9 +39,9 @@ struct AnimationTrack {
 
 struct AnimationState {
     std::string name;
-    float length = 1;   // seconds
+    float length = 1;  // seconds
     bool loop = false;
-    std::string next;   // when a non-looping state ends: the state entered (empty: hold the end)
+    std::string next;  // when a non-looping state ends: the state entered (empty: hold the end)
     std::vector<AnimationTrack> tracks;
 
     AnimationState& Position(std::vector<Keyframe> keys, std::string path = {});
@@ -50,8 +51,8 @@ struct AnimationState {
 
 class AnimationPlayer : public Component, public Animated {
 public:
-    float speed = 1;                  // playback speed; 0 freezes, 2 plays twice as fast
-    bool unscaled = false;            // true: real time (runs while the game is frozen)
+    float speed = 1;        // playback speed; 0 freezes, 2 plays twice as fast
+    bool unscaled = false;  // true: real time (runs while the game is frozen)
     bool keepStateOnDisable = false;
     std::string defaultState;
 
@@ -70,7 +71,9 @@ public:
     // The state playing on `layer` (empty when none), its length and its time as a fraction
     // of the length (past 1 for a looping state that went round).
     const std::string& currentState(int layer = 0) const;
-    bool IsInState(std::string_view name, int layer = 0) const { return currentState(layer) == name; }
+    bool IsInState(std::string_view name, int layer = 0) const {
+        return currentState(layer) == name;
+    }
     float currentLength(int layer = 0) const;
     float normalizedTime(int layer = 0) const;
     float time(int layer = 0) const;  // seconds into the current state

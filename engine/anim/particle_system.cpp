@@ -80,7 +80,9 @@ void ParticleSystem::Emit(int count) {
     }
 }
 
-void ParticleSystem::AnimateStep(float gameDt, float realDt) { Simulate(unscaled ? realDt : gameDt); }
+void ParticleSystem::AnimateStep(float gameDt, float realDt) {
+    Simulate(unscaled ? realDt : gameDt);
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;

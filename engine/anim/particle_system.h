@@ -47,7 +47,7 @@ public:
     float emissionRate = 10;  // particles per second while emitting
     int burstCount = 0;       // particles emitted at once when a run starts
     int maxParticles = 500;
-    float gravity = 0;        // multiples of 9.81 m/s² downward
+    float gravity = 0;  // multiples of 9.81 m/s² downward
     ParticleShape shape = ParticleShape::Cone;
     float coneAngle = 25;  // degrees off the axis
     float radius = 0.5f;   // metres
@@ -80,7 +80,7 @@ private:
     std::vector<Particle> particles_;
     bool playing_ = false;
     float runTime_ = 0;
-    double emitDebt_ = 0;     // fractional particles owed by the emission rate
+    double emitDebt_ = 0;         // fractional particles owed by the emission rate
     uint32_t rng_ = 0x9e3779b9u;  // own sequence: effects never disturb the game's random numbers
 };
 

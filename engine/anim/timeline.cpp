@@ -28,7 +28,9 @@ void Timeline::Pause() {
     if (playing_) paused_ = true;
 }
 
-void Timeline::Resume() { paused_ = false; }
+void Timeline::Resume() {
+    paused_ = false;
+}
 
 void Timeline::SetTime(double t) {
     time_ = std::clamp(t, 0.0, std::max(0.0, duration));
@@ -46,7 +48,9 @@ void Timeline::AddActivation(GameObject& target, double start, double end) {
     activations_.push_back({Ref<GameObject>(&target), start, end});
 }
 
-void Timeline::AddCompletionListener(std::function<void()> fn) { completion_.push_back(std::move(fn)); }
+void Timeline::AddCompletionListener(std::function<void()> fn) {
+    completion_.push_back(std::move(fn));
+}
 
 void Timeline::OnEnable() {
     if (playOnAwake) Play();

@@ -24,8 +24,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
 public:
     static constexpr Ease kDefaultEase = Ease::OutQuad;
 
-    using Capture = std::function<void()>;       // reads the start value
-    using Apply = std::function<void(float)>;    // writes the value at an eased fraction
+    using Capture = std::function<void()>;     // reads the start value
+    using Apply = std::function<void(float)>;  // writes the value at an eased fraction
     Tween(float duration, Capture capture, Apply apply);
 
     // --- set-up (chainable) ---

@@ -9,20 +9,32 @@ namespace eng {
 namespace {
 Vector3 Read(const Transform& t, TweenAnimationType type) {
     switch (type) {
-        case TweenAnimationType::Move: return t.position();
-        case TweenAnimationType::LocalMove: return t.localPosition();
-        case TweenAnimationType::Scale: return t.localScale();
-        case TweenAnimationType::LocalRotate: return t.localEulerAngles();
+        case TweenAnimationType::Move:
+            return t.position();
+        case TweenAnimationType::LocalMove:
+            return t.localPosition();
+        case TweenAnimationType::Scale:
+            return t.localScale();
+        case TweenAnimationType::LocalRotate:
+            return t.localEulerAngles();
     }
     return {};
 }
 
 void Write(Transform& t, TweenAnimationType type, const Vector3& v) {
     switch (type) {
-        case TweenAnimationType::Move: t.SetPosition(v); break;
-        case TweenAnimationType::LocalMove: t.SetLocalPosition(v); break;
-        case TweenAnimationType::Scale: t.SetLocalScale(v); break;
-        case TweenAnimationType::LocalRotate: t.SetLocalEulerAngles(v); break;
+        case TweenAnimationType::Move:
+            t.SetPosition(v);
+            break;
+        case TweenAnimationType::LocalMove:
+            t.SetLocalPosition(v);
+            break;
+        case TweenAnimationType::Scale:
+            t.SetLocalScale(v);
+            break;
+        case TweenAnimationType::LocalRotate:
+            t.SetLocalEulerAngles(v);
+            break;
     }
 }
 }  // namespace
@@ -37,10 +49,18 @@ void TweenAnimation::Create() {
         to = here;
     }
     switch (animationType) {
-        case TweenAnimationType::Move: tween_ = tweens::Move(tr, to, duration); break;
-        case TweenAnimationType::LocalMove: tween_ = tweens::LocalMove(tr, to, duration); break;
-        case TweenAnimationType::Scale: tween_ = tweens::Scale(tr, to, duration); break;
-        case TweenAnimationType::LocalRotate: tween_ = tweens::LocalRotate(tr, to, duration); break;
+        case TweenAnimationType::Move:
+            tween_ = tweens::Move(tr, to, duration);
+            break;
+        case TweenAnimationType::LocalMove:
+            tween_ = tweens::LocalMove(tr, to, duration);
+            break;
+        case TweenAnimationType::Scale:
+            tween_ = tweens::Scale(tr, to, duration);
+            break;
+        case TweenAnimationType::LocalRotate:
+            tween_ = tweens::LocalRotate(tr, to, duration);
+            break;
     }
     tween_->SetEase(ease).SetDelay(delay).SetLoops(loops, loopType).SetUpdate(unscaled);
     tween_->OnComplete([this] {
@@ -63,8 +83,10 @@ void TweenAnimation::Restart() {
 }
 
 void TweenAnimation::Play() {
-    if (!tween_) Create();
-    else tween_->Play();
+    if (!tween_)
+        Create();
+    else
+        tween_->Play();
 }
 
 void TweenAnimation::Pause() {

@@ -22,11 +22,11 @@ enum class TweenAnimationType {
 class TweenAnimation : public Component {
 public:
     TweenAnimationType animationType = TweenAnimationType::Move;
-    Vector3 endValue;      // metres, scale factors or degrees, by type
-    float duration = 1;    // seconds
-    float delay = 0;       // seconds
+    Vector3 endValue;    // metres, scale factors or degrees, by type
+    float duration = 1;  // seconds
+    float delay = 0;     // seconds
     Ease ease = Tween::kDefaultEase;
-    int loops = 1;         // -1: forever
+    int loops = 1;  // -1: forever
     LoopType loopType = LoopType::Restart;
     bool isRelative = false;  // endValue is an offset from where the object starts
     bool isFrom = false;      // plays from endValue back to where the object is

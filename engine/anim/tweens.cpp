@@ -27,7 +27,8 @@ TweenPtr Bind(Component& owner, TweenPtr t) {
 
 TweenPtr To(std::function<float()> get, std::function<void(float)> set, float end, float duration) {
     return Launch(Engine::Current(),
-                  Make<float>(std::move(get), [set](const float& v) { set(v); }, end, duration),
+                  Make<float>(
+                      std::move(get), [set](const float& v) { set(v); }, end, duration),
                   nullptr);
 }
 
@@ -52,9 +53,9 @@ TweenPtr Value(float from, float to, float duration, std::function<void(float)> 
 
 TweenPtr Move(Transform& tr, Vector3 end, float duration) {
     Transform* p = &tr;
-    return Bind(tr.gameObject(), Make<Vector3>([p] { return p->position(); },
-                                               [p](const Vector3& v) { p->SetPosition(v); }, end,
-                                               duration));
+    return Bind(tr.gameObject(),
+                Make<Vector3>([p] { return p->position(); },
+                              [p](const Vector3& v) { p->SetPosition(v); }, end, duration));
 }
 
 TweenPtr MoveAxis(Transform& tr, Axis axis, float end, float duration) {
@@ -73,9 +74,15 @@ TweenPtr MoveAxis(Transform& tr, Axis axis, float end, float duration) {
     return Bind(tr.gameObject(), Make<float>(get, set, end, duration));
 }
 
-TweenPtr MoveX(Transform& tr, float end, float duration) { return MoveAxis(tr, Axis::X, end, duration); }
-TweenPtr MoveY(Transform& tr, float end, float duration) { return MoveAxis(tr, Axis::Y, end, duration); }
-TweenPtr MoveZ(Transform& tr, float end, float duration) { return MoveAxis(tr, Axis::Z, end, duration); }
+TweenPtr MoveX(Transform& tr, float end, float duration) {
+    return MoveAxis(tr, Axis::X, end, duration);
+}
+TweenPtr MoveY(Transform& tr, float end, float duration) {
+    return MoveAxis(tr, Axis::Y, end, duration);
+}
+TweenPtr MoveZ(Transform& tr, float end, float duration) {
+    return MoveAxis(tr, Axis::Z, end, duration);
+}
 
 TweenPtr LocalMove(Transform& tr, Vector3 end, float duration) {
     Transform* p = &tr;

@@ -26,9 +26,15 @@ enum class Axis { X = 0, Y = 1, Z = 2 };
 namespace tweens {
 
 // Unclamped blends, so overshooting eases overshoot (colours stay within 0..1).
-inline float Blend(float a, float b, float t) { return a + (b - a) * t; }
-inline Vector2 Blend(const Vector2& a, const Vector2& b, float t) { return a + (b - a) * t; }
-inline Vector3 Blend(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+inline float Blend(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vector2 Blend(const Vector2& a, const Vector2& b, float t) {
+    return a + (b - a) * t;
+}
+inline Vector3 Blend(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * t;
+}
 inline Color Blend(const Color& a, const Color& b, float t) {
     auto c = [t](float x, float y) { return std::clamp(x + (y - x) * t, 0.0f, 1.0f); };
     return {c(a.r, b.r), c(a.g, b.g), c(a.b, b.b), c(a.a, b.a)};

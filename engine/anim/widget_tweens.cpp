@@ -11,16 +11,15 @@ namespace eng::tweens {
 
 TweenPtr Fade(Graphic& widget, float alpha, float duration) {
     Graphic* g = &widget;
-    return Bind(widget, Make<float>([g] { return g->color.a; },
-                                                 [g](const float& a) { g->SetAlpha(Clamp01(a)); },
-                                                 alpha, duration));
+    return Bind(widget,
+                Make<float>([g] { return g->color.a; },
+                            [g](const float& a) { g->SetAlpha(Clamp01(a)); }, alpha, duration));
 }
 
 TweenPtr ColorTo(Graphic& widget, Color end, float duration) {
     Graphic* g = &widget;
-    return Bind(widget, Make<Color>([g] { return g->color; },
-                                                 [g](const Color& c) { g->color = c; }, end,
-                                                 duration));
+    return Bind(widget, Make<Color>([g] { return g->color; }, [g](const Color& c) { g->color = c; },
+                                    end, duration));
 }
 
 TweenPtr FillAmount(Image& image, float end, float duration) {

@@ -15,9 +15,9 @@ class Text;
 
 namespace tweens {
 
-TweenPtr Fade(Graphic& widget, float alpha, float duration);       // alpha 0..1
+TweenPtr Fade(Graphic& widget, float alpha, float duration);  // alpha 0..1
 TweenPtr ColorTo(Graphic& widget, Color end, float duration);
-TweenPtr FillAmount(Image& image, float end, float duration);      // 0..1
+TweenPtr FillAmount(Image& image, float end, float duration);  // 0..1
 // Types `text` into `label` from nothing; linear unless the caller sets another ease.
 TweenPtr TypeText(Text& label, std::string text, float duration);
 

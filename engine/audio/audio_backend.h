@@ -13,8 +13,8 @@ using VoiceId = uint64_t;
 
 struct VoiceParams {
     AudioClipPtr clip;
-    float volume = 1;   // 0..1, before the listener's volume
-    float pitch = 1;    // playback rate; 2 is an octave up
+    float volume = 1;  // 0..1, before the listener's volume
+    float pitch = 1;   // playback rate; 2 is an octave up
     bool loop = false;
     bool oneShot = false;
 };

@@ -10,9 +10,13 @@
 namespace eng {
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate > 0 ? sampleRate : 1), samples_(std::move(samples)) {}
+    : name_(std::move(name)),
+      sampleRate_(sampleRate > 0 ? sampleRate : 1),
+      samples_(std::move(samples)) {}
 
-double AudioClip::length() const { return static_cast<double>(samples_.size()) / sampleRate_; }
+double AudioClip::length() const {
+    return static_cast<double>(samples_.size()) / sampleRate_;
+}
 
 namespace clips {
 namespace {
@@ -81,9 +85,11 @@ AudioClipPtr MakeJingle() {
 AudioClipPtr MakeMenuMusic() {
     // 8 s at 120 beats per minute: a bass line and an arpeggio, all notes inside the loop.
     auto s = Silence(8.0);
-    const double bass[] = {130.81, 110.0, 87.31, 98.0};              // C A F G
-    const double arp[][3] = {{261.63, 329.63, 392.0}, {220.0, 261.63, 329.63},
-                             {174.61, 220.0, 261.63}, {196.0, 246.94, 293.66}};
+    const double bass[] = {130.81, 110.0, 87.31, 98.0};  // C A F G
+    const double arp[][3] = {{261.63, 329.63, 392.0},
+                             {220.0, 261.63, 329.63},
+                             {174.61, 220.0, 261.63},
+                             {196.0, 246.94, 293.66}};
     for (int bar = 0; bar < 4; ++bar) {
         const double barStart = bar * 2.0;
         for (int beat = 0; beat < 4; ++beat)
@@ -102,11 +108,26 @@ struct Entry {
 const std::vector<Entry>& Table() {
     static const std::vector<Entry> table = {
         {"EngineHum", MakeEngineHum},
-        {"Beep", [] { auto s = Silence(0.15); AddTone(s, 0, 0.15, 880, 0.5f, 6); return Make("Beep", s); }},
-        {"GoBeep", [] { auto s = Silence(0.5); AddTone(s, 0, 0.5, 1320, 0.5f, 3); return Make("GoBeep", s); }},
+        {"Beep",
+         [] {
+             auto s = Silence(0.15);
+             AddTone(s, 0, 0.15, 880, 0.5f, 6);
+             return Make("Beep", s);
+         }},
+        {"GoBeep",
+         [] {
+             auto s = Silence(0.5);
+             AddTone(s, 0, 0.5, 1320, 0.5f, 3);
+             return Make("GoBeep", s);
+         }},
         {"Impact", MakeImpact},
         {"Jingle", MakeJingle},
-        {"Click", [] { auto s = Silence(0.04); AddTone(s, 0, 0.04, 2000, 0.4f, 60); return Make("Click", s); }},
+        {"Click",
+         [] {
+             auto s = Silence(0.04);
+             AddTone(s, 0, 0.04, 2000, 0.4f, 60);
+             return Make("Click", s);
+         }},
         {"MenuMusic", MakeMenuMusic},
     };
     return table;
@@ -129,13 +150,27 @@ AudioClipPtr ByName(std::string_view name) {
     return nullptr;
 }
 
-AudioClipPtr EngineHum() { return ByName("EngineHum"); }
-AudioClipPtr Beep() { return ByName("Beep"); }
-AudioClipPtr GoBeep() { return ByName("GoBeep"); }
-AudioClipPtr Impact() { return ByName("Impact"); }
-AudioClipPtr Jingle() { return ByName("Jingle"); }
-AudioClipPtr Click() { return ByName("Click"); }
-AudioClipPtr MenuMusic() { return ByName("MenuMusic"); }
+AudioClipPtr EngineHum() {
+    return ByName("EngineHum");
+}
+AudioClipPtr Beep() {
+    return ByName("Beep");
+}
+AudioClipPtr GoBeep() {
+    return ByName("GoBeep");
+}
+AudioClipPtr Impact() {
+    return ByName("Impact");
+}
+AudioClipPtr Jingle() {
+    return ByName("Jingle");
+}
+AudioClipPtr Click() {
+    return ByName("Click");
+}
+AudioClipPtr MenuMusic() {
+    return ByName("MenuMusic");
+}
 
 }  // namespace clips
 }  // namespace eng

@@ -15,9 +15,9 @@ public:
     AudioClip(std::string name, int sampleRate, std::vector<float> samples);
 
     const std::string& name() const { return name_; }
-    int sampleRate() const { return sampleRate_; }  // samples per second
+    int sampleRate() const { return sampleRate_; }                  // samples per second
     const std::vector<float>& samples() const { return samples_; }  // mono, -1..1
-    double length() const;  // seconds
+    double length() const;                                          // seconds
 
 private:
     std::string name_;

@@ -47,7 +47,7 @@ private:
         float volumeScale = 1;
         double position = 0;  // seconds into the clip
         bool oneShot = false;
-        bool fresh = true;    // started this frame: its first frame of sound is the next one
+        bool fresh = true;  // started this frame: its first frame of sound is the next one
     };
     void Track();
     // Moves every voice on by `seconds` of playback; drops the ones that ended.

@@ -27,13 +27,21 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::
 
 AudioSystem::~AudioSystem() = default;
 
-NullAudioBackend* AudioSystem::nullBackend() { return dynamic_cast<NullAudioBackend*>(backend_.get()); }
+NullAudioBackend* AudioSystem::nullBackend() {
+    return dynamic_cast<NullAudioBackend*>(backend_.get());
+}
 
-void AudioSystem::SetVolume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
+void AudioSystem::SetVolume(float v) {
+    volume_ = std::clamp(v, 0.0f, 1.0f);
+}
 
-void AudioSystem::Track(AudioSource& source) { entries_.push_back({Ref<AudioSource>(&source), {}}); }
+void AudioSystem::Track(AudioSource& source) {
+    entries_.push_back({Ref<AudioSource>(&source), {}});
+}
 
-void AudioSystem::EndFrame(Engine& engine) { Sync(engine.clock().unscaledDeltaTime()); }
+void AudioSystem::EndFrame(Engine& engine) {
+    Sync(engine.clock().unscaledDeltaTime());
+}
 
 void AudioSystem::Shutdown(Engine&) {
     for (Entry& e : entries_)

@@ -23,7 +23,9 @@ void NullAudioBackend::UpdateVoice(VoiceId id, float volume, float pitch, bool l
     it->second.loop = loop;
 }
 
-void NullAudioBackend::StopVoice(VoiceId id) { voices_.erase(id); }
+void NullAudioBackend::StopVoice(VoiceId id) {
+    voices_.erase(id);
+}
 
 void NullAudioBackend::SetListener(float volume, bool paused) {
     listenerVolume_ = volume;
@@ -36,7 +38,9 @@ std::vector<std::string> NullAudioBackend::PlayingClips() const {
     return out;
 }
 
-bool NullAudioBackend::IsClipPlaying(const std::string& clip) const { return VolumeOf(clip) >= 0; }
+bool NullAudioBackend::IsClipPlaying(const std::string& clip) const {
+    return VolumeOf(clip) >= 0;
+}
 
 float NullAudioBackend::VolumeOf(const std::string& clip) const {
     float best = -1;

@@ -58,7 +58,9 @@ void SdlAudioBackend::UpdateVoice(VoiceId id, float volume, float pitch, bool lo
     queued_.push_back(std::move(c));
 }
 
-void SdlAudioBackend::StopVoice(VoiceId id) { queued_.push_back({Command::Stop, id, {}, 0}); }
+void SdlAudioBackend::StopVoice(VoiceId id) {
+    queued_.push_back({Command::Stop, id, {}, 0});
+}
 
 void SdlAudioBackend::SetListener(float volume, bool paused) {
     Command c{Command::Listener, 0, {}, 0};
@@ -86,13 +88,16 @@ float SdlAudioBackend::peak() const {
 }
 
 void SdlAudioBackend::ApplyLocked(const Command& c) {
-    auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == c.id; });
+    auto it =
+        std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == c.id; });
     switch (c.kind) {
         case Command::Start: {
             if (!c.params.clip || c.params.clip->samples().empty()) return;
             Voice v{c.id, c.params, c.startSeconds * c.params.clip->sampleRate()};
-            if (it != voices_.end()) *it = std::move(v);
-            else voices_.push_back(std::move(v));
+            if (it != voices_.end())
+                *it = std::move(v);
+            else
+                voices_.push_back(std::move(v));
             break;
         }
         case Command::Update:
@@ -137,7 +142,8 @@ void SdlAudioBackend::Mix(float* out, int frames) {
             const size_t i = static_cast<size_t>(it->cursor);
             const double frac = it->cursor - static_cast<double>(i);
             const size_t j = i + 1 < samples.size() ? i + 1 : (it->params.loop ? 0 : i);
-            const float s = static_cast<float>(samples[i] + (samples[j] - samples[i]) * frac) * gain;
+            const float s =
+                static_cast<float>(samples[i] + (samples[j] - samples[i]) * frac) * gain;
             out[2 * f] += s;
             out[2 * f + 1] += s;
             it->cursor += step;

@@ -57,7 +57,7 @@ private:
     std::vector<Command> queued_;  // main thread only
     mutable std::mutex mutex_;     // guards everything below
     std::vector<Command> inbox_;
-    std::vector<Voice> voices_;    // audio thread's view
+    std::vector<Voice> voices_;  // audio thread's view
     float listenerVolume_ = 1;
     bool listenerPaused_ = false;
     uint64_t framesMixed_ = 0;

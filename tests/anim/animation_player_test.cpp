@@ -18,7 +18,8 @@ protected:
         car = world().Create("Car", &platform->transform());
         car->transform().SetLocalPosition({0, 1, 0});
         player = platform->AddComponent<AnimationPlayer>();
-        player->AddState("Move", 4.0f, true).Position({{0, {0, 0, 0}}, {2, {10, 0, 0}}, {4, {0, 0, 0}}});
+        player->AddState("Move", 4.0f, true)
+            .Position({{0, {0, 0, 0}}, {2, {10, 0, 0}}, {4, {0, 0, 0}}});
         player->SetEnabled(false);  // the platform waits for the car
         Frames(1);
     }
@@ -60,8 +61,8 @@ TEST_F(PlatformTest, SpeedScalesPlaybackAndTimeScaleFreezesIt) {
         bool unscaled;
         float x;  // after 1 s of real time
     };
-    const Row rows[] = {{1, 1, false, 5},    {2, 1, false, 10}, {0.5f, 1, false, 2.5f},
-                        {0, 1, false, 0},    {1, 0, false, 0},  {1, 0, true, 5},
+    const Row rows[] = {{1, 1, false, 5},      {2, 1, false, 10}, {0.5f, 1, false, 2.5f},
+                        {0, 1, false, 0},      {1, 0, false, 0},  {1, 0, true, 5},
                         {1, 0.5f, false, 2.5f}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "speed " << r.speed << " scale " << r.timeScale);

@@ -11,13 +11,13 @@ class TimelineTest : public AnimFixture {
 protected:
     void SetUp() override {
         AnimFixture::SetUp();
-        director = world().Create("Timeline1")->AddComponent<Timeline>();
-        director->duration = 2.0;
+        timeline = world().Create("Timeline1")->AddComponent<Timeline>();
+        timeline->duration = 2.0;
         for (double at : {0.0, 0.5, 2.0})
-            director->AddEvent(at, [this, at] { log.push_back(std::to_string(at).substr(0, 3)); });
-        director->AddCompletionListener([this] { log.push_back("done"); });
+            timeline->AddEvent(at, [this, at] { log.push_back(std::to_string(at).substr(0, 3)); });
+        timeline->AddCompletionListener([this] { log.push_back("done"); });
     }
-    Timeline* director = nullptr;
+    Timeline* timeline = nullptr;
     std::vector<std::string> log;
 };
 
@@ -33,55 +33,58 @@ TEST_F(TimelineTest, PlaysItsEventsInOrderThenCompletesOnce) {
         {TimelineWrap::None, 1.0, {"0.0", "0.5"}, true, 1.0},
         {TimelineWrap::None, 3.0, {"0.0", "0.5", "2.0", "done"}, false, 0.0},
         {TimelineWrap::Hold, 5.0, {"0.0", "0.5", "2.0", "done"}, true, 2.0},
-        {TimelineWrap::Loop, 4.6, {"0.0", "0.5", "2.0", "done", "0.0", "0.5", "2.0", "done", "0.0", "0.5"},
-         true, 0.6},
+        {TimelineWrap::Loop,
+         4.6,
+         {"0.0", "0.5", "2.0", "done", "0.0", "0.5", "2.0", "done", "0.0", "0.5"},
+         true,
+         0.6},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(r.wrap) << " for " << r.run);
         log.clear();
-        director->wrapMode = r.wrap;
-        director->Play();
+        timeline->wrapMode = r.wrap;
+        timeline->Play();
         Run(r.run);
         EXPECT_EQ(log, r.log);
-        EXPECT_EQ(director->isPlaying(), r.playing);
-        EXPECT_NEAR(director->time(), r.time, 0.02);
-        director->Stop();
+        EXPECT_EQ(timeline->isPlaying(), r.playing);
+        EXPECT_NEAR(timeline->time(), r.time, 0.02);
+        timeline->Stop();
     }
 }
 
 TEST_F(TimelineTest, GameTimeFreezesUnlessUnscaled) {
     engine_->clock().SetTimeScale(0);
-    director->Play();
+    timeline->Play();
     Run(3.0);
     EXPECT_EQ(log, std::vector<std::string>{"0.0"});  // it starts, and stands at 0
-    EXPECT_EQ(director->time(), 0);
-    director->unscaled = true;
+    EXPECT_EQ(timeline->time(), 0);
+    timeline->unscaled = true;
     Run(3.0);
     EXPECT_EQ(log.back(), "done");
 }
 
 TEST_F(TimelineTest, StopRewindsWithoutCompletingAndPauseHolds) {
-    director->Play();
+    timeline->Play();
     Run(1.0);
-    director->Pause();
+    timeline->Pause();
     Run(2.0);
-    EXPECT_NEAR(director->time(), 1.0, 0.02);
-    EXPECT_FALSE(director->isPlaying());
-    director->Resume();
+    EXPECT_NEAR(timeline->time(), 1.0, 0.02);
+    EXPECT_FALSE(timeline->isPlaying());
+    timeline->Resume();
     Run(0.5);
-    director->Stop();
-    EXPECT_EQ(director->time(), 0);
+    timeline->Stop();
+    EXPECT_EQ(timeline->time(), 0);
     Run(3.0);
     EXPECT_EQ(log, (std::vector<std::string>{"0.0", "0.5"}));
-    director->Play();  // from the start again: the event at 0 runs again
+    timeline->Play();  // from the start again: the event at 0 runs again
     Run(0.1);
     EXPECT_EQ(log.back(), "0.0");
 }
 
 TEST_F(TimelineTest, ActivationTrackShowsItsObjectForItsStretch) {
     auto* prop = world().Create("CutSceneCar");
-    director->AddActivation(*prop, 0.5, 1.5);
-    director->Play();
+    timeline->AddActivation(*prop, 0.5, 1.5);
+    timeline->Play();
     EXPECT_FALSE(prop->activeSelf());
     struct Row {
         double until;
@@ -96,10 +99,10 @@ TEST_F(TimelineTest, ActivationTrackShowsItsObjectForItsStretch) {
 }
 
 TEST_F(TimelineTest, CallbackMayStopTheTimeline) {
-    director->AddEvent(0.5, [this] { director->Stop(); });
-    director->Play();
+    timeline->AddEvent(0.5, [this] { timeline->Stop(); });
+    timeline->Play();
     Run(3.0);
     // Events at one moment run in the order they were added; the stop ends the walk.
     EXPECT_EQ(log, (std::vector<std::string>{"0.0", "0.5"}));
-    EXPECT_FALSE(director->isPlaying());
+    EXPECT_FALSE(timeline->isPlaying());
 }

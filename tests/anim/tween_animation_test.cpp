@@ -1,5 +1,5 @@
-#include "anim/anim_fixture.h"
 #include "engine/anim/tween_animation.h"
+#include "anim/anim_fixture.h"
 #include "engine/core/transform.h"
 
 using eng::TweenAnimation;
@@ -11,10 +11,10 @@ TEST_F(AnimFixture, SceneTweenPlaysFromOrToAndRestartsOnRequest) {
         float startY, endY;  // where it stands at the first frame and after the tween
     };
     const Row rows[] = {
-        {false, false, true, 10, 4},   // to an absolute height
-        {false, true, true, 10, 14},   // to an offset
-        {true, true, true, 14, 10},    // from an offset back home
-        {false, false, false, 10, 10}, // waits for a restart
+        {false, false, true, 10, 4},    // to an absolute height
+        {false, true, true, 10, 14},    // to an offset
+        {true, true, true, 14, 10},     // from an offset back home
+        {false, false, false, 10, 10},  // waits for a restart
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.isFrom << r.isRelative << r.autoPlay);

@@ -11,9 +11,9 @@ using eng::TweenPtr;
 namespace tweens = eng::tweens;
 
 TEST(EaseTest, CurvesStartAtZeroEndAtOneAndClampProgress) {
-    const Ease all[] = {Ease::Linear,    Ease::InQuad,   Ease::OutQuad,  Ease::InOutQuad,
-                        Ease::InCubic,   Ease::OutCubic, Ease::InOutCubic, Ease::InSine,
-                        Ease::OutSine,   Ease::InOutSine, Ease::InBack,  Ease::OutBack,
+    const Ease all[] = {Ease::Linear,   Ease::InQuad,    Ease::OutQuad,    Ease::InOutQuad,
+                        Ease::InCubic,  Ease::OutCubic,  Ease::InOutCubic, Ease::InSine,
+                        Ease::OutSine,  Ease::InOutSine, Ease::InBack,     Ease::OutBack,
                         Ease::InOutBack};
     for (Ease e : all) {
         SCOPED_TRACE(static_cast<int>(e));
@@ -26,8 +26,8 @@ TEST(EaseTest, CurvesStartAtZeroEndAtOneAndClampProgress) {
         Ease ease;
         float t, value;
     };
-    const Row rows[] = {{Ease::Linear, 0.3f, 0.3f},     {Ease::InQuad, 0.5f, 0.25f},
-                        {Ease::OutQuad, 0.5f, 0.75f},   {Ease::InOutQuad, 0.25f, 0.125f},
+    const Row rows[] = {{Ease::Linear, 0.3f, 0.3f},       {Ease::InQuad, 0.5f, 0.25f},
+                        {Ease::OutQuad, 0.5f, 0.75f},     {Ease::InOutQuad, 0.25f, 0.125f},
                         {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::OutCubic, 0.5f, 0.875f},
                         {Ease::InOutSine, 0.5f, 0.5f}};
     for (const Row& r : rows) EXPECT_NEAR(eng::Evaluate(r.ease, r.t), r.value, 1e-5);
@@ -46,8 +46,11 @@ protected:
     float value = 0;
     int updates = 0, completions = 0;
     TweenPtr Tween(float end, float duration) {
-        auto t = tweens::To([this] { return value; }, [this](float v) { value = v; }, end, duration);
-        t->SetEase(Ease::Linear).OnUpdate([this] { ++updates; }).OnComplete([this] { ++completions; });
+        auto t =
+            tweens::To([this] { return value; }, [this](float v) { value = v; }, end, duration);
+        t->SetEase(Ease::Linear).OnUpdate([this] { ++updates; }).OnComplete([this] {
+            ++completions;
+        });
         return t;
     }
 };
@@ -58,7 +61,7 @@ TEST_F(TweenTest, GameTimeFreezesAtTimeScaleZeroRealTimeRunsOn) {
         float timeScale;
         int framesToComplete;  // at 60 frames per second; -1: never
     };
-    const Row rows[] = {{false, 1.0f, 60}, {true, 1.0f, 60},  {false, 0.0f, -1},
+    const Row rows[] = {{false, 1.0f, 60}, {true, 1.0f, 60},   {false, 0.0f, -1},
                         {true, 0.0f, 60},  {false, 0.5f, 120}, {true, 0.5f, 60}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "unscaled " << r.unscaled << " scale " << r.timeScale);
@@ -171,10 +174,10 @@ TEST_F(TweenTest, LoopsRestartOrYoyo) {
     };
     using eng::LoopType;
     const Row rows[] = {
-        {3, LoopType::Restart, 90, 5, true},    // half-way through the second run
+        {3, LoopType::Restart, 90, 5, true},  // half-way through the second run
         {3, LoopType::Restart, 200, 10, false},
-        {2, LoopType::Yoyo, 90, 5, true},       // half-way back
-        {2, LoopType::Yoyo, 200, 0, false},     // an even number of legs ends at the start
+        {2, LoopType::Yoyo, 90, 5, true},    // half-way back
+        {2, LoopType::Yoyo, 200, 0, false},  // an even number of legs ends at the start
         {3, LoopType::Yoyo, 200, 10, false},
         {-1, LoopType::Yoyo, 60 * 7 + 15, 7.5f, true},  // forever: the eighth leg, going back
     };

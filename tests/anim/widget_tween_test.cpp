@@ -56,10 +56,10 @@ TEST_F(AnimFixture, FillAmountRunsATimerBarInRealTime) {
 
 TEST_F(AnimFixture, TypingShowsCharactersInOrderWithMarkupWhole) {
     const std::string rows[] = {
-        "Loading Assets...",
-        "<color=yellow>120</color> <size=20>km/h</size>",
-        "<b>Gr\xC3\xB6\xC3\x9F" "e</b> \xE2\x9C\x93 done",  // two- and three-byte characters
-        "a < b <b>bold</b>",                                   // a stray "<" is text
+        "Loading Assets...", "<color=yellow>120</color> <size=20>km/h</size>",
+        "<b>Gr\xC3\xB6\xC3\x9F"
+        "e</b> \xE2\x9C\x93 done",  // two- and three-byte characters
+        "a < b <b>bold</b>",        // a stray "<" is text
     };
     for (const std::string& full : rows) {
         SCOPED_TRACE(full);

@@ -19,7 +19,7 @@ TEST(AudioClipTest, GeneratedClipsAreAudibleAndShared) {
         const char* name;
         double minSeconds, maxSeconds;
     };
-    const Row rows[] = {{"EngineHum", 1.0, 1.0}, {"Beep", 0.1, 0.2},    {"GoBeep", 0.3, 0.6},
+    const Row rows[] = {{"EngineHum", 1.0, 1.0}, {"Beep", 0.1, 0.2},   {"GoBeep", 0.3, 0.6},
                         {"Impact", 0.2, 0.3},    {"Jingle", 1.0, 1.4}, {"Click", 0.02, 0.06},
                         {"MenuMusic", 8.0, 8.0}};
     for (const Row& r : rows) {
