@@ -1,10 +1,12 @@
 #include "game/stunt/LevelAds.h"
 
+#include "game/stunt/FacadeLevelAds.h"
+
 namespace {
-LevelAds nullSeam;
-LevelAds* current = &nullSeam;
+FacadeLevelAds facadeSeam;
+LevelAds* current = &facadeSeam;
 }  // namespace
 
 LevelAds& LevelAds::Get() { return *current; }
 
-void LevelAds::Set(LevelAds* seam) { current = seam ? seam : &nullSeam; }
+void LevelAds::Set(LevelAds* seam) { current = seam ? seam : &facadeSeam; }

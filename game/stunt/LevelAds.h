@@ -1,8 +1,8 @@
 #pragma once
 // The advert calls a stunt level makes, in one seam over the ads facade, the remote advert
-// switches and the rating prompt's run flag. The facade-backed implementation forwards each
-// call; tests install a recorder. Until one is installed the null seam shows nothing and
-// reports nothing available, as the facade does offline.
+// switches and the rating prompt's run flag. The facade-backed implementation
+// (FacadeLevelAds) is installed by default; tests install a recorder. The base class shows
+// nothing and reports nothing available, as the facade does offline.
 
 #include <functional>
 #include <string>
@@ -13,7 +13,7 @@ public:
     virtual ~LevelAds() = default;
 
     static LevelAds& Get();
-    // Installs `seam` (not owned) or, with nullptr, the null seam again.
+    // Installs `seam` (not owned) or, with nullptr, the facade-backed one again.
     static void Set(LevelAds* seam);
 
     // `placement` is the advert placement's name ("OnComplete", "OnPause", "Gameplay").

@@ -1,10 +1,12 @@
 #include "game/stunt/StuntPhysics.h"
 
+#include "game/stunt/KitStuntPhysics.h"
+
 namespace {
-StuntPhysics nullSeam;
-StuntPhysics* current = &nullSeam;
+KitStuntPhysics kitSeam;
+StuntPhysics* current = &kitSeam;
 }  // namespace
 
 StuntPhysics& StuntPhysics::Get() { return *current; }
 
-void StuntPhysics::Set(StuntPhysics* seam) { current = seam ? seam : &nullSeam; }
+void StuntPhysics::Set(StuntPhysics* seam) { current = seam ? seam : &kitSeam; }

@@ -34,9 +34,9 @@ class StuntPhysics {
 public:
     virtual ~StuntPhysics() = default;
 
-    // The installed seam (the null one until a backend is set).
+    // The installed seam.
     static StuntPhysics& Get();
-    // Installs `seam` (not owned) or, with nullptr, the null seam again.
+    // Installs `seam` (not owned) or, with nullptr, the kit-backed one again.
     static void Set(StuntPhysics* seam);
 
     // Physics body on the object or its parents.
