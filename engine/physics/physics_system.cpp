@@ -41,6 +41,51 @@ bool Finite(const btVector3& v) {
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }
 
+// An exact ray against an oriented box. Bullet's general convex ray cast loses centimetres to
+// decimetres on boxes hundreds of metres wide (level floors), enough to drop a wheel through
+// the ground. Rays starting inside report nothing, as Bullet's do.
+bool RayBox(const btCollisionObject& obj, const btVector3& from, const btVector3& to, float* fraction,
+            btVector3* normal) {
+    const auto* box = static_cast<const btBoxShape*>(obj.getCollisionShape());
+    const btVector3 h = box->getHalfExtentsWithMargin();
+    const btTransform& tr = obj.getWorldTransform();
+    const btTransform inv = tr.inverse();
+    const btVector3 a = inv * from;
+    const btVector3 d = inv * to - a;
+    float tmin = 0, tmax = 1;
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (a[i] < -h[i] || a[i] > h[i]) return false;
+            continue;
+        }
+        float t1 = (-h[i] - a[i]) / d[i], t2 = (h[i] - a[i]) / d[i];
+        float s = -1;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1;
+        }
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = i;
+            sign = s;
+        }
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    if (axis < 0) return false;
+    btVector3 n(0, 0, 0);
+    n[axis] = sign;
+    *fraction = tmin;
+    *normal = tr.getBasis() * n;
+    return true;
+}
+
+bool IsBoxObject(const btCollisionObject* obj) {
+    return obj->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- records
@@ -934,15 +979,27 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
     int mask;
     bool triggers;
     bool all;
+    btVector3 from, to;
     std::vector<RayHitRec> hits;
 
-    FilteredRay(int mask_, bool triggers_, bool all_) : mask(mask_), triggers(triggers_), all(all_) {}
+    FilteredRay(int mask_, bool triggers_, bool all_, const btVector3& from_, const btVector3& to_)
+        : mask(mask_), triggers(triggers_), all(all_), from(from_), to(to_) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* p = static_cast<const ProxyInfo*>(
-            static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* p = static_cast<const ProxyInfo*>(obj->getUserPointer());
         if (!p) return false;
         if (p->kind == ProxyKind::Trigger && !triggers) return false;
+        if (p->kind != ProxyKind::Body && IsBoxObject(obj)) {
+            // Boxes of their own are cast exactly here, and Bullet's test is skipped.
+            float f;
+            btVector3 n;
+            if (RayBox(*obj, from, to, &f, &n)) {
+                btCollisionWorld::LocalRayResult r(obj, nullptr, n, f);
+                const_cast<FilteredRay*>(this)->addSingleResult(r, true);
+            }
+            return false;
+        }
         return true;
     }
 
@@ -999,8 +1056,9 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(const Vector3& origin, const Ve
     if (dir == Vector3::zero() || !(maxDistance > 0)) return std::nullopt;
     impl_->Sync(false);
     float length = std::min(maxDistance, kMaxRayLength);
-    FilteredRay cb(layerMask, triggers == QueryTriggerInteraction::Collide, false);
-    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    FilteredRay cb(layerMask, triggers == QueryTriggerInteraction::Collide, false, from, to);
+    impl_->world.rayTest(from, to, cb);
     if (cb.hits.empty()) return std::nullopt;
     return MakeHit(cb.hits.front(), origin, dir, length);
 }
@@ -1013,8 +1071,9 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Vector3& origin, const V
     if (dir == Vector3::zero() || !(maxDistance > 0)) return out;
     impl_->Sync(false);
     float length = std::min(maxDistance, kMaxRayLength);
-    FilteredRay cb(layerMask, triggers == QueryTriggerInteraction::Collide, true);
-    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    FilteredRay cb(layerMask, triggers == QueryTriggerInteraction::Collide, true, from, to);
+    impl_->world.rayTest(from, to, cb);
     // One hit per collider (a mesh reports every triangle it crosses): the nearest.
     std::stable_sort(cb.hits.begin(), cb.hits.end(),
                      [](const RayHitRec& a, const RayHitRec& b) { return a.fraction < b.fraction; });
@@ -1078,7 +1137,20 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
         auto* p = static_cast<const ProxyInfo*>(obj->getUserPointer());
         if (!p || p->kind == ProxyKind::Trigger) return false;
         if (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-        return (proxy->m_collisionFilterGroup & m_collisionFilterMask) != 0;
+        if (!(proxy->m_collisionFilterGroup & m_collisionFilterMask)) return false;
+        if (p->kind != ProxyKind::Body && IsBoxObject(obj)) {
+            float f;
+            btVector3 n;
+            if (RayBox(*obj, m_rayFromWorld, m_rayToWorld, &f, &n) && f < m_closestHitFraction) {
+                auto* self = const_cast<WheelRay*>(this);
+                self->m_closestHitFraction = f;
+                self->m_collisionObject = obj;
+                self->m_hitNormalWorld = n;
+                self->m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, f);
+            }
+            return false;
+        }
+        return true;
     }
 };
 

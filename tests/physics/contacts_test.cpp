@@ -190,6 +190,22 @@ TEST_F(PhysicsFixture, RaycastHitsTheGroundAtTheRightDistance) {
             << c.name;
 }
 
+// Level floors are boxes hundreds of metres wide: a wheel ray must still land on them.
+TEST_F(PhysicsFixture, RaycastIsExactOnVeryLargeBoxes) {
+    float y = 0;
+    for (float size : {10.0f, 400.0f, 3000.0f, 20000.0f}) {
+        SCOPED_TRACE(size);
+        Box("Floor", {0, y - 0.5f, 0}, {size, 1, size});
+        for (float x : {-0.8f, 0.8f, 3.3f}) {
+            auto hit = eng::Physics::Raycast({x, y + 0.63f, 1.35f}, {0, -1, 0}, 0.66f);
+            ASSERT_TRUE(hit) << x;
+            EXPECT_NEAR(hit->distance, 0.63f, 0.002f) << x;
+            EXPECT_NEAR(hit->normal.y, 1, 1e-4f);
+        }
+        y -= 50;
+    }
+}
+
 TEST_F(PhysicsFixture, RaycastSeesObjectsPlacedThisFrameAndBodiesChildren) {
     Ground();
     auto* crate = DynamicBox("Crate", {0, 5, 0});

@@ -1,0 +1,395 @@
+#include "engine/kits/vehicle_controller.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/kits/active_vehicle.h"
+#include "engine/kits/vehicle_wheel.h"
+#include "engine/physics/physics_access.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/platform/log.h"
+
+namespace eng {
+
+namespace {
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+constexpr float kMaxLinearSpeed = 200;  // m/s: nothing in the game goes faster
+
+// Wheel rays that skip triggers, the car itself and layers the car does not collide with.
+struct WheelRaycaster : btVehicleRaycaster {
+    PhysicsSystem* system = nullptr;
+    const btRigidBody* self = nullptr;
+    int layer = 0;
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        Vector3 point, normal;
+        float fraction = 0;
+        const btCollisionObject* hit = PhysicsAccess::CastWheelRay(*system, self, layer, FromBt(from),
+                                                                   FromBt(to), &point, &normal, &fraction);
+        if (!hit) return nullptr;
+        result.m_hitPointInWorld = ToBt(point);
+        result.m_hitNormalInWorld = ToBt(normal);
+        result.m_distFraction = fraction;
+        return const_cast<btCollisionObject*>(hit);
+    }
+};
+
+}  // namespace
+
+struct VehicleController::Impl {
+    WheelRaycaster raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    PhysicsSystem* system = nullptr;
+    btRigidBody* chassis = nullptr;
+    uint64_t generation = 0;
+    Ref<Rigidbody> body;
+    std::vector<Ref<VehicleWheel>> wheelRefs;
+    std::vector<float> restLength;  // metres, per wheel
+    std::vector<Vector3> connection;  // local to the car's origin
+    bool warnedNoBody = false;
+};
+
+VehicleController::VehicleController() : impl_(std::make_unique<Impl>()) {}
+
+VehicleController::~VehicleController() { Teardown(); }
+
+void VehicleController::Awake() {
+    if (runEngineAtAwake) StartEngine();
+}
+
+void VehicleController::OnDisable() { Teardown(); }
+
+void VehicleController::OnDestroy() {
+    Teardown();
+    ActiveVehicle::Forget(this);
+}
+
+void VehicleController::Teardown() {
+    Impl& m = *impl_;
+    if (m.vehicle && m.system) PhysicsAccess::RemoveAction(*m.system, m.vehicle.get());
+    m.vehicle.reset();
+    m.chassis = nullptr;
+    m.system = nullptr;
+    m.generation = 0;
+    for (VehicleWheel* w : wheels_) {
+        w->controller_ = nullptr;
+        w->index_ = -1;
+    }
+    wheels_.clear();
+    m.wheelRefs.clear();
+}
+
+Rigidbody* VehicleController::rigid() const { return GetComponent<Rigidbody>(); }
+
+float VehicleController::bodySpeed() const {
+    Rigidbody* rb = rigid();
+    return rb ? rb->velocity().magnitude() : 0.0f;
+}
+
+void VehicleController::SetPlayerInputs(float throttle, float brake, float steer, float handbrake) {
+    playerThrottle_ = std::clamp(throttle, -1.0f, 1.0f);
+    playerBrake_ = std::clamp(brake, 0.0f, 1.0f);
+    playerSteer_ = std::clamp(steer, -1.0f, 1.0f);
+    playerHandbrake_ = std::clamp(handbrake, 0.0f, 1.0f);
+}
+
+void VehicleController::StartEngine() { engineRunning_ = true; }
+
+void VehicleController::KillEngine() { engineRunning_ = false; }
+
+float VehicleController::engineSoundVolume() const {
+    if (!engineRunning_) return 0;
+    float revs = std::clamp(std::fabs(throttleInput) * 0.6f + speed / std::max(maxspeed, 1.0f) * 0.4f, 0.0f, 1.0f);
+    return std::clamp(maxEngineSoundVolume, 0.0f, 1.0f) * (0.35f + 0.65f * revs);
+}
+
+VehicleWheel* VehicleController::FindWheel(bool front, bool left) const {
+    for (VehicleWheel* w : wheels_) {
+        if (w->steer != front) continue;
+        float x = transform().InverseTransformPoint(w->transform().position()).x;
+        if ((x < 0) == left) return w;
+    }
+    return nullptr;
+}
+
+int VehicleController::groundedWheelCount() const {
+    int n = 0;
+    for (VehicleWheel* w : wheels_)
+        if (w->isGrounded()) ++n;
+    return n;
+}
+
+bool VehicleController::EnsureVehicle() {
+    Impl& m = *impl_;
+    Rigidbody* rb = rigid();
+    if (!rb) {
+        if (!m.warnedNoBody) LogWarning("VehicleController on '" + gameObject().name + "' has no Rigidbody");
+        m.warnedNoBody = true;
+        return false;
+    }
+    btRigidBody* chassis = PhysicsAccess::Body(*rb);
+    if (!chassis) return false;
+    uint64_t generation = PhysicsAccess::BodyGeneration(*rb);
+    bool wheelsAlive = std::all_of(m.wheelRefs.begin(), m.wheelRefs.end(), [](auto& r) { return bool(r); });
+    if (m.vehicle && m.generation == generation && m.chassis == chassis && wheelsAlive) return true;
+
+    Teardown();
+    m.system = PhysicsAccess::SystemOf(*rb);
+    m.chassis = chassis;
+    m.generation = generation;
+    m.body = rb;
+    m.raycaster.system = m.system;
+    m.raycaster.self = chassis;
+    m.raycaster.layer = gameObject().layer();
+
+    btRaycastVehicle::btVehicleTuning tuning;
+    m.vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, &m.raycaster);
+    m.vehicle->setCoordinateSystem(0, 1, 2);
+    chassis->setActivationState(DISABLE_DEACTIVATION);
+
+    m.restLength.clear();
+    m.connection.clear();
+    const Vector3 com = rb->centerOfMass();
+    for (VehicleWheel* w : gameObject().GetComponentsInChildren<VehicleWheel>(true)) {
+        Vector3 local = transform().InverseTransformPoint(w->transform().position());
+        float rest = std::max(w->suspensionDistance, 0.02f);
+        float radius = std::max(w->radius, 0.05f);
+        // Bullet's wheel axle (-1, 0, 0) with up (0, 1, 0) rolls the car along +Z.
+        btWheelInfo& info = m.vehicle->addWheel(ToBt(local - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                                rest, radius, tuning, w->steer);
+        info.m_maxSuspensionTravelCm = rest * 100;
+        w->controller_ = this;
+        w->index_ = static_cast<int>(wheels_.size());
+        wheels_.push_back(w);
+        m.wheelRefs.emplace_back(w);
+        m.restLength.push_back(rest);
+        m.connection.push_back(local);
+    }
+    if (wheels_.empty()) LogWarning("VehicleController on '" + gameObject().name + "' has no wheels");
+    PhysicsAccess::AddAction(*rb, m.vehicle.get());
+    return true;
+}
+
+void VehicleController::FixedUpdate() {
+    if (!EnsureVehicle()) return;
+    Impl& m = *impl_;
+    btRaycastVehicle& v = *m.vehicle;
+    btRigidBody& chassis = *m.chassis;
+    Rigidbody& rb = *m.body;
+    const float dt = 0.02f;
+    const float mass = rb.mass();
+    m.raycaster.layer = gameObject().layer();
+    if (chassis.getActivationState() != DISABLE_DEACTIVATION) chassis.forceActivationState(DISABLE_DEACTIVATION);
+
+    // Which inputs count.
+    if (!externallyControlled) {
+        if (canControl) {
+            throttleInput = playerThrottle_;
+            brakeInput = playerBrake_;
+            steerInput = playerSteer_;
+            handbrakeInput = playerHandbrake_;
+        } else {
+            // Waiting (start countdown, cut-scene): the car holds still.
+            throttleInput = 0;
+            brakeInput = 0;
+            steerInput = 0;
+            handbrakeInput = 1;
+        }
+    }
+    float throttle = std::clamp(throttleInput, -1.0f, 1.0f);
+    float brake = std::clamp(brakeInput, 0.0f, 1.0f);
+    float steer = std::clamp(steerInput, -1.0f, 1.0f);
+    float handbrakeIn = std::clamp(handbrakeInput, 0.0f, 1.0f);
+    if (throttle < 0) {  // a negative throttle is a brake / reverse request
+        brake = std::max(brake, -throttle);
+        throttle = 0;
+    }
+
+    const Vector3 vel = rb.velocity();
+    const Vector3 fwd = transform().forward();
+    const Vector3 up = transform().up();
+    const float forwardSpeed = Vector3::Dot(vel, fwd);  // m/s, negative backwards
+    speed = vel.magnitude() * 3.6f;
+
+    // Gears: brake held near standstill with no throttle selects reverse; throttle, forward.
+    if (throttle > 0.05f) {
+        direction_ = VehicleDirection::Forward;
+    } else if (brake > 0.05f && handbrakeIn < 0.5f && forwardSpeed < 0.8f) {
+        direction_ = VehicleDirection::Reverse;
+    }
+
+    float driveForce = 0;   // N, at the contact of each driven wheel in total
+    float brakeForce = 0;   // N per wheel
+    if (engineRunning_) {
+        if (direction_ == VehicleDirection::Forward) {
+            float top = std::max(maxspeed, 1.0f);
+            float limiter = std::clamp((top - forwardSpeed * 3.6f) / (0.08f * top), 0.0f, 1.0f);
+            driveForce = throttle * limiter;
+            if (brake > 0.05f) {
+                brakeForce = brake;
+                driveForce = 0;
+            }
+        } else {
+            float limiter = std::clamp((maxReverseSpeed + forwardSpeed * 3.6f) / 5.0f, 0.0f, 1.0f);
+            driveForce = -brake * 0.7f * limiter;
+            if (throttle > 0.05f) brakeForce = throttle;
+        }
+    } else {
+        brakeForce = brake;
+    }
+
+    int driven = 0;
+    for (VehicleWheel* w : wheels_)
+        if (w->drive) ++driven;
+    const float rollingResistance = 0.01f;  // share of brake force always on, so a coasting car slows
+
+    const float steerSpeedFactor = std::clamp(speed / std::max(highSpeedSteerAngleAtSpeed, 1.0f), 0.0f, 1.0f);
+    const float lock = steerAngle + (highSpeedSteerAngle - steerAngle) * steerSpeedFactor;
+    steerAngleNow_ = MoveTowards(steerAngleNow_, steer * lock, steerSpeed * steerAngle * dt);
+
+    for (size_t i = 0; i < wheels_.size(); ++i) {
+        VehicleWheel& w = *wheels_[i];
+        btWheelInfo& info = v.getWheelInfo(static_cast<int>(i));
+        const int wi = static_cast<int>(i);
+        const float radius = std::max(w.radius, 0.05f);
+        info.m_suspensionStiffness = suspensionStiffness;
+        info.m_wheelsDampingRelaxation = suspensionDamping;
+        info.m_wheelsDampingCompression = suspensionCompressionDamping;
+        info.m_rollInfluence = rollInfluence;
+        info.m_maxSuspensionForce = mass * 9.81f * 6;  // N: a hard landing is absorbed over a few steps
+        float grip = tireGrip;
+        float wheelBrake = 0;  // N·s per step
+        float engine = 0;
+        if (w.drive && driven > 0) engine = driveForce * engineTorque / radius / static_cast<float>(driven);
+        if (brakeForce > 0) wheelBrake = brakeForce * brakeTorque / radius * dt;
+        if (w.handbrake && handbrakeIn > 0) {
+            wheelBrake = std::max(wheelBrake, handbrakeIn * handbrakeTorque / radius * dt);
+            grip *= 1.0f - (1.0f - handbrakeGrip) * handbrakeIn;
+            engine = 0;
+        }
+        if (engine == 0 && wheelBrake == 0) wheelBrake = rollingResistance * brakeTorque / radius * dt;
+        info.m_frictionSlip = grip;
+        // Bullet applies no brake to a wheel that has engine force.
+        v.applyEngineForce(wheelBrake > 0 && engine != 0 && brakeForce > 0 ? 0 : engine, wi);
+        v.setBrake(engine != 0 ? 0 : wheelBrake, wi);
+        // With this axle, Bullet's positive steering turns the car towards +X (right).
+        v.setSteeringValue(w.steer ? steerAngleNow_ * kDeg2Rad : 0, wi);
+    }
+
+    // Anti-roll bars: the more extended wheel of an axle is pushed down, the other up.
+    for (size_t i = 0; i < wheels_.size(); ++i) {
+        VehicleWheel* a = wheels_[i];
+        float ax = m.connection[i].x;
+        if (ax >= 0) continue;  // start from the left wheel
+        for (size_t j = 0; j < wheels_.size(); ++j) {
+            VehicleWheel* b = wheels_[j];
+            if (b->steer != a->steer || m.connection[j].x <= 0) continue;
+            const btWheelInfo& ia = v.getWheelInfo(static_cast<int>(i));
+            const btWheelInfo& ib = v.getWheelInfo(static_cast<int>(j));
+            float extA = ia.m_raycastInfo.m_isInContact ? ia.m_raycastInfo.m_suspensionLength / m.restLength[i] : 1;
+            float extB = ib.m_raycastInfo.m_isInContact ? ib.m_raycastInfo.m_suspensionLength / m.restLength[j] : 1;
+            float f = (extA - extB) * antiRoll;
+            btVector3 upBt = ToBt(up);
+            btVector3 com = chassis.getCenterOfMassPosition();
+            if (ia.m_raycastInfo.m_isInContact)
+                chassis.applyForce(upBt * -f, ia.m_raycastInfo.m_hardPointWS - com);
+            if (ib.m_raycastInfo.m_isInContact)
+                chassis.applyForce(upBt * f, ib.m_raycastInfo.m_hardPointWS - com);
+            break;
+        }
+    }
+
+    // Downforce keeps the car on the track at speed (loops, crests).
+    if (groundedWheelCount() > 0) chassis.applyCentralForce(ToBt(up * (-downforce * vel.sqrMagnitude())));
+
+    // Never let a hard hit turn into a runaway spin or speed.
+    btVector3 w = chassis.getAngularVelocity();
+    float ws = w.length();
+    if (ws > maxAngularSpeed) chassis.setAngularVelocity(w * (maxAngularSpeed / ws));
+    btVector3 lv = chassis.getLinearVelocity();
+    float ls = lv.length();
+    if (ls > kMaxLinearSpeed) chassis.setLinearVelocity(lv * (kMaxLinearSpeed / ls));
+    if (!std::isfinite(ls) || !std::isfinite(ws)) {
+        LogWarning("VehicleController: '" + gameObject().name + "' went unstable and is put back on its wheels");
+        ResetVehicle(transform().position(), Quaternion::Euler(0, transform().eulerAngles().y, 0));
+    }
+}
+
+void VehicleController::Update() {
+    if (AudioSource* s = engineSound.get()) {
+        float vol = engineSoundVolume();
+        s->volume = vol;
+        s->pitch = 0.8f + 1.2f * std::clamp(speed / std::max(maxspeed, 1.0f), 0.0f, 1.0f);
+        if (engineRunning_ && vol > 0 && !s->isPlaying()) {
+            s->loop = true;
+            s->Play();
+        } else if ((!engineRunning_ || vol <= 0) && s->isPlaying()) {
+            s->Stop();
+        }
+    }
+}
+
+void VehicleController::LateUpdate() {
+    if (Rigidbody* rb = rigid()) speed = rb->velocity().magnitude() * 3.6f;
+    PlaceWheelModels();
+}
+
+void VehicleController::PlaceWheelModels() {
+    Impl& m = *impl_;
+    if (!m.vehicle) return;
+    for (size_t i = 0; i < wheels_.size(); ++i) {
+        GameObject* model = wheels_[i]->model.get();
+        if (!model) continue;
+        const btWheelInfo& info = m.vehicle->getWheelInfo(static_cast<int>(i));
+        float len = info.m_raycastInfo.m_isInContact ? info.m_raycastInfo.m_suspensionLength : m.restLength[i];
+        Vector3 centre = transform().TransformPoint(m.connection[i] + Vector3::down() * len);
+        Quaternion turn = Quaternion::Euler(info.m_rotation * kRad2Deg, wheels_[i]->steer ? steerAngleNow_ : 0, 0);
+        model->transform().SetPositionAndRotation(centre, transform().rotation() * turn);
+    }
+}
+
+void VehicleController::ResetVehicle(const Vector3& position, const Quaternion& rotation) {
+    transform().SetPositionAndRotation(position, rotation);
+    if (Rigidbody* rb = rigid()) {
+        rb->SetVelocity(Vector3::zero());
+        rb->SetAngularVelocity(Vector3::zero());
+    }
+    steerAngleNow_ = 0;
+    if (impl_->vehicle) {
+        impl_->vehicle->resetSuspension();
+        for (int i = 0; i < impl_->vehicle->getNumWheels(); ++i) {
+            btWheelInfo& info = impl_->vehicle->getWheelInfo(i);
+            info.m_deltaRotation = 0;
+            info.m_rotation = 0;
+            info.m_raycastInfo.m_isInContact = false;
+        }
+    }
+    if (impl_->chassis) {
+        impl_->chassis->setLinearVelocity(btVector3(0, 0, 0));
+        impl_->chassis->setAngularVelocity(btVector3(0, 0, 0));
+    }
+}
+
+VehicleController::WheelState VehicleController::WheelStateOf(int index) const {
+    WheelState st;
+    const Impl& m = *impl_;
+    if (!m.vehicle || index < 0 || index >= m.vehicle->getNumWheels()) return st;
+    const btWheelInfo& info = m.vehicle->getWheelInfo(index);
+    st.grounded = info.m_raycastInfo.m_isInContact;
+    st.point = FromBt(info.m_raycastInfo.m_contactPointWS);
+    st.normal = FromBt(info.m_raycastInfo.m_contactNormalWS);
+    float rest = m.restLength[static_cast<size_t>(index)];
+    st.compression = st.grounded ? std::clamp(1.0f - info.m_raycastInfo.m_suspensionLength / rest, 0.0f, 1.0f) : 0.0f;
+    st.rpm = info.m_deltaRotation / 0.02f / (2 * kPi) * 60.0f;
+    return st;
+}
+
+}  // namespace eng
