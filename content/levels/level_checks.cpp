@@ -279,7 +279,12 @@ class Checker {
         int seen[4] = {0, 0, 0, 0};
         for (size_t i = 0; i < mt.targets.size(); ++i) {
             std::string member = Indexed("monsterTruck.targets", i);
-            seen[mt.targets[i].pointer] += 1;
+            int pointer = mt.targets[i].pointer;
+            if (pointer < 0 || pointer > 3) {
+                Report(member + ".pointer", "expected 0 to 3");
+                continue;
+            }
+            seen[pointer] += 1;
             if (!pieces_.empty())
                 OnTrack(member, mt.targets[i].volume.position, 2, -1, 6, "the target");
         }

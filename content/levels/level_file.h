@@ -3,6 +3,32 @@
 // objectives, clock, coins, reward bands) and its geometry (track pieces and everything placed
 // on them). Files live in data/levels/career/NN.json and data/levels/gt/NN.json.
 //
+// The shape of a file (every member optional; what is left out keeps its default):
+//
+//   {
+//     "name": "First Flight",
+//     "record": {
+//       "playerSpawnPoint": {"position": [0, 1, 6], "yaw": 0},
+//       "Items": [{"name": "Cone", "shape": "cylinder", "position": [6, 0.4, 26]}],
+//       "Objectives": [{"Instruction": "Reach the finish",
+//                       "FinishPoint": {"position": [0, 2.5, 248], "size": [10, 5, 3]}}],
+//       "isTimeBased": false, "Minutes": 0, "Seconds": 30,
+//       "GiveReward": true, "coinsReward": 100, "coinsBonus": 25,
+//       "RewardLevels": [{"MinTime": 50, "MaxTime": 100,
+//                         "RewardInfo": [{"RewardType": "Coins", "RewardAmount": 100}]}]
+//     },
+//     "pieces": [{"kind": "straight", "position": [0, 0, 0], "length": 60},
+//                {"kind": "kicker", "position": [0, 0, 60], "angle": 16}, ...],
+//     "checkpoints": [{"position": [..], "playerSpawnPosition": {"position": [..]}}],
+//     "failZones": [{"position": [..], "size": [..]}],
+//     "pickups": [{"pickupType": "Coin", "position": [..], "count": 5, "step": [0, 0, 4]}],
+//     "nitroPads": [...], "slowMotionZones": [...], "gravityProps": [{..., "props": [...]}],
+//     "props": [...], "parkedTrucks": [{"position": [..], "yaw": 0}],
+//     "confetti": {"position": [..]},
+//     "monsterTruck": {"targets": [{"pointer": 0, "position": [..]}, ...],
+//                      "parkedTrucks": [...], "boardingZones": [...]}
+//   }
+//
 // A malformed file never stops the game: loading it gives a slot marked unplayable with the
 // reason ("levels/career/07.json: pieces[3].length: expected a number"), so the level buttons
 // keep their numbers and the broken level simply stays locked.

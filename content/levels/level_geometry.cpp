@@ -436,6 +436,7 @@ class Builder {
         const MonsterTruckDesc& mt = *level_.geometry.monsterTruck;
         out_.truckTargets.assign(4, nullptr);
         for (const TruckTargetDesc& t : mt.targets) {
+            if (t.pointer < 0 || t.pointer > 3) continue;  // the level checks report it
             GameObject* go = Trigger(world_, parent, kTruckTargetTag, t.volume);
             go->name = std::string(kTruckTargetTag) + " " + std::to_string(t.pointer);
             Paint(*go, eng::Primitives::Box(t.volume.size), kTargetColor);

@@ -1,6 +1,7 @@
 // Building the shipped levels into scene objects: colliders where the track is, triggers by
 // tag, the mode's own finish pieces, moving platforms that move once enabled.
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/levels/level_checks.h"
 #include "content/levels/level_geometry.h"
 #include "content/levels/track_geometry.h"
 #include "engine/anim/animation_player.h"
@@ -186,4 +188,27 @@ TEST_F(LevelGeometry, AMovingPlatformWaitsUntilEnabledThenTravelsItsPath) {
     engine_->RunFor(desc->path.back().time + 0.05);
     eng::Vector3 end = FromLocal(start, desc->yaw, desc->path.back().offset);
     EXPECT_NEAR(eng::Vector3::Distance(deck->position(), end), 0, 0.3f);
+}
+
+TEST_F(LevelGeometry, AnUnplayableSlotBuildsNothing) {
+    eng::LogCapture log;
+    LevelFile broken = ParseLevelText("{\"pieces\": 1}", "career/07.json");
+    size_t before = world().AllObjects().size();
+    BuiltLevel built = BuildLevelGeometry(world(), broken);
+    EXPECT_EQ(built.root, nullptr);
+    EXPECT_EQ(world().AllObjects().size(), before);
+}
+
+TEST_F(LevelGeometry, ATruckTargetWithAPointerOutOfRangeIsReportedAndNotBuilt) {
+    // Levels made in code skip the loader's range check; the checks and the builder hold.
+    LevelFile level = set_.career[0];
+    level.geometry.monsterTruck->targets[0].pointer = 7;
+    std::vector<std::string> problems = CheckLevel(level);
+    EXPECT_NE(std::find(problems.begin(), problems.end(),
+                        level.path + ": monsterTruck.targets[0].pointer: expected 0 to 3"),
+              problems.end());
+    BuiltLevel built = BuildLevelGeometry(world(), level, {true});
+    ASSERT_EQ(built.truckTargets.size(), 4u);
+    EXPECT_EQ(built.truckTargets[0], nullptr);
+    EXPECT_NE(built.truckTargets[1], nullptr);
 }
