@@ -80,17 +80,31 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyGround;
-out vec3 vWorld;
-out vec4 vColor;
-out vec2 vLocal;
+out vec3 vRel;
+out vec3 vLit;
+uniform vec3 uCamPos;
 void main() {
     float diffuse = max(dot(aNormal, -uSunDir), 0.0);
     float h = aNormal.y * 0.5 + 0.5;
     vec3 ambient = uAmbient * mix(vec3(0.75), vec3(1.0), h) + mix(uSkyGround, uSkyTop, h) * 0.12;
-    vColor = vec4(aColor.rgb * (ambient + uSunColor * (diffuse * 0.85 + 0.05)), aColor.a);
-    vWorld = aPos;
-    vLocal = vec2(0.0);
+    vLit = aColor.rgb * (ambient + uSunColor * (diffuse * 0.85 + 0.05));
+    vRel = aPos - uCamPos;
     gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// The solid pieces' pixels: few inputs, since the software renderer pays per interpolated
+// value on every pixel of the ground.
+const char* kBatchFs = R"(
+in vec3 vRel;
+in vec3 vLit;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 fragColor;
+void main() {
+    float x2 = dot(vRel, vRel) * (uFogDensity * uFogDensity);
+    float f = 1.0 / (1.0 + x2 * (1.0 + x2 * (0.5 + x2 * 0.16666667)));
+    fragColor = vec4(mix(uFogColor, vLit, f), 1.0);
 }
 )";
 
@@ -231,7 +245,7 @@ public:
         const char* header = es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                  : "#version 330 core\n";
         if (!Link(mesh_, header, kMeshVs, kMeshFs, error)) return false;
-        if (!Link(batch_, header, kBatchVs, kMeshFs, error)) return false;
+        if (!Link(batch_, header, kBatchVs, kBatchFs, error)) return false;
         glGenVertexArrays(1, &batchVao_);
         glBindVertexArray(batchVao_);
         glGenBuffers(1, &batchVbo_);
