@@ -23,7 +23,13 @@
 #include "game/core/Helper.h"
 #include "game/core/ObjectRotator.h"
 #include "game/core/SaveData.h"
-#include "game/menus/AutoSceneLoader.h"
+#include "game/ads/AdConsentScript.h"
+#include "game/ads/AdsConfigManager.h"
+#include "game/ads/MyAdsManagernew.h"
+#include "game/ads/NativeReview.h"
+#include "game/ads/PushMessageHandler.h"
+#include "game/ads/WarmHotStartManager.h"
+#include "game/services/ScreenFader.h"
 #include "game/menus/CoinsRewardOfferwall.h"
 #include "game/menus/EnvironmentSelection.h"
 #include "game/menus/FirstSceneLoader.h"
@@ -124,9 +130,49 @@ eng::SpriteImage Gradient(eng::Color top, eng::Color bottom) {
     return img;
 }
 
-// Hook: the run-wide components (ads switches, ads manager with its splash handler, warm
-// start, screen fader, review, push messages) join AnalyticsEvents here as they land.
-void AddRunWideComponents(World& w) { w.Create("AnalyticsEvents")->AddComponent<AnalyticsEvents>(); }
+// The components that live for the whole run; each marks itself to survive scene loads and
+// later copies step aside. Banner stand-ins and panels they show ride along as children.
+void AddRunWideComponents(World& w) {
+    w.Create("AdsConfigManager")->AddComponent<AdsConfigManager>();
+
+    auto* adsGo = w.Create("AdsManager");
+    auto* ads = adsGo->AddComponent<MyAdsManagernew>();
+    auto* adsCanvas = MakeCanvas(w, "AdsCanvas", 20000);
+    adsCanvas->transform().SetParent(&adsGo->transform(), false);
+    auto* banner = MakePanel(w, "SimpleBanner", adsCanvas, {0, -320}, {728, 80},
+                             eng::Color::FromBytes(235, 235, 235));
+    banner->raycastTarget = false;
+    MakeLabel(w, "SimpleBannerText", Go(banner), {0, 0}, {700, 60}, "ADVERTISEMENT", 24,
+              eng::TextAnchor::MiddleCenter, eng::Color::FromBytes(60, 60, 60));
+    auto* rect = MakePanel(w, "AdaptiveBannerScreen", adsCanvas, {470, -180}, {300, 250},
+                           eng::Color::FromBytes(235, 235, 235));
+    rect->raycastTarget = false;
+    MakeLabel(w, "AdaptiveBannerText", Go(rect), {0, 0}, {280, 60}, "ADVERTISEMENT", 22,
+              eng::TextAnchor::MiddleCenter, eng::Color::FromBytes(60, 60, 60));
+    auto* offline = MakePanel(w, "NoInternetPanel", adsCanvas, {0, 0}, {520, 160}, pal::kPanel);
+    MakeLabel(w, "NoInternetText", Go(offline), {0, 0}, {500, 120}, "No internet connection", 28);
+    auto* splashHandler = MakeStretched(w, "SplashHandler", adsCanvas);
+    for (GameObject* go : {Go(banner), Go(rect), Go(offline), splashHandler}) go->SetActive(false);
+    ads->simpleBanner = Go(banner);
+    ads->adaptiveBannerScreen = Go(rect);
+    ads->noInternetPanel = Go(offline);
+    ads->SplashHandler = splashHandler;
+
+    auto* warmGo = w.Create("WarmHotStartManager");
+    auto* warm = warmGo->AddComponent<WarmHotStartManager>();
+    auto* warmCanvas = MakeCanvas(w, "WarmStartCanvas", 25000);
+    warmCanvas->transform().SetParent(&warmGo->transform(), false);
+    warm->loadingPanel = MakeLoadingOverlay(w, warmCanvas, nullptr);
+
+    w.Create("AnalyticsEvents")->AddComponent<AnalyticsEvents>();
+    auto* faderCanvas = MakeCanvas(w, "ScreenFaderCanvas", ScreenFader::kOverlaySortingOrder);
+    auto* fader = MakeFullPanel(w, "ScreenFader", faderCanvas, eng::Color::black());
+    fader->color.a = 0;
+    fader->raycastTarget = false;
+    Go(fader)->AddComponent<ScreenFader>();
+    w.Create("NativeReview")->AddComponent<NativeReview>();
+    w.Create("PushMessageHandler")->AddComponent<PushMessageHandler>();
+}
 
 }  // namespace
 
@@ -148,10 +194,24 @@ void BuildConsentScene(eng::SceneBuild& b) {
     MenuCamera(w, pal::kBackdrop);
     auto* canvas = MakeCanvas(w, "Canvas");
     MakeFullPanel(w, "Backdrop", canvas, pal::kBackdrop);
-    MakeLabel(w, "Notice", canvas, {0, 0}, {900, 80}, "Preparing your garage...", 32);
-    // Hook: the consent components take this scene over when they land; until then it
-    // moves straight on to the splash.
-    w.Create("ConsentFlow")->AddComponent<AutoSceneLoader>()->sceneName = "SplashScreen";
+    MakeLabel(w, "Notice", canvas, {0, 200}, {900, 80}, "SKYVAULTER", 64, eng::TextAnchor::MiddleCenter,
+              pal::kAccent)->fontStyle = eng::FontStyle::Bold;
+    // The game's own consent panel, shown when the consent form cannot decide.
+    auto [veil, box] = Dialog(w, canvas, "LocalConsent",
+                              "We use your data to show adverts and improve the game.", {760, 380});
+    auto* consent = w.Create("AdConsent")->AddComponent<AdConsentScript>();
+    consent->localConsent = veil;
+    consent->SplashScreen = "SplashScreen";
+    consent->privacyUrl = "https://skyvaulter.example/privacy";
+    consent->termsAndConditionsUrl = "https://skyvaulter.example/terms";
+    eng::Ref<AdConsentScript> c(consent);
+    MakeButton(w, "ConsentPrivacy", box, {-200, -60}, {220, 56}, "PRIVACY", pal::kNeutral,
+               [c] { if (c) c->PrivacyPolicy(); }, 22);
+    MakeButton(w, "ConsentTerms", box, {40, -60}, {220, 56}, "TERMS", pal::kNeutral,
+               [c] { if (c) c->TermsAndConditions(); }, 22);
+    auto* accept = MakeButton(w, "ConsentAccept", box, {0, -140}, {300, 70}, "ACCEPT", pal::kGo,
+                              [c] { if (c) c->Accept(); }, 30);
+    AddPanelFocus(veil, accept);
 }
 
 void BuildSplashScene(eng::SceneBuild& b) {

@@ -3,7 +3,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/ads/AdsConfigManager.h"
+#include "game/ads/MyAdsManagernew.h"
 #include "game/menus/KZT_SplashScreen.h"
+#include "game/services/ScreenFader.h"
 #include "game/menus/SplashLoadingScreen.h"
 #include "menu_fixture.h"
 
@@ -16,6 +19,10 @@ TEST(BootFlow, FirstSceneWalksThroughConsentAndSplashToTheMainMenu) {
     EXPECT_EQ(run.ActiveScene(), "FirstScene");
     run.Run(0.3);
     EXPECT_EQ(run.ActiveScene(), "Consent");
+    // The game's own consent panel asks first; accepting moves on to the splash.
+    for (int frame = 0; frame < 120 && !run.Active("LocalConsent"); ++frame) run.Frame();
+    ASSERT_TRUE(run.Active("LocalConsent"));
+    run.Click("ConsentAccept");
     for (int frame = 0; frame < 120 && run.ActiveScene() != "SplashScreen"; ++frame) run.Frame();
     ASSERT_EQ(run.ActiveScene(), "SplashScreen");
     EXPECT_FALSE(GameManager::Instance().Initialized);
@@ -25,6 +32,11 @@ TEST(BootFlow, FirstSceneWalksThroughConsentAndSplashToTheMainMenu) {
     run.Run(3.0);
     EXPECT_EQ(run.ActiveScene(), "MainMenu");
     EXPECT_EQ(run.engine->platform().SleepTimeout(), eng::Platform::kSleepNever);
+    // The run-wide components of the first scene came along, one of each.
+    EXPECT_NE(AdsConfigManager::Instance, nullptr);
+    EXPECT_EQ(run.engine->world().FindObjectsOfType<MyAdsManagernew>().size(), 1u);
+    EXPECT_TRUE(ScreenFader::Instance);
+    EXPECT_EQ(run.engine->world().FindObjectsOfType<AnalyticsEvents>().size(), 1u);
 }
 
 TEST(BootFlow, QualityTierFollowsDeviceMemory) {

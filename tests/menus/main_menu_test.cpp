@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/services/local_notifications.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -86,6 +87,40 @@ TEST(MainMenu, ReminderSlotsByHourOfDay) {
             EXPECT_EQ(r.data, "From MainMenu");
             EXPECT_EQ(r.repeatEveryHours, 24);
         }
+    }
+}
+
+TEST(MainMenu, RemindersReachTheNotificationServiceOncePerSlot) {
+    MenuRun run;
+    MenuServices::Get().ScheduleReminder = MenuServices::Real().ScheduleReminder;
+    run.engine->clock().SetDateTimeSource([] {
+        eng::LocalDateTime t;
+        t.year = 2026, t.month = 12, t.day = 23, t.hour = 1, t.minute = 42, t.second = 5;
+        return t;
+    });
+    run.Progress();
+    run.Open(menu_build::kMainMenu);
+    auto* menu = run.FindComponent<KZT_MainMenu>();
+    menu->DispurseNotifications();
+    run.Run(1.2);
+    menu->DispurseNotifications();  // a second visit replaces, never doubles
+    run.Run(1.2);
+    const auto& scheduled = eng::LocalNotifications::Of(*run.engine).Scheduled();
+    ASSERT_EQ(scheduled.size(), 3u);
+    const struct {
+        int hour;
+        const char* body;
+    } expected[] = {{18, kRecord}, {4, kRecord}, {8, kRamp}};
+    for (const auto& e : expected) {
+        auto it = std::find_if(scheduled.begin(), scheduled.end(),
+                               [&](const eng::LocalNotification& n) { return n.firstDelivery.hour == e.hour; });
+        ASSERT_NE(it, scheduled.end()) << e.hour;
+        EXPECT_EQ(it->body, e.body);
+        EXPECT_EQ(it->title, "Skyvaulter");
+        EXPECT_EQ(it->firstDelivery.day, 23);
+        EXPECT_EQ(it->firstDelivery.minute, 42);  // counted from now, not the top of the hour
+        EXPECT_EQ(it->repeatIntervalSeconds, 86400);
+        EXPECT_EQ(it->customData, "From MainMenu");
     }
 }
 

@@ -20,7 +20,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/KZT_SaveLoad.h"
 #include "game/core/SaveData.h"
+#include "game/ads/AdsConfigManager.h"
+#include "game/ads/MyAdsManagernew.h"
 #include "game/menus/KZT_LevelSelection.h"
+#include "game/services/ScreenFader.h"
 #include "game/menus/LoadingSceneHandler.h"
 #include "game/menus/MenuServices.h"
 #include "game/menus/SoundsContinuer.h"
@@ -103,6 +106,9 @@ struct MenuRun {
         SoundsContinuer::Instance = {};
         KZT_LevelSelection::IsCrossPromotionTile = nullptr;
         GameplayProbe::starts = 0;
+        ScreenFader::Instance.reset();
+        MyAdsManagernew::instance = nullptr;
+        AdsConfigManager::Instance = nullptr;
     }
     void WireServices() {
         auto& m = MenuServices::Get();
