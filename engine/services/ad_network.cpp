@@ -162,7 +162,7 @@ void AdNetwork::BeginShow(FullScreenAd& ad, std::function<void(const AdReward&)>
         };
     });
     showing_->ad = self;
-    if (!options_.autoClose) return;
+    if (!options_.autoClose.value_or(engine_.headless())) return;
     const bool toEnd = viewer == ViewerAction::WatchToEnd;
     const double after = toEnd ? options_.adDurationSeconds
                                : std::min(options_.closeEarlySeconds, options_.adDurationSeconds);

@@ -58,7 +58,9 @@ struct AdNetworkOptions {
     double adDurationSeconds = 5.0;   // a full-screen advert's length, real time
     double closeEarlySeconds = 1.0;   // when a CloseEarly viewer closes it, real time
     ViewerAction viewer = ViewerAction::WatchToEnd;  // for shows not scripted otherwise
-    bool autoClose = true;  // false (windowed): the advert waits for CloseShowingAd()
+    // Empty: a headless run's advert closes by itself, a windowed one waits for the player's
+    // CloseShowingAd() (the overlay's close button).
+    std::optional<bool> autoClose;
     int64_t paidValueMicros = 2500;
     std::string currencyCode = "USD";
     uint64_t seed = 77;  // the stand-in's own random source (latencies, fill)
