@@ -115,4 +115,65 @@ TEST_F(Screenshot, HeadlessRunRendersTheAskedFrameOffscreen) {
     engine.Shutdown();
 }
 
+// What the settings say reaches the picture: the fog's colour over distant ground, and the
+// sky's own colours, for each look in turn.
+TEST_F(Screenshot, FogAndSkySettingsShowInTheFrame) {
+    const int w = 320, h = 180;
+    eng::Engine engine(Options(dir_));
+    eng::RenderOptions ro;
+    ro.width = w;
+    ro.height = h;
+    auto& rs = engine.AddSystem<eng::RenderSystem>(ro);
+    engine.scenes().SetBuildEntry(0, "Plain", [](eng::SceneBuild& b) {
+        auto* cam = b.world().Create("Cam");
+        cam->transform().SetPosition({0, 2, 0});
+        cam->AddComponent<eng::Camera>();
+        b.world().Create("Sun")->AddComponent<eng::Light>();
+        AddMesh(b.world(), "Ground", eng::Primitives::Plane(2000, 2000), {0, 0, 0}, eng::Color(0, 0.6f, 0));
+    });
+    engine.scenes().LoadImmediately(0);
+    struct Look {
+        bool fog;
+        eng::Color skyTop;
+        bool farGroundIsFog;
+    };
+    const Look looks[] = {{true, eng::Color(0, 0, 1), true},
+                          {false, eng::Color(1, 0, 0), false},
+                          {true, eng::Color(0, 1, 1), true}};
+    int n = 0;
+    for (const Look& look : looks) {
+        auto& s = rs.settings();
+        s.fog = look.fog;
+        s.fogColor = eng::Color(1, 0, 1);
+        s.fogDensity = 0.02f;
+        s.skybox.top = look.skyTop;
+        auto file = dir_ / ("look" + std::to_string(n++) + ".png");
+        rs.RequestScreenshot(file);
+        engine.Step(1.0 / 60);
+        if (!rs.hasContext()) GTEST_SKIP() << "no offscreen GL context on this machine";
+        Picture pic = Load(file);
+        ASSERT_EQ(pic.width, w);
+        // Just below the horizon (the view is level): ground some hundred metres away.
+        uint32_t far = pic.at(w / 2, h / 2 + 3);
+        int r = far >> 16, g = (far >> 8) & 0xFF, b = far & 0xFF;
+        if (look.farGroundIsFog) {
+            EXPECT_GT(r, 150) << "fogged ground turns to the fog colour";
+            EXPECT_GT(b, 150);
+        } else {
+            EXPECT_LT(r, 60) << "without fog the ground keeps its green";
+            EXPECT_GT(g, r);
+        }
+        // The top row leans to the sky's top colour: channels it has beat those it lacks.
+        uint32_t top = pic.at(w / 2, 0);
+        int ch[3] = {static_cast<int>(top >> 16), static_cast<int>((top >> 8) & 0xFF), static_cast<int>(top & 0xFF)};
+        float want[3] = {look.skyTop.r, look.skyTop.g, look.skyTop.b};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (want[i] > 0.5f && want[j] < 0.5f) {
+                    EXPECT_GT(ch[i], ch[j] + 40) << "look " << n;
+                }
+    }
+    engine.Shutdown();
+}
+
 }  // namespace
