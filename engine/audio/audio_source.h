@@ -19,6 +19,7 @@ public:
     float volume = 1;          // 0..1
     float pitch = 1;           // playback rate, 0..3; the engine hum follows revs through it
     int priority = 128;        // 0 most important .. 256 least; the least are culled first
+    bool mute = false;         // plays on silently (positions still advance)
 
     // Plays `clip` from its start (restarting it if it already plays).
     void Play();

@@ -81,7 +81,7 @@ void AudioSystem::Sync(double seconds) {
         for (const Want& w : wants) {
             if (w.entry != &e) continue;
             const auto& v = w.source->voices_[w.voice];
-            Sent s{std::clamp(w.source->volume, 0.0f, 1.0f) * v.volumeScale,
+            Sent s{w.source->mute ? 0.0f : std::clamp(w.source->volume, 0.0f, 1.0f) * v.volumeScale,
                    std::clamp(w.source->pitch, 0.0f, 3.0f), !v.oneShot && w.source->loop};
             auto old = e.sent.find(v.id);
             if (old == e.sent.end()) {

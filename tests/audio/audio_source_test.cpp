@@ -105,6 +105,12 @@ TEST_F(AudioFixture, VolumeAndPitchChangesReachTheVoice) {
     const auto& v = record().voices().begin()->second;
     EXPECT_FLOAT_EQ(v.volume, 0.3f);
     EXPECT_FLOAT_EQ(v.pitch, 1.8f);
+    source_->mute = true;
+    Run(0.02);
+    EXPECT_FLOAT_EQ(record().voices().begin()->second.volume, 0.0f);
+    source_->mute = false;
+    Run(0.02);
+    EXPECT_FLOAT_EQ(record().voices().begin()->second.volume, 0.3f);
     // Pitch is a playback rate: at 1.8 one second of real time plays 1.8 s of the loop.
     const double before = source_->time();
     Run(0.25);
