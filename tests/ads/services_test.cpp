@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -40,10 +41,14 @@ public:
                 }
                 char buf[1024];
                 const ssize_t n = ::recv(c, buf, sizeof buf, 0);
-                if (n > 0) request_.assign(buf, static_cast<size_t>(n));
+                {
+                    std::lock_guard lock(mu_);
+                    if (n > 0) request_.assign(buf, static_cast<size_t>(n));
+                }
+                // Counted before answering: the client may read the answer at once.
+                ++served_;
                 ::send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
                 ::close(c);
-                ++served_;
             }
         });
     }
@@ -65,7 +70,10 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
     int served() const { return served_; }
-    std::string request() const { return request_; }
+    std::string request() const {
+        std::lock_guard lock(mu_);
+        return request_;
+    }
 
 private:
     std::string reply_;
@@ -73,6 +81,7 @@ private:
     uint16_t port_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<int> served_{0};
+    mutable std::mutex mu_;
     std::string request_;
     std::thread thread_;
 };
