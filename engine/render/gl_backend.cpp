@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -690,7 +691,11 @@ std::unique_ptr<RenderBackend> CreateGlBackend(const GlBackendOptions& o, void**
     };
     const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
                                 {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
-    for (const Attempt& a : attempts) {
+    // SKV_GLES=1 tries the phone profile first, to check the shared shader source on a desktop.
+    const char* es = std::getenv("SKV_GLES");
+    const bool esFirst = es && std::string(es) == "1";
+    for (int k = 0; k < 2; ++k) {
+        const Attempt& a = attempts[esFirst ? 1 - k : k];
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
