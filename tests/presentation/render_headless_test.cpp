@@ -54,6 +54,56 @@ TEST_F(Presentation, CamerasRenderInDepthOrderAndOneRendersWithoutFog) {
     EXPECT_EQ(Camera::main()->gameObject().name, "PlayerCam");
 }
 
+TEST_F(Presentation, RenderHooksRunAroundEveryCameraUntilRemoved) {
+    Build([](eng::World& w) {
+        MakeCamera(w, "B", 1);
+        MakeCamera(w, "A", 0);
+    });
+    std::vector<std::string> calls;
+    int id = render_->AddCameraHooks([&](Camera& c) { calls.push_back("before " + c.gameObject().name); },
+                                     [&](Camera& c) { calls.push_back("after " + c.gameObject().name); });
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"before A", "after A", "before B", "after B"}));
+    calls.clear();
+    render_->RemoveCameraHooks(id);
+    Frame();
+    EXPECT_TRUE(calls.empty());
+}
+
+struct ProjectCase {
+    eng::Vector3 world;
+    eng::Vector3 screen;  // pixels, y up; z metres ahead
+};
+
+// The game's frame is left-handed (+X right, +Y up, +Z ahead): a point to the right of a
+// camera looking along +Z lands on the right of the screen.
+TEST_F(Presentation, WorldPointsLandWhereTheCameraSeesThem) {
+    Camera* cam = nullptr;
+    Build([&](eng::World& w) {
+        cam = MakeCamera(w, "Main", 0);
+        cam->fieldOfView = 90;
+    });
+    const float a = 1280.0f / 720.0f;
+    const ProjectCase cases[] = {
+        {{0, 0, 10}, {640, 360, 10}},
+        {{10 * a, 0, 10}, {1280, 360, 10}},
+        {{-10 * a, 0, 10}, {0, 360, 10}},
+        {{0, 10, 10}, {640, 720, 10}},
+        {{0, -5, 10}, {640, 180, 10}},
+    };
+    for (const auto& c : cases) {
+        eng::Vector3 s = cam->WorldToScreenPoint(c.world, 1280, 720);
+        EXPECT_NEAR(s.x, c.screen.x, 0.05) << c.world.x << "," << c.world.y;
+        EXPECT_NEAR(s.y, c.screen.y, 0.05) << c.world.x << "," << c.world.y;
+        EXPECT_NEAR(s.z, c.screen.z, 1e-4);
+    }
+    // Turned to face +X (a yaw of 90), the point ahead is now at the screen's centre.
+    cam->transform().SetRotation(eng::Quaternion::Euler(0, 90, 0));
+    eng::Vector3 s = cam->WorldToScreenPoint({10, 0, 0}, 1280, 720);
+    EXPECT_NEAR(s.x, 640, 0.05);
+    EXPECT_NEAR(s.z, 10, 1e-4);
+}
+
 TEST_F(Presentation, CameraSwitchesShowInTheFrameRecord) {
     std::vector<Camera*> cams;
     Build([&](eng::World& w) {
