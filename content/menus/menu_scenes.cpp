@@ -21,6 +21,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/core/Helper.h"
+#include "game/core/KZT_CrossPromotion.h"
+#include "game/core/KZT_DailyRewards.h"
 #include "game/core/ObjectRotator.h"
 #include "game/core/SaveData.h"
 #include "game/ads/AdConsentScript.h"
@@ -320,6 +322,96 @@ void SettingsPanel(World& w, GameObject* canvas, GameObject** panelOut) {
     *panelOut = veil;
 }
 
+// The publisher's other games, one at a time, in the banner form.
+void CrossPromotionBanner(World& w, GameObject* parent) {
+    auto* panel = MakeRect(w, "CrossPromotion", parent, {0, -270}, {380, 110});
+    auto* banner = MakePanel(w, "PromoBanner", panel, {0, 0}, {380, 110}, pal::kPanel);
+    auto* icon = MakePanel(w, "PromoIcon", Go(banner), {-130, 0}, {90, 90}, eng::Color::white());
+    icon->raycastTarget = false;
+    auto* name = MakeLabel(w, "PromoName", Go(banner), {50, 10}, {250, 50}, "", 22);
+    MakeLabel(w, "PromoHint", Go(banner), {50, -30}, {250, 30}, "TRY IT FREE", 18,
+              eng::TextAnchor::MiddleCenter, pal::kGold);
+    auto* frame = MakePanel(w, "PromoFrame", panel, {0, 0}, {110, 110}, pal::kPanel);
+    auto* frameIcon = MakePanel(w, "PromoFrameIcon", Go(frame), {0, 0}, {96, 96}, eng::Color::white());
+    frameIcon->raycastTarget = false;
+    Go(frame)->SetActive(false);
+    auto* promo = panel->AddComponent<KZT_CrossPromotion>();
+    promo->PromoType = Promo::Banner;
+    promo->PromotionPanel = panel;
+    promo->BannerPanel = Go(banner);
+    promo->FramePanel = Go(frame);
+    promo->Icon_banner = icon;
+    promo->Icon_frame = frameIcon;
+    promo->Name_banner = name;
+    eng::Ref<KZT_CrossPromotion> ref(promo);
+    Go(banner)->AddComponent<eng::Button>()->onClick.AddListener([ref] {
+        if (ref) ref->OpenPromoGame();
+    });
+}
+
+// The fifteen-day login calendar: coins most days, vehicles on days 2, 7 and 10, the
+// advert-free flag and, on the big last card, everything.
+KZT_DailyRewards* DailyRewardsCalendar(World& w, GameObject* canvas) {
+    auto [veil, box] = Dialog(w, canvas, "DailyRewardsPanel", "", {1100, 640});
+    MakeLabel(w, "DailyTitle", box, {0, 280}, {800, 50}, "DAILY REWARDS", 38, eng::TextAnchor::MiddleCenter,
+              pal::kAccent)->fontStyle = eng::FontStyle::Bold;
+    auto* cal = w.Create("DailyRewards")->AddComponent<KZT_DailyRewards>();
+    struct Day {
+        RewardType type;
+        float amount;
+        const char* name;
+    };
+    const Day days[15] = {
+        {RewardType::COINS, 100, "COINS"},     {RewardType::PLAYER, 0, "Red Arrow"},
+        {RewardType::COINS, 200, "COINS"},     {RewardType::COINS, 300, "COINS"},
+        {RewardType::COINS, 400, "COINS"},     {RewardType::COINS, 500, "COINS"},
+        {RewardType::PLAYER, 0, "Dune Runner"}, {RewardType::COINS, 750, "COINS"},
+        {RewardType::COINS, 1000, "COINS"},    {RewardType::PLAYER, 0, "Night Falcon"},
+        {RewardType::COINS, 1250, "COINS"},    {RewardType::REMOVE_ADS, 0, "NO ADS"},
+        {RewardType::COINS, 1500, "COINS"},    {RewardType::UNLOCK_ALL_BIKES, 0, "Unlocked All Cars"},
+        {RewardType::UNLOCK_EVERYTHING, 0, "EVERYTHING"}};
+    for (int i = 0; i < 15; ++i) {
+        const bool big = i == KZT_DailyRewards::kBigCardDay;
+        const Vector2 pos = big ? Vector2{400, 40}
+                                : Vector2{-440.0f + 175.0f * static_cast<float>(i % 5),
+                                          165.0f - 125.0f * static_cast<float>(i / 5)};
+        auto* card = MakePanel(w, "DayCard" + std::to_string(i + 1), box, pos,
+                               big ? Vector2{230, 360} : Vector2{160, 112}, pal::kNeutral);
+        card->raycastTarget = false;
+        MakeLabel(w, "Text Day", Go(card), {0, big ? 150.0f : 38.0f}, {150, 28}, "", 20);
+        MakePanel(w, "Image Reward", Go(card), {0, big ? 20.0f : 2.0f}, big ? Vector2{150, 150} : Vector2{44, 40},
+                  pal::kGold)->raycastTarget = false;
+        MakeLabel(w, "Text Reward", Go(card), {0, big ? -130.0f : -36.0f}, {150, 30}, "", 17,
+                  eng::TextAnchor::MiddleCenter, pal::kGold);
+        KZT_RewardItem item;
+        item.day = "Day " + std::to_string(i + 1);
+        item.rewardName = days[i].name;
+        item.rewardType = days[i].type;
+        item.rewardAmount = days[i].amount;
+        item.playerIndexToUnlock = i == 1 ? 1 : i == 6 ? 2 : i == 9 ? 3 : 0;
+        item.rewardUiObject = Go(card);
+        cal->rewards.push_back(item);
+    }
+    cal->dailyRewardsPanel = veil;
+    cal->timeDueText = MakeLabel(w, "TimeDueText", box, {-90, -230}, {800, 40}, "", 24,
+                                 eng::TextAnchor::MiddleCenter, pal::kGold);
+    eng::Ref<KZT_DailyRewards> ref(cal);
+    cal->claimBtn = MakeButton(w, "DailyClaim", box, {-90, -285}, {260, 64}, "CLAIM", pal::kGo,
+                               [ref] { if (ref) ref->ClaimReward(); }, 28);
+    GameObject* v = veil;
+    cal->closeButton = MakeButton(w, "DailyClose", box, {400, -285}, {200, 64}, "CLOSE", pal::kStop,
+                                  [v] { v->SetActive(false); }, 26);
+    auto [collectVeil, collectBox] = Dialog(w, canvas, "DailyCollect", "REWARD COLLECTED", {560, 340});
+    MakePanel(w, "Image Reward", collectBox, {-180, 0}, {90, 90}, pal::kGold)->raycastTarget = false;
+    MakeLabel(w, "Text Info", collectBox, {50, 0}, {380, 90}, "", 26);
+    GameObject* cv = collectVeil;
+    MakeButton(w, "DailyCollectOk", collectBox, {0, -120}, {220, 64}, "GREAT", pal::kGo,
+               [cv] { cv->SetActive(false); }, 26);
+    cal->rewardCollectPanel = collectVeil;
+    AddPanelFocus(veil, cal->claimBtn.get());
+    return cal;
+}
+
 }  // namespace
 
 void BuildMainMenuScene(eng::SceneBuild& b) {
@@ -423,8 +515,10 @@ void BuildMainMenuScene(eng::SceneBuild& b) {
     menu->videobtn = Go(video);
     Go(video)->SetActive(false);
 
-    // Hook: the daily-rewards calendar and the cross-promotion panel take their places here
-    // once their panels are ready to be placed.
+    CrossPromotionBanner(w, main);
+    eng::Ref<KZT_DailyRewards> daily(DailyRewardsCalendar(w, canvas));
+    MakeButton(w, "DailyButton", main, {-250, 320}, {150, 56}, "DAILY", pal::kGo,
+               [daily] { if (daily) daily->ShowDailyRewardsPanel(true); }, 22);
     menu->LoadingScreen = MakeLoadingOverlay(w, canvas, nullptr);
 }
 
@@ -461,7 +555,7 @@ const std::vector<VehicleEntry>& Vehicles() {
     return list;
 }
 
-struct ModeButtonSpec {
+struct ModeButtonDef {
     const char* name;
     const char* caption;
     int lockMessage;  // 0: no lock cover
@@ -573,7 +667,7 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
     MakeFullPanel(w, "ModeBackdrop", modePanel, pal::kBackdrop)->raycastTarget = false;
     MakeLabel(w, "ModeTitle", modePanel, {0, 240}, {700, 60}, "SELECT MODE", 44)->fontStyle =
         eng::FontStyle::Bold;
-    const ModeButtonSpec specs[9] = {
+    const ModeButtonDef modeDefs[9] = {
         {"ModeCareer", "CAREER", 0},          {"ModeFree", "FREE DRIVE", 1},
         {"ModeTimeTrial", "TIME TRIAL", 2},   {"ModeGtStunts", "GT STUNTS", 3},
         {"ModeMonster", "MONSTER TRUCK", 4},  {"ModeSuperHero", "SUPER HERO", 0},
@@ -590,10 +684,10 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
         const Vector2 pos{-340.0f + 340.0f * static_cast<float>(i % 3),
                           120.0f - 150.0f * static_cast<float>(i / 3)};
         const eng::Color colour = i >= 5 || i == 4 ? pal::kAccent : pal::kNeutral;
-        auto* btn = MakeButton(w, specs[i].name, modePanel, pos, {310, 130}, "", colour, actions[i]);
-        if (const int no = specs[i].lockMessage)
+        auto* btn = MakeButton(w, modeDefs[i].name, modePanel, pos, {310, 130}, "", colour, actions[i]);
+        if (const int no = modeDefs[i].lockMessage)
             MakeLockCover(w, "Lock", Go(btn), [ps, no] { if (ps) ps->ModesLockedAction(no); });
-        Caption(w, Go(btn), specs[i].caption, 30);
+        Caption(w, Go(btn), modeDefs[i].caption, 30);
         modeButtons[i] = btn;
     }
     // The layout switch: the new order tags the extra modes "NEW!", the old one shows plain
@@ -630,13 +724,13 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
         eng::FontStyle::Bold;
     auto* envSel = envPanel->AddComponent<EnvironmentSelection>();
     eng::Ref<EnvironmentSelection> es(envSel);
-    struct EnvSpec {
+    struct EnvDef {
         EnvironmentEnum env;
         const char* caption;
         eng::Color colour;
         int career, gt, climb, multi;
     };
-    const EnvSpec envs[5] = {
+    const EnvDef envs[5] = {
         {EnvironmentEnum::SUNNY, "SUNNY", eng::Color::FromBytes(80, 170, 240), 0, 0, 0, 0},
         {EnvironmentEnum::CITY, "CITY", eng::Color::FromBytes(120, 120, 140), 3, 2, 3, 3},
         {EnvironmentEnum::DESSERT, "DESERT", eng::Color::FromBytes(220, 170, 80), 6, 4, 6, 6},
@@ -729,14 +823,14 @@ void BuildLevelSelectionScene(eng::SceneBuild& b) {
     sel->ButtonClick = click;
     eng::Platform* platform = eng::Engine::CurrentOrNull() ? &eng::Engine::Current().platform() : nullptr;
 
-    struct GridSpec {
+    struct GridDef {
         const char* panel;
         const char* grid;
         const char* title;
         int count;
         int tileAfter;
     };
-    const GridSpec grids[5] = {{"CareerPanel", "CareerLevels", "CAREER", 25, 0},
+    const GridDef grids[5] = {{"CareerPanel", "CareerLevels", "CAREER", 25, 0},
                                {"GtPanel", "GtLevels", "GT STUNTS", 10, 0},
                                {"FreePanel", "FreeLevels", "FREE DRIVE", 12, 6},
                                {"TimePanel", "TimeLevels", "TIME TRIAL", 15, 0},

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/component.h"
+#include "game/core/ICoinDisplay.h"
 #include "engine/core/handle.h"
 #include "engine/time/routine.h"
 #include "game/core/Scenes.h"
@@ -15,7 +15,7 @@ class GameObject;
 class Text;
 }  // namespace eng
 
-class KZT_MainMenu : public eng::Component {
+class KZT_MainMenu : public ICoinDisplay {
 public:
     Scenes NextScene = Scenes::PlayerSelection;
     eng::Ref<eng::GameObject> ExitDialogue;
@@ -38,7 +38,7 @@ public:
     void MoreFunBtn();
     void ResetSaveData();
     void DispurseNotifications();
-    void updateCoinText();
+    void updateCoinText() override;
 
     void InitializeGame();
     void InitializeUI();

@@ -153,6 +153,26 @@ TEST(MainMenu, ResetProgressBehindConfirmation) {
     EXPECT_EQ(SaveData::Instance->Level, 1);
 }
 
+TEST(MainMenu, DailyCalendarOpensWhenARewardIsDueAndPaysIntoTheCoinDisplay) {
+    MenuRun run;
+    run.Progress(1, 40, false);
+    run.Open(menu_build::kMainMenu);
+    run.Run(0.5);
+    ASSERT_TRUE(run.Active("DailyRewardsPanel"));
+    EXPECT_EQ(TextOf(run, "TimeDueText"), "CLAIM YOUR REWARD!");
+    EXPECT_EQ(run.input->ui().selected()->name, "DailyClaim");
+    run.Click("DailyClaim");
+    EXPECT_EQ(SaveData::Instance->Coins, 140);
+    EXPECT_EQ(TextOf(run, "CoinText"), "140");
+    EXPECT_TRUE(run.Active("DailyCollect"));
+    run.Click("DailyCollectOk");
+    run.Click("DailyClose");
+    EXPECT_FALSE(run.Active("DailyRewardsPanel"));
+    run.Click("DailyButton");  // reopened on request, nothing more to claim today
+    EXPECT_TRUE(run.Active("DailyRewardsPanel"));
+    EXPECT_FALSE(run.Find("DailyClaim")->GetComponent<eng::Button>()->interactable);
+}
+
 TEST(MainMenu, BackKeyOpensExitDialogue) {
     MenuRun run;
     run.Progress();

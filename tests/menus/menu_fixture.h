@@ -17,6 +17,7 @@
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
 #include "engine/input/input_system.h"
+#include "engine/services/local_notifications.h"
 #include "game/core/GameManager.h"
 #include "game/core/KZT_SaveLoad.h"
 #include "game/core/SaveData.h"
@@ -127,11 +128,15 @@ struct MenuRun {
         m.ShowRewardedVideo = [this](std::function<void()> r) { log.pendingRewards.push_back(r); };
         m.ScheduleReminder = [this](const MenuReminder& r) { log.reminders.push_back(r); };
     }
-    // Progress as if saved by earlier play; the splash's loading is taken as done.
-    SaveData& Progress(int level = 1, int coins = 0) {
+    // Progress as if saved by earlier play; the splash's loading is taken as done. Today's
+    // daily reward counts as claimed unless asked otherwise, so its calendar stays closed.
+    SaveData& Progress(int level = 1, int coins = 0, bool dailyRewardClaimedToday = true) {
         SaveData::Instance = std::make_unique<SaveData>();
         SaveData::Instance->Level = level;
         SaveData::Instance->Coins = coins;
+        if (dailyRewardClaimedToday)
+            SaveData::Instance->dailyRewardsData.lastRewardClaimTime =
+                eng::FormatLocalDateTime(engine->clock().Now());
         KZT_SaveLoad::SaveProgress();
         GameManager::Instance().Initialized = true;
         return *SaveData::Instance;
