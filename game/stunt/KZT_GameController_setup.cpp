@@ -6,6 +6,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
+#include "engine/kits/vehicle_camera.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/settings/settings_store.h"
@@ -247,6 +248,7 @@ eng::Routine KZT_GameController::SpawnPlayer() {
         auto index = static_cast<size_t>(gm.CurrentPlayer);
         if (index < allPlayers.size()) {
             player = world().Instantiate(allPlayers[index], spawnPos, spawnRot);
+            AnnounceVehicle();
         } else {
             eng::LogError("No vehicle template for player " + std::to_string(gm.CurrentPlayer));
         }
@@ -298,6 +300,9 @@ eng::Routine KZT_GameController::RePositionPlayerDelayed(eng::Ref<eng::GameObjec
 }
 
 void KZT_GameController::AnnounceVehicle() {
+    if (player) StuntPhysics::Get().SetActivePlayerVehicle(player.get());
+    if (auto* cam = carCam ? carCam->GetComponentInChildren<eng::VehicleCamera>(true) : nullptr)
+        cam->SetTarget(player.get());
     if (Target::instance && player) Target::instance->playerCar = player;
     if (NitroManager::Instance) NitroManager::Instance->FindPlayer();
 }

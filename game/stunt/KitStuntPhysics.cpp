@@ -101,6 +101,11 @@ void KitStuntPhysics::SetSteerInput(eng::GameObject& go, float s) {
     if (auto* c = Car(go)) c->steerInput = s;
 }
 
+void KitStuntPhysics::SetPlayerInputs(eng::GameObject& go, float throttle, float brake,
+                                      float steer, float handbrake) {
+    if (auto* c = Car(go)) c->SetPlayerInputs(throttle, brake, steer, handbrake);
+}
+
 float KitStuntPhysics::SpeedKmh(eng::GameObject& go) {
     auto* c = Car(go);
     return c ? c->speed : 0;
@@ -149,6 +154,10 @@ std::vector<StuntWheel> KitStuntPhysics::Wheels(eng::GameObject& go) {
 eng::GameObject* KitStuntPhysics::ActivePlayerVehicle() {
     auto* c = eng::ActiveVehicle::Get();
     return c ? &c->gameObject() : nullptr;
+}
+
+void KitStuntPhysics::SetActivePlayerVehicle(eng::GameObject* go) {
+    eng::ActiveVehicle::Set(go ? Car(*go) : nullptr);
 }
 
 void KitStuntPhysics::HoldFieldOfView(eng::GameObject& go, float degrees) {

@@ -24,6 +24,7 @@ public:
     bool CanControl(eng::GameObject&) override;
     void HoldInputs(eng::GameObject&, float brake, float steer, float handbrake) override;
     void SetSteerInput(eng::GameObject&, float) override;
+    void SetPlayerInputs(eng::GameObject&, float, float, float, float) override;
     float SpeedKmh(eng::GameObject&) override;
     float BodySpeed(eng::GameObject&) override;
     bool DrivesForward(eng::GameObject&) override;
@@ -33,6 +34,7 @@ public:
     void SetMaxMotorVolume(eng::GameObject&, float) override;
     std::vector<StuntWheel> Wheels(eng::GameObject&) override;
     eng::GameObject* ActivePlayerVehicle() override;
+    void SetActivePlayerVehicle(eng::GameObject*) override;
 
     void HoldFieldOfView(eng::GameObject&, float degrees) override;
     void ReleaseFieldOfView(eng::GameObject&) override;

@@ -63,6 +63,9 @@ public:
     virtual void HoldInputs(eng::GameObject&, float /*brake*/, float /*steer*/,
                             float /*handbrake*/) {}
     virtual void SetSteerInput(eng::GameObject&, float) {}
+    // The player's own inputs (count only while the vehicle accepts player input).
+    virtual void SetPlayerInputs(eng::GameObject&, float /*throttle*/, float /*brake*/,
+                                 float /*steer*/, float /*handbrake*/) {}
     virtual float SpeedKmh(eng::GameObject&) { return 0; }
     virtual float BodySpeed(eng::GameObject& go) { return Velocity(go).magnitude(); }  // m/s
     virtual bool DrivesForward(eng::GameObject&) { return true; }
@@ -74,6 +77,8 @@ public:
     virtual std::vector<StuntWheel> Wheels(eng::GameObject&) { return {}; }
     // The vehicle the player drives now (the kit's active-vehicle registry).
     virtual eng::GameObject* ActivePlayerVehicle() { return nullptr; }
+    // Registers the vehicle on the object (or none) as the one the player drives.
+    virtual void SetActivePlayerVehicle(eng::GameObject*) {}
 
     // Vehicle camera of the kit on the object or its children.
     virtual void HoldFieldOfView(eng::GameObject&, float /*degrees*/) {}

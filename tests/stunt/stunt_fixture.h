@@ -122,6 +122,7 @@ struct FakePhysics : StuntPhysics {
         return b ? b->wheels : std::vector<StuntWheel>{};
     }
     eng::GameObject* ActivePlayerVehicle() override { return active; }
+    void SetActivePlayerVehicle(eng::GameObject* go) override { active = go; }
     void HoldFieldOfView(eng::GameObject& cam, float fov) override { heldFov[&cam] = fov; }
     void ReleaseFieldOfView(eng::GameObject& cam) override { heldFov.erase(&cam); }
     void SetPivot(eng::GameObject&, const eng::Vector3& offset, const eng::Quaternion&) override {

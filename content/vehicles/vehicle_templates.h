@@ -1,0 +1,38 @@
+#pragma once
+// The stunt levels' vehicles (the level controller's allPlayers, in the order of the vehicle
+// selection list) and the monster-truck driver on foot. Every vehicle is tagged "Player" on
+// the vehicle layer and starts with player input off: the start countdown hands it over.
+
+#include <string>
+#include <vector>
+
+#include "content/menus/vehicle_look.h"
+#include "engine/core/world.h"
+
+namespace vehicles {
+
+inline constexpr int kVehicleLayer = 8;
+inline constexpr int kMonsterTruckIndex = 4;
+
+struct VehicleSpec {
+    std::string name;
+    float mass = 1200;           // kg
+    float engineTorque = 2200;   // N·m
+    float maxspeed = 180;        // km/h
+    float tireGrip = 2.2f;
+    float wheelRadius = 0.4f;    // metres
+    float suspensionDistance = 0.3f;  // metres
+    float nitroForce = 10;       // m/s² of the nitro button's thrust
+    VehicleLook look;
+};
+
+// Six vehicles: different mass, power, grip, colours and shapes; index 4 is the monster truck.
+const std::vector<VehicleSpec>& StuntVehicleSpecs();
+
+eng::Template StuntVehicleTemplate(const VehicleSpec& spec);
+std::vector<eng::Template> AllPlayers();
+
+// A walking capsule tagged "Player" on the vehicle layer.
+eng::Template OnFootCharacter();
+
+}  // namespace vehicles

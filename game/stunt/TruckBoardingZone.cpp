@@ -1,0 +1,13 @@
+#include "game/stunt/TruckBoardingZone.h"
+
+#include "game/stunt/KZT_GameController.h"
+#include "game/stunt/OnFootWalker.h"
+
+void TruckBoardingZone::TriggerEntered(eng::GameObject& other) {
+    auto controller = KZT_GameController::instance;
+    if (!RootTagged(other) || !controller) return;
+    // Only the driver on foot boards; a truck driving through does not.
+    if (!RootOf(other).GetComponent<OnFootWalker>()) return;
+    controller->currTruck = truckIndex;
+    controller->Activetruck();
+}
