@@ -2,11 +2,21 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "engine/platform/atomic_file.h"
 
 namespace eng {
+
+namespace {
+constexpr double kLatestSeconds = 365.0 * 24 * 3600;
+
+Ticks At(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+    return SecondsToTicks(std::min(seconds, kLatestSeconds));
+}
+}  // namespace
 
 void ScriptedInput::Add(ScriptedEvent e) {
     auto pos = std::upper_bound(events_.begin(), events_.end(), e.at,
@@ -15,27 +25,27 @@ void ScriptedInput::Add(ScriptedEvent e) {
 }
 
 void ScriptedInput::PressKey(double t, KeyCode k) {
-    Add({SecondsToTicks(t), ScriptedEvent::Kind::KeyDown, k, PadButton::A, {}});
+    Add({At(t), ScriptedEvent::Kind::KeyDown, k, PadButton::A, {}});
 }
 void ScriptedInput::ReleaseKey(double t, KeyCode k) {
-    Add({SecondsToTicks(t), ScriptedEvent::Kind::KeyUp, k, PadButton::A, {}});
+    Add({At(t), ScriptedEvent::Kind::KeyUp, k, PadButton::A, {}});
 }
 void ScriptedInput::TapKey(double t, KeyCode k, double hold) {
     PressKey(t, k);
     ReleaseKey(t + hold, k);
 }
 void ScriptedInput::PressPad(double t, PadButton b) {
-    Add({SecondsToTicks(t), ScriptedEvent::Kind::PadDown, KeyCode::None, b, {}});
+    Add({At(t), ScriptedEvent::Kind::PadDown, KeyCode::None, b, {}});
 }
 void ScriptedInput::ReleasePad(double t, PadButton b) {
-    Add({SecondsToTicks(t), ScriptedEvent::Kind::PadUp, KeyCode::None, b, {}});
+    Add({At(t), ScriptedEvent::Kind::PadUp, KeyCode::None, b, {}});
 }
 void ScriptedInput::PressButton(double t, std::string name) {
-    Add({SecondsToTicks(t), ScriptedEvent::Kind::ButtonDown, KeyCode::None, PadButton::A,
+    Add({At(t), ScriptedEvent::Kind::ButtonDown, KeyCode::None, PadButton::A,
          std::move(name)});
 }
 void ScriptedInput::ReleaseButton(double t, std::string name) {
-    Add({SecondsToTicks(t), ScriptedEvent::Kind::ButtonUp, KeyCode::None, PadButton::A,
+    Add({At(t), ScriptedEvent::Kind::ButtonUp, KeyCode::None, PadButton::A,
          std::move(name)});
 }
 void ScriptedInput::TapButton(double t, std::string name, double hold) {
@@ -43,7 +53,7 @@ void ScriptedInput::TapButton(double t, std::string name, double hold) {
     ReleaseButton(t + hold, std::move(name));
 }
 void ScriptedInput::Click(double t, std::string objectName) {
-    Add({SecondsToTicks(t), ScriptedEvent::Kind::Click, KeyCode::None, PadButton::A,
+    Add({At(t), ScriptedEvent::Kind::Click, KeyCode::None, PadButton::A,
          std::move(objectName)});
 }
 
@@ -73,7 +83,9 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
         if (!(words >> timeWord)) continue;
         double t = 0;
         auto [p, ec] = std::from_chars(timeWord.data(), timeWord.data() + timeWord.size(), t);
-        if (ec != std::errc() || p != timeWord.data() + timeWord.size() || t < 0)
+        // Seconds of a run: finite, not negative, below a year (the tick count must not overflow).
+        if (ec != std::errc() || p != timeWord.data() + timeWord.size() || !std::isfinite(t) || t < 0 ||
+            t > kLatestSeconds)
             return fail("bad time \"" + timeWord + "\"");
         if (!(words >> what)) return fail("missing event after the time");
         if (what == "click") {

@@ -1,12 +1,14 @@
 #include "engine/ui/slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 
 namespace eng {
 
 void Slider::SetValue(float v) {
+    if (!std::isfinite(v)) return;  // a bad drag or setting never poisons the value
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     v = std::clamp(v, lo, hi);
     if (v == value) return;

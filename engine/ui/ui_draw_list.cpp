@@ -115,8 +115,8 @@ private:
                 v = font.whiteV();
             }
         };
-        float fill = Clamp01(img.fillAmount);
-        if (fill <= 0) return;
+        if (!(img.fillAmount > 0)) return;  // empty, or not a number
+        float fill = std::min(img.fillAmount, 1.0f);
         if (img.fillMethod == FillMethod::Radial360 && fill < 1) {
             RadialFill(img, r, c, fill, uv);
             return;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/particle_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_render_hook.h"
@@ -301,6 +303,8 @@ TEST_F(Presentation, FillAmountCutsHorizontalAndRadialImages) {
     EXPECT_NEAR(area, 200 * 100 / 4.0f, 0.5);
     img->fillAmount = 0;
     EXPECT_TRUE(build().vertices.empty());
+    img->fillAmount = std::nanf("");
+    EXPECT_TRUE(build().vertices.empty()) << "a fill that is not a number draws nothing";
 }
 
 TEST_F(Presentation, TextMeasuresHeadlessAndWraps) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/virtual_button.h"
 #include "engine/platform/log.h"
 #include "engine/ui/button.h"
@@ -284,6 +286,8 @@ TEST(ScriptParsing, ReportsTheBadLine) {
         {"1 jump", "line 1: expected"},
         {"1 click", "line 1: click needs an object name"},
         {"-1 key down A", "line 1: bad time"},
+        {"nan key down A", "line 1: bad time"},
+        {"1e300 key down A", "line 1: bad time"},
     };
     for (const Case& c : cases) {
         eng::ScriptedInput s;
@@ -365,6 +369,9 @@ TEST_F(Presentation, SliderFollowsThePointerAndClamps) {
     input_->QueuePointer(eng::InputSystem::kPointerUp, {440, 360});
     Frame();
     EXPECT_EQ(values.size(), 2u) << "a slider that is not interactable does not move";
+    slider->SetValue(std::nanf(""));
+    EXPECT_EQ(slider->value, 1.0f) << "not a number leaves the value as it was";
+    EXPECT_EQ(values.size(), 2u);
 }
 
 }  // namespace
