@@ -204,3 +204,85 @@ TEST(RemoteConfig, DefaultDocumentIsTheShippedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdNetworkStandIn, LoadsAnswerOnTheMainLoopAtTheirDueTime) {
+    ads_test::WorldSetup s;
+    s.withManager = false;
+    ads_test::AdsWorld w(s);
+    w.Run(0.1);
+    int calls = 0;
+    double at = -1;
+    w.net->Load(eng::AdFormat::Interstitial, "unit", [&](auto ad, auto error) {
+        ++calls;
+        at = w.Now();
+        EXPECT_TRUE(ad);
+        EXPECT_FALSE(error);
+    });
+    EXPECT_EQ(calls, 0) << "never synchronous";
+    w.Run(0.99);
+    EXPECT_EQ(calls, 0);
+    w.Run(0.02);
+    EXPECT_EQ(calls, 1);
+    EXPECT_NEAR(at, 1.1, 0.011);
+}
+
+TEST(AdNetworkStandIn, DefaultLatencyRangeAndFillRate) {
+    for (double fill : {1.0, 0.0, 0.5}) {
+        eng::EngineOptions o;
+        o.headless = true;
+        o.persistSettings = false;
+        o.platform.dataDir = ads_test::FreshDir("fill");
+        o.platform.networkOverride = true;
+        eng::Engine e(o);
+        eng::AdNetworkOptions an;
+        an.fillRate = fill;
+        auto& net = e.AddSystem<eng::AdNetwork>(e, an);
+        int filled = 0, noFill = 0;
+        std::vector<double> latencies;
+        for (int i = 0; i < 40; ++i) {
+            const double start = e.clock().realtimeSinceStartup();
+            bool done = false;
+            net.Load(eng::AdFormat::Rewarded, "unit", [&](auto ad, auto error) {
+                done = true;
+                latencies.push_back(e.clock().realtimeSinceStartup() - start);
+                if (ad) ++filled;
+                if (error && error->message == "No fill.") ++noFill;
+            });
+            while (!done) e.Step(0.01);
+        }
+        for (double l : latencies) {
+            EXPECT_GE(l, 0.5 - 1e-9);
+            EXPECT_LE(l, 1.5 + 0.011);
+        }
+        const auto [lo, hi] = std::minmax_element(latencies.begin(), latencies.end());
+        EXPECT_GT(*hi - *lo, 0.5) << "latencies spread over the range";
+        EXPECT_EQ(filled + noFill, 40) << fill;
+        if (fill == 1.0) {
+            EXPECT_EQ(filled, 40);
+        }
+        if (fill == 0.0) {
+            EXPECT_EQ(noFill, 40);
+        }
+        if (fill == 0.5) {
+            EXPECT_GT(filled, 5);
+            EXPECT_GT(noFill, 5);
+        }
+        std::filesystem::remove_all(o.platform.dataDir);
+    }
+}
+
+TEST(AdNetworkStandIn, OfflineLoadsFailWithANetworkError) {
+    ads_test::WorldSetup s;
+    s.withManager = false;
+    s.network = false;
+    ads_test::AdsWorld w(s);
+    std::optional<eng::AdError> got;
+    w.net->Load(eng::AdFormat::Interstitial, "unit", [&](auto, auto error) { got = error; });
+    w.Run(1.1);
+    ASSERT_TRUE(got);
+    EXPECT_NE(got->message.find("Network error"), std::string::npos);
+}
+
+}  // namespace
