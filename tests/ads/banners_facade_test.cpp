@@ -273,3 +273,35 @@ TEST(Facade, VideoAndRewardedInterstitialQueriesFollowTheirSwitches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Banners, ClickedBannerOpensAndClosesItsContent) {
+    ads_test::WorldSetup s;
+    s.adType = AdType::LiveAds;
+    ads_test::AdsWorld w(s);
+    w.RunUntilReady();
+    KZT_AdsManager::ShowBanner();
+    w.Run(1.05);
+    KZT_AdsManager::HideBanner();
+    ASSERT_EQ(w.ads()->bannerViewState, AdViewState::IsLoaded);
+    w.net->ClickBanner(w.ads()->bannerView, 1.0);
+    w.Run(0.02);
+    EXPECT_EQ(w.ads()->bannerViewState, AdViewState::IsShowing);
+    w.Run(1.0);
+    EXPECT_EQ(w.ads()->bannerViewState, AdViewState::Idle);
+    EXPECT_FALSE(w.simpleBanner->activeSelf());
+
+    KZT_AdsManager::ShowBanner();  // the view exists: only marked loading again
+    EXPECT_EQ(w.ads()->bannerViewState, AdViewState::IsLoading);
+    w.ads()->bannerViewState = AdViewState::IsShowing;
+    w.net->ClickBanner(w.ads()->adaptiveBannerView, 1.0);
+    w.Run(0.02);
+    EXPECT_EQ(w.ads()->adaptiveBannerViewState, AdViewState::IsShowing);
+    EXPECT_EQ(w.ads()->bannerViewState, AdViewState::IsLoaded) << "the standard one hides";
+    w.Run(1.0);
+    EXPECT_EQ(w.ads()->adaptiveBannerViewState, AdViewState::Idle);
+    EXPECT_FALSE(w.adaptiveScreen->activeSelf());
+}
+
+}  // namespace
