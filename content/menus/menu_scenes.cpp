@@ -33,6 +33,7 @@
 #include "game/ads/WarmHotStartManager.h"
 #include "game/services/ScreenFader.h"
 #include "game/menus/CoinsRewardOfferwall.h"
+#include "game/menus/SpecialRewardOfferWall.h"
 #include "game/menus/EnvironmentSelection.h"
 #include "game/menus/FirstSceneLoader.h"
 #include "game/menus/KZT_LevelSelection.h"
@@ -372,8 +373,8 @@ KZT_DailyRewards* DailyRewardsCalendar(World& w, GameObject* canvas) {
         {RewardType::UNLOCK_EVERYTHING, 0, "EVERYTHING"}};
     for (int i = 0; i < 15; ++i) {
         const bool big = i == KZT_DailyRewards::kBigCardDay;
-        const Vector2 pos = big ? Vector2{400, 40}
-                                : Vector2{-440.0f + 175.0f * static_cast<float>(i % 5),
+        const Vector2 pos = big ? Vector2{430, 40}
+                                : Vector2{-450.0f + 170.0f * static_cast<float>(i % 5),
                                           165.0f - 125.0f * static_cast<float>(i / 5)};
         auto* card = MakePanel(w, "DayCard" + std::to_string(i + 1), box, pos,
                                big ? Vector2{230, 360} : Vector2{160, 112}, pal::kNeutral);
@@ -664,7 +665,7 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
 
     // Mode panel: a 3 x 3 grid; gated buttons carry their lock cover as first child.
     auto* modePanel = MakeStretched(w, "ModePanel", canvas);
-    MakeFullPanel(w, "ModeBackdrop", modePanel, pal::kBackdrop)->raycastTarget = false;
+    MakePanel(w, "ModeBackdrop", modePanel, {0, -40}, {1280, 640}, pal::kBackdrop)->raycastTarget = false;
     MakeLabel(w, "ModeTitle", modePanel, {0, 240}, {700, 60}, "SELECT MODE", 44)->fontStyle =
         eng::FontStyle::Bold;
     const ModeButtonDef modeDefs[9] = {
@@ -686,7 +687,7 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
         const eng::Color colour = i >= 5 || i == 4 ? pal::kAccent : pal::kNeutral;
         auto* btn = MakeButton(w, modeDefs[i].name, modePanel, pos, {310, 130}, "", colour, actions[i]);
         if (const int no = modeDefs[i].lockMessage)
-            MakeLockCover(w, "Lock", Go(btn), [ps, no] { if (ps) ps->ModesLockedAction(no); });
+            MakeLockCover(w, "Lock", Go(btn), [ps, no] { if (ps) ps->ModesLockedAction(no); }, {0, 44});
         Caption(w, Go(btn), modeDefs[i].caption, 30);
         modeButtons[i] = btn;
     }
@@ -719,7 +720,7 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
 
     // Environment panel: five cards, locked ones veiled with their hint below.
     auto* envPanel = MakeStretched(w, "EnvironmentPanel", canvas);
-    MakeFullPanel(w, "EnvBackdrop", envPanel, pal::kBackdrop)->raycastTarget = false;
+    MakePanel(w, "EnvBackdrop", envPanel, {0, -40}, {1280, 640}, pal::kBackdrop)->raycastTarget = false;
     MakeLabel(w, "EnvTitle", envPanel, {0, 240}, {700, 60}, "SELECT ENVIRONMENT", 44)->fontStyle =
         eng::FontStyle::Bold;
     auto* envSel = envPanel->AddComponent<EnvironmentSelection>();
@@ -787,10 +788,10 @@ GameObject* LevelGrid(World& w, GameObject* panel, const std::string& name, int 
     };
     for (int n = 1; n <= count; ++n) {
         auto* btn = place(std::to_string(n), "", pal::kNeutral, {});
+        // The lock icon holds no text: the first text inside the button is its label.
         auto* lock = MakePanel(w, "LockIcon", Go(btn), {0, 0}, {140, 105}, pal::kLock);
         lock->raycastTarget = false;
-        MakeLabel(w, "Padlock", Go(lock), {0, 30}, {120, 30}, "LOCK", 18, eng::TextAnchor::MiddleCenter,
-                  pal::kGold);
+        MakePanel(w, "LockBar", Go(lock), {0, 36}, {60, 8}, pal::kGold)->raycastTarget = false;
         Caption(w, Go(btn), std::to_string(n), 30);
         if (n == tileAfter) {
             auto* tile = place(name + "CrossPromotion", "MORE\nGAMES", pal::kAccent, [platform] {

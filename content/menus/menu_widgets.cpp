@@ -84,7 +84,7 @@ eng::Button* MakeButton(eng::World& w, const std::string& name, GameObject* pare
 }
 
 GameObject* MakeLockCover(eng::World& w, const std::string& name, GameObject* parent,
-                          std::function<void()> onClick) {
+                          std::function<void()> onClick, Vector2 badgePos) {
     auto* cover = MakeStretched(w, name, parent);
     cover->AddComponent<eng::Image>()->color = palette::kLock;
     if (onClick) {
@@ -92,7 +92,7 @@ GameObject* MakeLockCover(eng::World& w, const std::string& name, GameObject* pa
     } else {
         cover->GetComponent<eng::Image>()->raycastTarget = false;
     }
-    auto* padlock = MakeLabel(w, "Padlock", cover, {0, 0}, {200, 40}, "LOCKED", 20,
+    auto* padlock = MakeLabel(w, "Padlock", cover, badgePos, {200, 40}, "LOCKED", 20,
                               eng::TextAnchor::MiddleCenter, palette::kGold);
     padlock->fontStyle = eng::FontStyle::Bold;
     return cover;
@@ -118,7 +118,7 @@ eng::Slider* MakeSlider(eng::World& w, const std::string& name, GameObject* pare
     auto* go = MakeRect(w, name, parent, pos, size);
     go->AddComponent<eng::Image>()->color = palette::kBarBack;
     auto* s = go->AddComponent<eng::Slider>();
-    auto* fill = MakeRect(w, "Fill", go, {0, 0}, {0, 0});
+    auto* fill = MakeStretched(w, "Fill", go);  // the slider sets its right edge
     fill->AddComponent<eng::Image>()->color = palette::kAccent;
     fill->GetComponent<eng::Image>()->raycastTarget = false;
     auto* handle = MakeRect(w, "Handle", go, {0, 0}, {28, size.y + 16});

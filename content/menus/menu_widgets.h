@@ -58,7 +58,7 @@ eng::Button* MakeButton(eng::World& w, const std::string& name, eng::GameObject*
 // A veil over a button: the button's first child when made first. Clickable when
 // `onClick` is given (a lock cover that explains the lock).
 eng::GameObject* MakeLockCover(eng::World& w, const std::string& name, eng::GameObject* parent,
-                               std::function<void()> onClick = {});
+                               std::function<void()> onClick = {}, eng::Vector2 badgePos = {0, 0});
 eng::Toggle* MakeToggle(eng::World& w, const std::string& name, eng::GameObject* parent,
                         eng::Vector2 pos, const std::string& caption);
 eng::Slider* MakeSlider(eng::World& w, const std::string& name, eng::GameObject* parent,
