@@ -66,6 +66,15 @@ void AIDriver::Plan() {
         }
 }
 
+VehicleController* AIDriver::Car() {
+    VehicleController* car = car_.get();
+    if (!car || &car->gameObject() != &gameObject()) {
+        car = GetComponent<VehicleController>();
+        car_ = Ref<VehicleController>(car);
+    }
+    return car;
+}
+
 void AIDriver::Start() { Restart(); }
 
 void AIDriver::Restart() {
@@ -76,7 +85,7 @@ void AIDriver::Restart() {
     stuckTime_ = upsideTime_ = reverseTime_ = 0;
     lastReached_ = -1;
     Plan();
-    if (auto* car = GetComponent<VehicleController>()) {
+    if (auto* car = Car()) {
         car->externallyControlled = true;
         car->StartEngine();
     }
@@ -84,7 +93,7 @@ void AIDriver::Restart() {
 
 void AIDriver::Stop() {
     driving_ = false;
-    if (auto* car = GetComponent<VehicleController>()) {
+    if (auto* car = Car()) {
         car->externallyControlled = false;
         car->throttleInput = car->brakeInput = car->steerInput = car->handbrakeInput = 0;
     }
@@ -107,7 +116,7 @@ void AIDriver::Recover(VehicleController& car) {
 
 void AIDriver::FixedUpdate() {
     if (!driving_) return;
-    VehicleController* car = GetComponent<VehicleController>();
+    VehicleController* car = Car();
     const int n = waypointCount();
     if (!car || n == 0) return;
     if (static_cast<int>(planned_.size()) != n) Plan();

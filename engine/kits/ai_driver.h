@@ -51,6 +51,9 @@ private:
     void Plan();
     void Recover(VehicleController& car);
 
+    VehicleController* Car();
+
+    Ref<VehicleController> car_;
     std::vector<float> planned_;  // km/h per waypoint
     int index_ = 0;
     int laps_ = 0;

@@ -87,7 +87,10 @@ void VehicleController::Teardown() {
     m.wheelRefs.clear();
 }
 
-Rigidbody* VehicleController::rigid() const { return GetComponent<Rigidbody>(); }
+Rigidbody* VehicleController::rigid() const {
+    if (Rigidbody* rb = impl_->body.get()) return rb;
+    return GetComponent<Rigidbody>();
+}
 
 float VehicleController::bodySpeed() const {
     Rigidbody* rb = rigid();
@@ -129,7 +132,8 @@ int VehicleController::groundedWheelCount() const {
 
 bool VehicleController::EnsureVehicle() {
     Impl& m = *impl_;
-    Rigidbody* rb = rigid();
+    Rigidbody* rb = m.body.get();
+    if (!rb || !rb->isActiveAndEnabled()) rb = GetComponent<Rigidbody>();
     if (!rb) {
         if (!m.warnedNoBody) LogWarning("VehicleController on '" + gameObject().name + "' has no Rigidbody");
         m.warnedNoBody = true;
@@ -308,7 +312,9 @@ void VehicleController::FixedUpdate() {
     }
 
     // Downforce keeps the car on the track at speed (loops, crests).
-    if (groundedWheelCount() > 0) chassis.applyCentralForce(ToBt(up * (-downforce * vel.sqrMagnitude())));
+    bool grounded = false;
+    for (int i = 0; i < v.getNumWheels(); ++i) grounded = grounded || v.getWheelInfo(i).m_raycastInfo.m_isInContact;
+    if (grounded) chassis.applyCentralForce(ToBt(up * (-downforce * vel.sqrMagnitude())));
 
     // Never let a hard hit turn into a runaway spin or speed.
     btVector3 w = chassis.getAngularVelocity();

@@ -17,6 +17,9 @@ public:
         s.isTrigger = isTrigger;
         return s;
     }
+    bool SameShape(const ColliderShape& s) const override {
+        return center == s.center && size == s.size && isTrigger == s.isTrigger;
+    }
 };
 
 }  // namespace eng

@@ -21,6 +21,10 @@ public:
         s.isTrigger = isTrigger;
         return s;
     }
+    bool SameShape(const ColliderShape& s) const override {
+        return center == s.center && radius == s.radius && height == s.height &&
+               direction == s.direction && isTrigger == s.isTrigger;
+    }
 };
 
 }  // namespace eng

@@ -39,6 +39,8 @@ public:
     // The body this collider moves with (on its object or a parent), or nullptr.
     Rigidbody* attachedRigidbody() const;
     virtual ColliderShape shape() const = 0;
+    // Whether `built` still describes this collider (checked every step, so kept cheap).
+    virtual bool SameShape(const ColliderShape& built) const { return shape() == built; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -22,6 +22,10 @@ public:
     int triangleCount() const { return static_cast<int>(triangles_.size() / 3); }
 
     ColliderShape shape() const override;
+    bool SameShape(const ColliderShape& s) const override {
+        return center == s.center && isTrigger == s.isTrigger && version_ == s.meshVersion &&
+               &vertices_ == s.vertices;
+    }
 
 private:
     std::vector<Vector3> vertices_;

@@ -38,6 +38,9 @@ struct PhysicsAccess {
 
     // Steps the Bullet world alone, with no syncing and no contact reports (benchmarks).
     static void StepWorldOnly(PhysicsSystem& system, float dt);
+    // Wall-clock seconds the system's fixed steps spent inside Bullet's own step, so a
+    // benchmark can set the engine's whole frame loop against Bullet alone in the same run.
+    static double BulletStepWallSeconds(PhysicsSystem& system);
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 
@@ -189,8 +190,18 @@ struct PhysicsSystem::Impl {
     int rows[32];
     std::vector<PairState> pairs;  // sorted by key
     std::vector<ContactEvent> events;
+    struct Touch {
+        PairKey key;
+        ColliderRec* a;
+        ColliderRec* b;
+        bool trigger;
+        RawContact contact;
+    };
+    std::vector<Touch> touchBuffer;     // kept between steps: no allocation per step
+    std::vector<PairState> pairBuffer;
     bool draining = false;
     int steps = 0;
+    double bulletSeconds = 0;  // wall time spent inside Bullet's step
 
     Impl() {
         std::fill(std::begin(rows), std::end(rows), ~0);
@@ -326,7 +337,7 @@ std::unique_ptr<btCollisionShape> PhysicsSystem::Impl::MakeShape(
                 continue;
             }
             auto v = [&](int k) { return ToBt(Vector3::Scale((*verts)[static_cast<size_t>(k)], scaleIn)); };
-            mesh->addTriangle(v(i0), v(i1), v(i2), true);
+            mesh->addTriangle(v(i0), v(i1), v(i2), false);
         }
         if (skipped) LogWarning("MeshCollider: " + std::to_string(skipped) +
                                 " triangles with indices out of range were left out");
@@ -551,13 +562,29 @@ void PhysicsSystem::Impl::ReAddAll() {
 // ---------------------------------------------------------------- stepping
 
 void PhysicsSystem::Impl::Sync(bool applyMoves) {
-    // Shape edits (size, centre, trigger flag) and layer changes rebuild what they touch.
+    // Colliders: shape edits (size, centre, trigger flag) and layer changes rebuild what they
+    // touch; own objects (static geometry, triggers) follow their transforms.
     for (ColliderRec* rec : colliderList) {
         Collider& c = *rec->collider;
-        if (!(c.shape() == rec->built) || c.gameObject().layer() != rec->layer) {
+        if (rec->dirty) continue;
+        if (!c.SameShape(rec->built) || c.gameObject().layer() != rec->layer) {
             rec->dirty = true;
             anyDirty = true;
+            continue;
         }
+        if (!rec->object) continue;
+        Transform& t = c.transform();
+        uint64_t stamp = ChainStamp(t);
+        if (stamp == rec->stamp) continue;
+        rec->stamp = stamp;
+        Vector3 scale = t.lossyScale();
+        if (!(scale == rec->scale)) {
+            rec->dirty = true;
+            anyDirty = true;
+            continue;
+        }
+        rec->object->setWorldTransform(ColliderPose(c, scale));
+        world.updateSingleAabb(rec->object.get());
     }
     for (BodyRec* b : bodyList)
         if (b->rb->gameObject().layer() != b->layer || !(b->rb->centerOfMass() == b->com)) {
@@ -596,22 +623,6 @@ void PhysicsSystem::Impl::Sync(bool applyMoves) {
         }
         b->stamp = stamp;
     }
-    for (ColliderRec* rec : colliderList) {
-        if (!rec->object) continue;
-        Transform& t = rec->collider->transform();
-        uint64_t stamp = ChainStamp(t);
-        if (stamp == rec->stamp) continue;
-        rec->stamp = stamp;
-        Vector3 scale = t.lossyScale();
-        if (!(scale == rec->scale)) {
-            rec->dirty = true;
-            anyDirty = true;
-            continue;
-        }
-        rec->object->setWorldTransform(ColliderPose(*rec->collider, scale));
-        world.updateSingleAabb(rec->object.get());
-    }
-    Flush();
 }
 
 void PhysicsSystem::Impl::ApplyDrag(float dt) {
@@ -654,14 +665,8 @@ void PhysicsSystem::Impl::WriteBack() {
 }
 
 void PhysicsSystem::Impl::ScanContacts() {
-    struct Touch {
-        PairKey key;
-        ColliderRec* a;
-        ColliderRec* b;
-        bool trigger;
-        RawContact contact;
-    };
-    std::vector<Touch> touches;
+    std::vector<Touch>& touches = touchBuffer;
+    touches.clear();
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -692,8 +697,8 @@ void PhysicsSystem::Impl::ScanContacts() {
     std::stable_sort(touches.begin(), touches.end(),
                      [](const Touch& x, const Touch& y) { return x.key < y.key; });
 
-    std::vector<PairState> now;
-    now.reserve(touches.size());
+    std::vector<PairState>& now = pairBuffer;
+    now.clear();
     size_t old = 0;
     for (size_t i = 0; i < touches.size();) {
         size_t end = i;
@@ -721,7 +726,7 @@ void PhysicsSystem::Impl::ScanContacts() {
     }
     for (; old < pairs.size(); ++old)
         events.push_back({false, pairs[old].trigger, pairs[old].a, pairs[old].b, {}, {}});
-    pairs = std::move(now);
+    pairs.swap(now);
 }
 
 void PhysicsSystem::Impl::EndPairsOf(uint32_t id) {
@@ -835,7 +840,9 @@ void PhysicsSystem::FixedStep(Engine& engine, float dt) {
     Impl& m = *impl_;
     m.Sync(true);
     m.ApplyDrag(dt);
+    auto begin = std::chrono::steady_clock::now();
     m.world.stepSimulation(dt, 0, dt);
+    m.bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     ++m.steps;
     m.WriteBack();
     m.ScanContacts();
@@ -885,6 +892,7 @@ void PhysicsSystem::Register(Rigidbody& rb) {
     auto rec = std::make_unique<BodyRec>();
     rec->rb = &rb;
     rec->generation = m.nextGeneration++;
+    rb.generation_ = rec->generation;
     rb.system_ = this;
     m.bodyList.push_back(rec.get());
     m.bodies.emplace(&rb, std::move(rec));
@@ -1096,12 +1104,7 @@ btRigidBody* PhysicsAccess::Body(Rigidbody& rb) {
     return rb.body_;
 }
 
-uint64_t PhysicsAccess::BodyGeneration(Rigidbody& rb) {
-    if (!rb.system_) return 0;
-    auto& bodies = rb.system_->impl_->bodies;
-    auto it = bodies.find(&rb);
-    return it == bodies.end() ? 0 : it->second->generation;
-}
+uint64_t PhysicsAccess::BodyGeneration(Rigidbody& rb) { return rb.system_ ? rb.generation_ : 0; }
 
 void PhysicsAccess::AddAction(Rigidbody& rb, btActionInterface* action) {
     if (!rb.system_) return;
@@ -1172,5 +1175,7 @@ const btCollisionObject* PhysicsAccess::CastWheelRay(PhysicsSystem& system, cons
 void PhysicsAccess::StepWorldOnly(PhysicsSystem& system, float dt) {
     system.impl_->world.stepSimulation(dt, 0, dt);
 }
+
+double PhysicsAccess::BulletStepWallSeconds(PhysicsSystem& system) { return system.impl_->bulletSeconds; }
 
 }  // namespace eng

@@ -113,6 +113,7 @@ private:
 
     PhysicsSystem* system_ = nullptr;
     btRigidBody* body_ = nullptr;  // owned by the system while registered
+    uint64_t generation_ = 0;      // of its registration; see PhysicsAccess::BodyGeneration
 };
 
 }  // namespace eng

@@ -17,6 +17,9 @@ public:
         s.isTrigger = isTrigger;
         return s;
     }
+    bool SameShape(const ColliderShape& s) const override {
+        return center == s.center && radius == s.radius && isTrigger == s.isTrigger;
+    }
 };
 
 }  // namespace eng
