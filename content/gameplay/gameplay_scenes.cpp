@@ -1,0 +1,661 @@
+#include "content/gameplay/gameplay_scenes.h"
+
+#include <memory>
+#include <string>
+
+#include "content/levels/level_file.h"
+#include "content/levels/level_geometry.h"
+#include "content/menus/menu_widgets.h"
+#include "content/vehicles/vehicle_templates.h"
+#include "engine/anim/particle_system.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/input/virtual_button.h"
+#include "engine/kits/vehicle_camera.h"
+#include "engine/kits/vehicle_controller.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/DelayedCounter.h"
+#include "game/core/GameManager.h"
+#include "game/core/ShippedData.h"
+#include "game/menus/SkyboxSwitcher.h"
+#include "game/stunt/BallPhysics.h"
+#include "game/stunt/CameraAngleChanger.h"
+#include "game/stunt/CarDrivingInput.h"
+#include "game/stunt/CheckPoint.h"
+#include "game/stunt/GravityActivator.h"
+#include "game/stunt/KZT_GameController.h"
+#include "game/stunt/LevelFailTrigger.h"
+#include "game/stunt/MovingPlatform.h"
+#include "game/stunt/NitroManager.h"
+#include "game/stunt/NitroTriggerer.h"
+#include "game/stunt/Pickup.h"
+#include "game/stunt/RaceStartCountDown.h"
+#include "game/stunt/SpeedIndicator.h"
+#include "game/stunt/StartCutSceneTriggerHandler.h"
+#include "game/stunt/Target.h"
+#include "game/stunt/TruckBoardingZone.h"
+#include "game/stunt/WinStarEffect.h"
+#include "game/stunt/finaltriger.h"
+
+namespace gameplay {
+
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Vector2;
+using eng::Vector3;
+using eng::World;
+namespace ui = menu_ui;
+namespace pal = menu_ui::palette;
+
+const levels::LevelSet& Levels() {
+    static const levels::LevelSet set = levels::LoadLevelSet(ShippedDataDir());
+    return set;
+}
+
+const levels::LevelFile* LevelOf(LevelFamily family, int n) {
+    auto& list = family == LevelFamily::Gt ? Levels().gt : Levels().career;
+    if (n < 1 || static_cast<size_t>(n) > list.size()) return nullptr;
+    return &list[static_cast<size_t>(n - 1)];
+}
+
+bool MonsterTruckMode() { return GameManager::Instance().currentGameMode == GameMode::Monster_Truck; }
+
+GameObject* Marker(World& w, const std::string& name, GameObject* parent,
+                   const levels::PoseDesc& pose) {
+    auto* go = w.Create(name, &parent->transform());
+    go->transform().SetPosition(pose.position);
+    go->transform().SetRotation(eng::Quaternion::Euler(0, pose.yaw, 0));
+    return go;
+}
+
+GameObject* Painted(World& w, const std::string& name, GameObject* parent, eng::MeshPtr mesh,
+                    Color color) {
+    auto* go = w.Create(name, parent ? &parent->transform() : nullptr);
+    auto* r = go->AddComponent<eng::MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->color = color;
+    return go;
+}
+
+// A finish point: a trigger volume with an arch, completing the objective when reached.
+GameObject* FinishPoint(World& w, GameObject* parent, const levels::VolumeDesc& v, int index) {
+    auto* go = w.Create("FinishPoint " + std::to_string(index), &parent->transform());
+    go->tag = levels::kFinishTag;
+    go->SetLayer(levels::kTriggerLayer);
+    go->transform().SetPosition(v.position);
+    go->transform().SetRotation(eng::Quaternion::Euler(0, v.yaw, 0));
+    auto* box = go->AddComponent<eng::BoxCollider>();
+    box->size = v.size;
+    box->isTrigger = true;
+    auto* banner = Painted(w, "Banner", go, eng::Primitives::Box({v.size.x, 0.6f, 0.3f}),
+                           Color::FromBytes(240, 240, 240));
+    banner->transform().SetLocalPosition({0, v.size.y / 2, 0});
+    auto* sparkles = w.Create("Sparkls", &go->transform());
+    auto* fx = sparkles->AddComponent<eng::ParticleSystem>();
+    fx->playOnAwake = false;
+    fx->startColor = pal::kGold;
+    fx->burstCount = 60;
+    fx->loop = false;
+    sparkles->SetActive(false);
+    auto* target = go->AddComponent<Target>();
+    target->Sparkls = sparkles;
+    target->pointer = 3;
+    go->SetActive(index == 0);  // later goals appear as the objective pointer moves
+    return go;
+}
+
+// One level's record and the objects it points at, under its hidden LevelObject root.
+Level_Data Record(World& w, GameObject* levelsRoot, const levels::LevelFile& file,
+                  const std::string& label) {
+    Level_Data d;
+    auto* root = w.Create(label, &levelsRoot->transform());
+    root->SetActive(false);
+    d.LevelObject = root;
+    const auto& r = file.record;
+    d.playerSpawnPoint = Marker(w, "PlayerSpawnPoint", root, r.playerSpawnPoint);
+    for (const auto& item : r.Items) {
+        auto* go = Painted(w, item.name, root, eng::Primitives::Box(item.prop.size),
+                           Color::FromBytes(250, 120, 40));
+        go->AddComponent<eng::BoxCollider>()->size = item.prop.size;
+        auto* spawn = Marker(w, item.name + " SpawnPoint", root, {item.prop.position, item.prop.yaw});
+        d.Items.push_back({go, spawn});
+    }
+    int i = 0;
+    for (const auto& o : r.Objectives) {
+        Objectives_Info info;
+        info.Instruction = o.Instruction;
+        // The ordinary finish is not part of a monster-truck level: its trucks are delivered.
+        if (o.FinishPoint && !MonsterTruckMode()) info.FinishPoint = FinishPoint(w, root, *o.FinishPoint, i);
+        d.Objectives.push_back(info);
+        ++i;
+    }
+    d.isTimeBased = r.isTimeBased;
+    d.Minutes = r.Minutes;
+    d.Seconds = r.Seconds;
+    d.GiveReward = r.GiveReward;
+    d.coinsReward = r.coinsReward;
+    d.coinsBonus = r.coinsBonus;
+    for (const auto& band : r.RewardLevels) {
+        Reward_Data rd{band.MinTime, band.MaxTime, {}};
+        for (const auto& info : band.RewardInfo)
+            rd.RewardInfo.push_back({static_cast<RewardTypes>(info.RewardType), info.RewardAmount});
+        d.RewardLevels.push_back(rd);
+    }
+    return d;
+}
+
+eng::Text* Label(World& w, GameObject* parent, const std::string& name, Vector2 pos,
+                 Vector2 size, const std::string& text, int fontSize) {
+    return ui::MakeLabel(w, name, parent, pos, size, text, fontSize);
+}
+
+GameObject* HoldButton(World& w, GameObject* parent, const std::string& name, Vector2 pos,
+                       Vector2 size, const std::string& caption, Color color) {
+    auto* b = ui::MakeButton(w, name, parent, pos, size, caption, color, {}, 28);
+    b->gameObject().AddComponent<eng::VirtualButton>()->buttonName = name;
+    return &b->gameObject();
+}
+
+struct Panels {
+    KZT_GameController* c;
+    World& w;
+    GameObject* canvas;
+
+    GameObject* Panel(const std::string& name, const std::string& title, Vector2 size = {760, 480}) {
+        auto* shade = ui::MakeFullPanel(w, name, canvas, pal::kShade);
+        auto* p = ui::MakePanel(w, "Box", &shade->gameObject(), {0, 0}, size, pal::kPanel);
+        Label(w, &p->gameObject(), "Title", {0, size.y / 2 - 50}, {size.x - 40, 60}, title, 40);
+        shade->gameObject().SetActive(false);
+        return &shade->gameObject();
+    }
+    GameObject* Box(GameObject* panel) { return panel->FindChild("Box"); }
+    void Btn(GameObject* panel, const std::string& name, Vector2 pos, const std::string& caption,
+             Color color, std::function<void()> f) {
+        ui::MakeButton(w, name, Box(panel), pos, {200, 70}, caption, color, std::move(f));
+    }
+    // A win panel: reward, balance, stars, and its buttons (no next level on the final one).
+    GameObject* Win(const std::string& name, const std::string& title, bool next) {
+        auto* p = Panel(name, title);
+        auto* box = Box(p);
+        auto* effect = w.Create("StarEffect", &box->transform())->AddComponent<WinStarEffect>();
+        effect->gameObject().AddComponent<eng::AudioSource>();
+        effect->starSfx = eng::clips::Beep();
+        for (int i = 0; i < 3; ++i) {
+            auto* star = ui::MakePanel(w, "Star", box, {-120.0f + 120 * i, 110}, {80, 80}, pal::kGold);
+            star->gameObject().SetActive(false);
+            effect->stars.push_back(&star->gameObject());
+        }
+        Label(w, box, "RewardCaption", {-120, 20}, {240, 50}, "Reward", 28);
+        Label(w, box, "TotalCaption", {-120, -40}, {240, 50}, "Coins", 28);
+        Btn(p, "Retry", {-240, -170}, "Retry", pal::kNeutral, [c = eng::Ref(c)] {
+            if (c) c->RetryLevel();
+        });
+        Btn(p, "Menu", {0, -170}, "Menu", pal::kNeutral, [c = eng::Ref(c)] {
+            if (c) c->MainMenu();
+        });
+        if (next)
+            Btn(p, "Next", {240, -170}, "Next", pal::kGo, [c = eng::Ref(c)] {
+                if (c) c->NextLevel();
+            });
+        // The next vehicle for a video, not offered on the last vehicle.
+        if (GameManager::Instance().CurrentPlayer + 1 < static_cast<int>(c->allPlayers.size()))
+            Btn(p, "UnlockNextCar", {240, -80}, "Next car", pal::kAccent, [c = eng::Ref(c)] {
+                if (c) c->Player_Unlock_OnAd();
+            });
+        return p;
+    }
+};
+
+void BuildUi(KZT_GameController* c, World& w) {
+    auto* canvas = ui::MakeCanvas(w, "GameplayCanvas", 10);
+    auto& e = c->Game_Elements;
+
+    // HUD.
+    auto* hud = ui::MakeStretched(w, "HUD", canvas);
+    e.Timer = ui::MakeRect(w, "Timer", hud, {0, 320}, {220, 60});
+    e.Timer_txt = Label(w, e.Timer.get(), "Timer_txt", {0, 0}, {220, 60}, "00:00", 44);
+    e.InstructionText = Label(w, hud, "InstructionText", {0, 260}, {900, 50}, "", 28);
+    auto* speed = Label(w, hud, "Speed", {-520, -320}, {300, 60}, "0", 40);
+    speed->gameObject().AddComponent<SpeedIndicator>()->textComponent = speed;
+    auto* coins = Label(w, hud, "Coins", {540, 320}, {200, 50}, "0", 32);
+    e.coinsTextMountainClimbMode = coins->gameObject().AddComponent<DelayedCounter>();
+
+    // Driving controls.
+    auto* carCanvas = ui::MakeStretched(w, "carCanvas", canvas);
+    e.carCanvas = carCanvas;
+    HoldButton(w, carCanvas, "SteerLeft", {-560, -250}, {130, 130}, "<", pal::kNeutral);
+    HoldButton(w, carCanvas, "SteerRight", {-400, -250}, {130, 130}, ">", pal::kNeutral);
+    HoldButton(w, carCanvas, "Throttle", {560, -250}, {130, 130}, "GAS", pal::kGo);
+    HoldButton(w, carCanvas, "Brake", {400, -250}, {130, 130}, "BRK", pal::kStop);
+    HoldButton(w, carCanvas, "Handbrake", {480, -110}, {130, 90}, "HB", pal::kNeutral);
+    auto* nos = HoldButton(w, carCanvas, "NOS", {560, -20}, {130, 90}, "NOS", pal::kAccent);
+    ui::MakeButton(w, "Reset", carCanvas, {-560, 320}, {120, 60}, "Reset", pal::kNeutral,
+                   [c = eng::Ref(c)] {
+                       if (c) c->ResetPlayerCar();
+                   });
+    ui::MakeButton(w, "Pause", carCanvas, {-420, 320}, {120, 60}, "II", pal::kNeutral,
+                   [c = eng::Ref(c)] {
+                       if (c) c->PauseGame();
+                   });
+    auto* manager = w.Create("NitroManager")->AddComponent<NitroManager>();
+    manager->nitroTriggerBtn = nos->GetComponent<eng::Button>();
+    manager->nitroFillBar = ui::MakeBar(w, "NitroGauge", carCanvas, {0, -320}, {632, 24}, pal::kAccent);
+    if (c->carCam) manager->car_camera = c->carCam;
+    w.Create("CarDrivingInput")->AddComponent<CarDrivingInput>();
+
+    // Level panels.
+    Panels p{c, w, canvas};
+    e.careerLevelComplete = p.Win("careerLevelComplete", "Level Complete", true);
+    e.timeTrialMode_LevelComplete = p.Win("timeTrialMode_LevelComplete", "Time Trial Complete", true);
+    e.freeMode_LevelComplete = p.Win("freeMode_LevelComplete", "Free Drive Complete", true);
+    e.gtStuntsMode_LevelComplete = p.Win("gtStuntsMode_LevelComplete", "Stunt Complete", true);
+    e.FinalComplete = p.Win("FinalComplete", "All Levels Complete", false);
+    auto* win = p.Box(e.careerLevelComplete.get());
+    c->RewardText = Label(w, win, "RewardText", {120, 20}, {240, 50}, "0", 32);
+    c->TotalRewardText = Label(w, win, "TotalRewardText", {120, -40}, {240, 50}, "0", 32);
+
+    e.LevelFailed = p.Panel("LevelFailed", "Level Failed");
+    e.ReasonObject = ui::MakeRect(w, "ReasonObject", p.Box(e.LevelFailed.get()), {0, 40}, {600, 160});
+    e.GameOverLogo = ui::MakePanel(w, "GameOverLogo", e.ReasonObject.get(), {0, 40}, {80, 80}, pal::kStop);
+    e.GameOverText = Label(w, e.ReasonObject.get(), "GameOverText", {0, -40}, {600, 50}, "", 30);
+    e.ReasonObject->SetActive(false);
+    p.Btn(e.LevelFailed.get(), "Retry", {-120, -170}, "Retry", pal::kGo, [c = eng::Ref(c)] {
+        if (c) c->RetryLevel();
+    });
+    p.Btn(e.LevelFailed.get(), "Menu", {120, -170}, "Menu", pal::kNeutral, [c = eng::Ref(c)] {
+        if (c) c->MainMenu();
+    });
+
+    e.PauseMenu = p.Panel("PauseMenu", "Paused");
+    p.Btn(e.PauseMenu.get(), "Resume", {-240, -100}, "Resume", pal::kGo, [c = eng::Ref(c)] {
+        if (c) c->ResumeGame();
+    });
+    p.Btn(e.PauseMenu.get(), "Retry", {0, -100}, "Retry", pal::kNeutral, [c = eng::Ref(c)] {
+        if (c) c->RetryLevel();
+    });
+    p.Btn(e.PauseMenu.get(), "Menu", {240, -100}, "Menu", pal::kNeutral, [c = eng::Ref(c)] {
+        if (c) c->MainMenu();
+    });
+    e.HelpScreen = p.Panel("HelpScreen", "Reach the finish. Hold NOS for a boost.");
+    e.GameExit = p.Panel("GameExit", "Leave the level?");
+
+    // The double-reward offer and its three-step countdown.
+    c->IIxrewardpnla = p.Panel("IIxrewardpnla", "Double Reward");
+    auto* offer = p.Box(c->IIxrewardpnla.get());
+    c->Countpaneltext = Label(w, offer, "Countpaneltext", {0, 40}, {700, 50}, "", 30);
+    c->counter = ui::MakeRect(w, "counter", offer, {0, -80}, {120, 120});
+    for (const char* n : {"3", "2", "1"}) {
+        auto* step = Label(w, c->counter.get(), n, {0, 0}, {120, 120}, n, 80);
+        step->gameObject().SetActive(std::string(n) == "3");
+    }
+    c->counter->SetActive(false);
+    c->instruction = p.Panel("instruction", "Reward Doubled");
+    c->afterrewardpaneltext = Label(w, p.Box(c->instruction.get()), "afterrewardpaneltext",
+                                    {0, 0}, {700, 50}, "", 30);
+    p.Btn(c->instruction.get(), "Ok", {0, -170}, "OK", pal::kGo, [go = c->instruction] {
+        if (go) go->SetActive(false);
+    });
+
+    c->RateUsPnl = p.Panel("RateUsPnl", "Enjoying the game? Rate us!", {640, 320});
+    p.Btn(c->RateUsPnl.get(), "Later", {0, -100}, "Later", pal::kNeutral, [go = c->RateUsPnl] {
+        if (go) go->SetActive(false);
+    });
+    c->CompRwdPnl = p.Panel("CompRwdPnl", "New Car", {640, 320});
+    p.Btn(c->CompRwdPnl.get(), "Ok", {0, -100}, "OK", pal::kGo, [go = c->CompRwdPnl] {
+        if (go) go->SetActive(false);
+    });
+    c->Adtext = p.Panel("Adtext", "No video available right now", {640, 240});
+    p.Btn(c->Adtext.get(), "Ok", {0, -60}, "OK", pal::kNeutral, [c = eng::Ref(c)] {
+        if (c) c->adtextflse();
+    });
+
+    e.LoadingScreen = &ui::MakeFullPanel(w, "LoadingScreen", canvas, pal::kBackdrop)->gameObject();
+    Label(w, e.LoadingScreen.get(), "Loading", {0, 40}, {600, 80}, "Loading...", 48);
+    e.tipTextOnLoading = Label(w, e.LoadingScreen.get(), "Tip", {0, -60}, {1000, 50}, "", 26);
+    e.tips = {"Hold NOS on a straight before a big jump.",
+              "Stars raise your win rating.",
+              "Checkpoints bring you back after a fall.",
+              "Coins in the air reward a clean line."};
+    e.LoadingScreen->SetActive(false);
+}
+
+void BuildCountdown(KZT_GameController* c, World& w) {
+    auto* root = w.Create("StartCountDown");
+    auto* cd = root->AddComponent<RaceStartCountDown>();
+    root->AddComponent<eng::AudioSource>();
+    cd->threeSfx = cd->twoSfx = cd->oneSfx = eng::clips::Beep();
+    cd->goSfx = eng::clips::GoBeep();
+    auto* canvas = ui::MakeCanvas(w, "CountdownCanvas", 20);
+    canvas->transform().SetParent(&root->transform());
+    cd->countDownText = Label(w, canvas, "countDownText", {0, 100}, {300, 160}, "", 120);
+    const Color lamps[] = {pal::kStop, pal::kGold, pal::kGo};
+    eng::Ref<GameObject>* lights[] = {&cd->redLight, &cd->yellowLight, &cd->greenLight};
+    for (int i = 0; i < 3; ++i) {
+        auto* light = ui::MakePanel(w, "Light", canvas, {-120.0f + 120 * i, 260}, {90, 90}, pal::kBarBack);
+        auto* lamp = ui::MakePanel(w, "Lamp", &light->gameObject(), {0, 0}, {70, 70}, lamps[i]);
+        lamp->gameObject().SetActive(false);
+        *lights[i] = &light->gameObject();
+    }
+    eng::Ref<GameObject>* images[] = {&cd->threeImage, &cd->twoImage, &cd->oneImage, &cd->goImage};
+    const char* texts[] = {"3", "2", "1", "GO!"};
+    for (int i = 0; i < 4; ++i) {
+        auto* img = ui::MakeRect(w, std::string("Image") + texts[i], canvas, {0, -40}, {200, 100});
+        img->SetActive(false);
+        *images[i] = img;
+    }
+    auto* cams = w.Create("countdownCamsContainer", &root->transform());
+    cd->countdownCamsContainer = cams;
+    const Vector3 shots[] = {{6, 2, 8}, {-6, 3, -6}, {0, 8, -14}};
+    eng::Ref<GameObject>* camRefs[] = {&cd->cam1, &cd->cam2, &cd->cam3};
+    for (int i = 0; i < 3; ++i) {
+        auto* cam = w.Create("CountdownCam" + std::to_string(i + 1), &cams->transform());
+        cam->transform().SetLocalPosition(shots[i]);
+        cam->transform().LookAt(cams->transform().position() + Vector3(0, 1, 0));
+        cam->AddComponent<eng::Camera>()->depth = 5;
+        cam->SetActive(false);
+        *camRefs[i] = cam;
+    }
+    root->SetActive(false);
+    c->StartCountDown = root;
+}
+
+void BuildCameras(KZT_GameController* c, World& w) {
+    auto* rig = w.Create("carCam");
+    auto* follow = rig->AddComponent<eng::VehicleCamera>();
+    auto* camGo = w.Create("MainCamera", &rig->transform());
+    camGo->tag = "MainCamera";
+    camGo->AddComponent<eng::Camera>();
+    follow->fieldOfView = 60;
+    auto* confetti = w.Create("Confetti", &camGo->transform());  // finish-line celebration
+    confetti->transform().SetLocalPosition({0, 2, 4});
+    auto* fx = confetti->AddComponent<eng::ParticleSystem>();
+    fx->startColor = pal::kAccent;
+    fx->gravity = 0.3f;
+    confetti->SetActive(false);
+    c->carCam = rig;
+    auto* star = w.Create("starCam");
+    star->transform().SetPosition({0, 6, -12});
+    star->AddComponent<eng::Camera>()->depth = 2;
+    star->SetActive(false);
+    c->starCam = star;
+    auto* uiCam = w.Create("uicam");
+    uiCam->AddComponent<eng::Camera>()->depth = 3;
+    uiCam->GetComponent<eng::Camera>()->clearFlags = eng::CameraClearFlags::Depth;
+    uiCam->SetActive(false);
+    c->uicam = uiCam;
+}
+
+void BuildSky(World& w) {
+    auto* switcher = w.Create("SkyboxSwitcher")->AddComponent<SkyboxSwitcher>();
+    struct Env {
+        EnvironmentEnum env;
+        eng::Sky sky;
+        Color sun, fog;
+        float pitch;
+        bool fogOn;
+    };
+    using C = Color;
+    const Env envs[] = {
+        {EnvironmentEnum::SUNNY, {"Sunny", C::FromBytes(66, 133, 214), C::FromBytes(190, 220, 240), C::FromBytes(110, 110, 100)},
+         C::FromBytes(255, 244, 214), C::FromBytes(190, 215, 235), 50, true},
+        {EnvironmentEnum::CITY, {"City", C::FromBytes(120, 140, 170), C::FromBytes(200, 190, 180), C::FromBytes(90, 90, 95)},
+         C::FromBytes(255, 230, 200), C::FromBytes(180, 180, 185), 40, true},
+        {EnvironmentEnum::DESSERT, {"Desert", C::FromBytes(90, 150, 220), C::FromBytes(250, 215, 160), C::FromBytes(200, 160, 100)},
+         C::FromBytes(255, 220, 170), C::FromBytes(235, 205, 160), 60, true},
+        {EnvironmentEnum::NIGHT, {"Night", C::FromBytes(8, 10, 30), C::FromBytes(30, 40, 80), C::FromBytes(10, 10, 15)},
+         C::FromBytes(150, 170, 255), C::FromBytes(20, 25, 50), 35, true},
+        {EnvironmentEnum::MOUNTAINS, {"Mountains", C::FromBytes(80, 140, 200), C::FromBytes(210, 225, 235), C::FromBytes(90, 110, 80)},
+         C::FromBytes(255, 250, 235), C::FromBytes(215, 225, 235), 45, false},
+    };
+    for (const auto& env : envs) {
+        GameplaySkybox box;
+        box.environment = env.env;
+        box.Sky = env.sky;
+        auto* sun = w.Create(std::string("Sun ") + env.sky.name);
+        sun->transform().SetRotation(eng::Quaternion::Euler(env.pitch, 30, 0));
+        sun->AddComponent<eng::Light>()->color = env.sun;
+        sun->SetActive(env.env == EnvironmentEnum::SUNNY);
+        box.Light = sun;
+        box.enableFog = env.fogOn;
+        box.fogColor = env.fog;
+        switcher->skyboxs.push_back(box);
+    }
+}
+
+void BuildMonsterTruckSetUp(KZT_GameController* c, World& w) {
+    c->HumanplayerTemplate = vehicles::OnFootCharacter();
+    auto truck = vehicles::StuntVehicleTemplate(vehicles::StuntVehicleSpecs()[vehicles::kMonsterTruckIndex]);
+    auto* trucks = w.Create("MonsterTrucks");
+    for (int i = 0; i < 3; ++i) {
+        auto* drivable = w.Instantiate(truck, {}, eng::Quaternion::identity(), &trucks->transform());
+        drivable->name = "MonsterTruck " + std::to_string(i);
+        drivable->SetActive(false);
+        c->MonsterTruck.push_back(drivable);
+        auto* parked = BuildVehicleLook(w, "DummyTruck " + std::to_string(i),
+                                        vehicles::StuntVehicleSpecs()[vehicles::kMonsterTruckIndex].look);
+        parked->AddComponent<eng::Rigidbody>()->SetMass(2200);
+        parked->AddComponent<eng::BoxCollider>()->size = {2.6f, 2.4f, 4.4f};
+        parked->GetComponent<eng::BoxCollider>()->center = {0, 1.6f, 0};
+        parked->SetActive(false);
+        c->DummyTruck.push_back(parked);
+        auto* zone = w.Create("Triggerpos " + std::to_string(i));
+        zone->SetLayer(levels::kTriggerLayer);
+        auto* box = zone->AddComponent<eng::BoxCollider>();
+        box->size = {3, 3, 3};
+        box->isTrigger = true;
+        zone->AddComponent<TruckBoardingZone>()->truckIndex = i;
+        Painted(w, "Marker", zone, eng::Primitives::Box({3, 0.05f, 3}), pal::kAccent);
+        zone->SetActive(false);
+        c->Triggerpos.push_back(zone);
+    }
+    c->Dummytruckpos = {0, 0, 10};
+    c->triggerlocation = {3.5f, 0, 0};
+    c->Carcamera = c->carCam;
+    c->Carcontroller = c->Game_Elements.carCanvas;
+    auto* walk = ui::MakeCanvas(w, "humanplayer_controller", 11);
+    HoldButton(w, walk, "WalkForward", {-480, -180}, {110, 110}, "^", pal::kNeutral);
+    HoldButton(w, walk, "WalkBack", {-480, -300}, {110, 110}, "v", pal::kNeutral);
+    HoldButton(w, walk, "WalkLeft", {-600, -240}, {110, 110}, "<", pal::kNeutral);
+    HoldButton(w, walk, "WalkRight", {-360, -240}, {110, 110}, ">", pal::kNeutral);
+    c->humanplayer_controller = walk;
+}
+
+}  // namespace
+
+void BuildGamePlayScene(eng::SceneBuild& b) {
+    World& w = b.world();
+    auto* go = w.Create("GameController");
+    go->tag = "GameController";
+    auto* c = go->AddComponent<KZT_GameController>();
+    c->PreviousScene = Scenes::LevelSelection;
+    c->NextScene = Scenes::GamePlay;
+    c->allPlayers = vehicles::AllPlayers();
+    c->PlayableLevels = levels::kCareerLevelCount;
+    c->gtStuntsPlayableLevels = levels::kGtLevelCount;
+    c->ReasonBased = true;
+    c->States = {{"Clock", "Time is up!"}, {"Wreck", "Your car was wrecked!"}};
+    c->GameLooseDelay = 1.5f;
+    auto* sfx = w.Create("SFXController");
+    auto* music = w.Create("BGMusic", &sfx->transform());
+    auto* loop = music->AddComponent<eng::AudioSource>();
+    loop->clip = eng::clips::MenuMusic();
+    loop->loop = true;
+    loop->playOnAwake = true;
+    loop->volume = 0.4f;
+    c->SFX_Elements.BGMusicLoops = {music};
+    c->SFX_Elements.LevelCompleteSFX = eng::clips::Jingle();
+    c->SFX_Elements.LevelFailedSFX = eng::clips::Impact();
+    auto* warn = w.Create("CountDownWarning", &sfx->transform());
+    auto* tick = warn->AddComponent<eng::AudioSource>();
+    tick->clip = eng::clips::Beep();
+    tick->loop = true;
+    tick->playOnAwake = true;
+    warn->SetActive(false);
+    c->SFX_Elements.CountDown = warn;
+
+    auto* levelsRoot = w.Create("Levels");
+    for (int n = 1; n <= levels::kCareerLevelCount; ++n)
+        c->Levels.push_back(Record(w, levelsRoot, *LevelOf(LevelFamily::Career, n),
+                                   "Level " + std::to_string(n)));
+    for (int n = 1; n <= levels::kGtLevelCount; ++n)
+        c->gtStuntsLevels.push_back(Record(w, levelsRoot, *LevelOf(LevelFamily::Gt, n),
+                                           "GT Level " + std::to_string(n)));
+
+    BuildCameras(c, w);
+    BuildUi(c, w);
+    BuildCountdown(c, w);
+    BuildSky(w);
+    if (MonsterTruckMode()) BuildMonsterTruckSetUp(c, w);
+}
+
+namespace {
+
+void Walk(GameObject* go, const std::function<void(GameObject&)>& f) {
+    if (!go) return;
+    f(*go);
+    auto& t = go->transform();
+    for (int i = 0; i < t.childCount(); ++i) Walk(&t.GetChild(i).gameObject(), f);
+}
+
+// The gameplay pieces of one trigger object the geometry builder tagged.
+void Equip(GameObject& go, const levels::LevelFile& file) {
+    const std::string& tag = go.tag;
+    if (tag == levels::kCheckpointTag) {
+        auto* cp = go.AddComponent<CheckPoint>();
+        cp->playerSpawnPosition = go.FindChild("SpawnPosition");
+        cp->checkpointIndicator = go.FindChild("Indicator");
+        go.AddComponent<eng::AudioSource>()->clip = eng::clips::Beep();
+    } else if (tag == levels::kFailZoneTag) {
+        go.AddComponent<LevelFailTrigger>();
+    } else if (tag == levels::kNitroPadTag) {
+        auto* pad = go.AddComponent<NitroTriggerer>();
+        go.AddComponent<eng::AudioSource>()->clip = eng::clips::Impact();
+        (void)pad;
+    } else if (tag == levels::kSlowMotionTag) {
+        auto* zone = go.AddComponent<CameraAngleChanger>();
+        auto& t = go.transform();
+        for (int i = 0; i < t.childCount(); ++i)
+            zone->cameraPositionsToReach.push_back(&t.GetChild(i).gameObject());
+    } else if (tag == levels::kStarTag || tag == levels::kCoinTag ||
+               tag == levels::kNitroPickupTag) {
+        auto* pickup = go.AddComponent<Pickup>();
+        pickup->pickupType = tag == levels::kStarTag   ? PickupType::Star
+                             : tag == levels::kCoinTag ? PickupType::Coin
+                                                       : PickupType::Nitro;
+        // The file's value for this kind of pickup (coins or nitro units).
+        for (const auto& p : file.geometry.pickups)
+            if (p.pickupType == static_cast<levels::PickupType>(pickup->pickupType)) {
+                pickup->pickupValue = p.pickupValue;
+                pickup->destroyAfterUse = p.destroyAfterUse;
+                pickup->respawnAfterTime = p.respawnAfterTime;
+                pickup->respawnDuration = p.respawnDuration;
+                break;
+            }
+        go.AddComponent<eng::AudioSource>();
+        pickup->impactFx = eng::clips::Click();
+    } else if (tag == levels::kGravityTriggerTag) {
+        auto* drop = go.AddComponent<GravityActivator>();
+        auto& t = go.transform();
+        for (int i = 0; i < t.childCount(); ++i)
+            drop->objectsToActivateGravityUpon.push_back(&t.GetChild(i).gameObject());
+    } else if (tag == levels::kConfettiTag) {
+        auto* confetti = go.AddComponent<finaltriger>();
+        auto* cheer = go.AddComponent<eng::AudioSource>();
+        cheer->clip = eng::clips::Jingle();
+        confetti->confittisnd = cheer;
+        confetti->Confetti = eng::clips::Impact();
+    } else if (tag == levels::kMovingPlatformTag && go.GetComponent<eng::BoxCollider>() &&
+               go.GetComponent<eng::BoxCollider>()->isTrigger) {
+        go.AddComponent<MovingPlatform>();
+    } else if (tag == levels::kTruckTargetTag) {
+        auto* target = go.AddComponent<Target>();
+        target->pointer = std::stoi(go.name.substr(std::string(levels::kTruckTargetTag).size()));
+    }
+}
+
+}  // namespace
+
+void BuildLevelGeometryScene(eng::SceneBuild& b, LevelFamily family, int n) {
+    const levels::LevelFile* file = LevelOf(family, n);
+    if (!file || !file->playable) return;
+    World& w = b.world();
+    levels::LevelBuildOptions options;
+    options.monsterTruckMode = MonsterTruckMode();
+    auto built = levels::BuildLevelGeometry(w, *file, options);
+    // The gameplay scene holds the level's spawn, items, finish points and truck set-up.
+    for (auto* go : built.finishPoints) if (go) w.Destroy(go);
+    for (auto* go : built.items) if (go) w.Destroy(go);
+    for (auto* go : built.boardingZones) if (go) w.Destroy(go);
+    for (auto* go : built.parkedTrucks) if (go) w.Destroy(go);
+    Walk(built.root, [file](GameObject& go) { Equip(go, *file); });
+}
+
+eng::SceneBuilder LevelGeometrySceneBuilder(LevelFamily family, int n) {
+    return [family, n](eng::SceneBuild& b) { BuildLevelGeometryScene(b, family, n); };
+}
+
+void BuildCutSceneScene(eng::SceneBuild& b) {
+    World& w = b.world();
+    auto* ground = Painted(w, "Road", nullptr, eng::Primitives::Box({12, 1, 260}), Color::FromBytes(60, 60, 66));
+    ground->transform().SetPosition({0, -0.5f, 110});
+    ground->AddComponent<eng::BoxCollider>()->size = {12, 1, 260};
+    auto* wall = Painted(w, "CrashWall", nullptr, eng::Primitives::Box({12, 4, 1}), pal::kStop);
+    wall->tag = "Crash";
+    wall->transform().SetPosition({0, 2, 230});
+    wall->AddComponent<eng::BoxCollider>()->size = {12, 4, 1};
+    auto* finish = w.Create("Finish");
+    finish->tag = "Finish";
+    finish->SetLayer(levels::kTriggerLayer);
+    finish->transform().SetPosition({0, 2, 200});
+    auto* box = finish->AddComponent<eng::BoxCollider>();
+    box->size = {12, 4, 2};
+    box->isTrigger = true;
+
+    auto* car = w.Instantiate(vehicles::StuntVehicleTemplate(vehicles::StuntVehicleSpecs()[5]),
+                              {0, 0.5f, 0}, eng::Quaternion::identity());
+    auto* handler = car->AddComponent<StartCutSceneTriggerHandler>();
+    auto* rig = w.Create("CutSceneCamera");
+    auto* follow = rig->AddComponent<eng::VehicleCamera>();
+    follow->SetTarget(car);
+    auto* cam = w.Create("MainCamera", &rig->transform());
+    cam->tag = "MainCamera";
+    cam->AddComponent<eng::Camera>();
+
+    auto* canvas = ui::MakeCanvas(w, "CutSceneCanvas", 10);
+    auto* hud = ui::MakeStretched(w, "HUD", canvas);
+    ui::MakeButton(w, "Skip", hud, {540, 300}, {160, 60}, "Skip", pal::kNeutral,
+                   [h = eng::Ref(handler)] {
+                       if (h) h->SkipCutScene();
+                   });
+    handler->HUD = hud;
+    auto* logo = Label(w, canvas, "Logo", {0, 60}, {900, 140}, "SKYVAULTER", 96);
+    logo->gameObject().SetActive(false);
+    handler->Logo = &logo->gameObject();
+    auto* loading = &ui::MakeFullPanel(w, "LoadingPanel", canvas, pal::kBackdrop)->gameObject();
+    Label(w, loading, "Loading", {0, 0}, {600, 80}, "Loading...", 48);
+    loading->SetActive(false);
+    handler->LoadingPanel = loading;
+    // The drive itself: full throttle down the road, by code.
+    b.Step([car = eng::Ref(car)] {
+        if (!car) return;
+        if (auto* vc = car->GetComponent<eng::VehicleController>()) {
+            vc->canControl = false;
+            vc->externallyControlled = true;
+            vc->throttleInput = 1;
+        }
+    });
+}
+
+}  // namespace gameplay
