@@ -188,13 +188,14 @@ TEST(Facade, ShowInterstitialChecksInOrder) {
         s.withManager = k.manager;
         s.removeAdsSaved = k.removeAds;
         AdsWorld w(s);
+        if (k.outcome == Outcome::NotAvailable)
+            w.net->ScriptLoad(eng::AdFormat::Interstitial, {eng::LoadOutcome::NoFill, ""});
         w.RunUntilReady();
         w.engine->platform().SetNetworkOverride(k.network);
         if (auto* c = w.config()) {
             c->MainMenu = k.placementOn;
             c->HideAllAds = k.hideAll;
         }
-        if (k.outcome == Outcome::NotAvailable) w.ads()->interstitialViewState = AdViewState::Idle;
         eng::LogCapture log;
         KZT_AdsManager::ShowInterstitial(PlaceholderName::MainMenu, "MainMenu");
         w.Run(0.05);
@@ -294,7 +295,8 @@ TEST(Banners, ClickedBannerOpensAndClosesItsContent) {
 
     KZT_AdsManager::ShowBanner();  // the view exists: only marked loading again
     EXPECT_EQ(w.ads()->bannerViewState, AdViewState::IsLoading);
-    w.ads()->bannerViewState = AdViewState::IsShowing;
+    w.ads()->ShowStandardBanner();
+    ASSERT_EQ(w.ads()->bannerViewState, AdViewState::IsShowing);
     w.net->ClickBanner(w.ads()->adaptiveBannerView, 1.0);
     w.Run(0.02);
     EXPECT_EQ(w.ads()->adaptiveBannerViewState, AdViewState::IsShowing);
