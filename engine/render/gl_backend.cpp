@@ -1,6 +1,10 @@
 #include "engine/render/gl_backend.h"
 
 #include <SDL.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -671,6 +675,22 @@ private:
     MeshPtr disc_, quad_;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker runs at exit, after the GL driver was unloaded with its context, and then
+// cannot name (or suppress) the driver's own small leaks: keep loaded drivers in memory.
+void PinGlDrivers() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void PinGlDrivers() {}
+#endif
+
 }  // namespace
 
 std::unique_ptr<RenderBackend> CreateGlBackend(const GlBackendOptions& o, void** windowOut,
@@ -715,6 +735,7 @@ std::unique_ptr<RenderBackend> CreateGlBackend(const GlBackendOptions& o, void**
             continue;
         }
         SDL_GL_MakeCurrent(w, ctx);
+        PinGlDrivers();
         SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
         auto backend = std::make_unique<GlBackend>(w, ctx, a.es);
         if (!backend->Init(error)) {
