@@ -32,6 +32,7 @@
 #include "game/ads/PushMessageHandler.h"
 #include "game/ads/WarmHotStartManager.h"
 #include "game/services/ScreenFader.h"
+#include "game/stunt/CP_Handler.h"
 #include "game/menus/CoinsRewardOfferwall.h"
 #include "game/menus/SpecialRewardOfferWall.h"
 #include "game/menus/EnvironmentSelection.h"
@@ -775,7 +776,7 @@ namespace {
 // One grid of level buttons named "1".."count", lock icon first, label inside; `tileAfter`
 // > 0 puts a cross-promotion tile after that button.
 GameObject* LevelGrid(World& w, GameObject* panel, const std::string& name, int count,
-                      int tileAfter, eng::Platform* platform) {
+                      int tileAfter) {
     auto* grid = MakeRect(w, name, panel, {0, -30}, {1120, 520});
     const int columns = 7;
     int slot = 0;
@@ -794,10 +795,11 @@ GameObject* LevelGrid(World& w, GameObject* panel, const std::string& name, int 
         MakePanel(w, "LockBar", Go(lock), {0, 36}, {60, 8}, pal::kGold)->raycastTarget = false;
         Caption(w, Go(btn), std::to_string(n), 30);
         if (n == tileAfter) {
-            auto* tile = place(name + "CrossPromotion", "MORE\nGAMES", pal::kAccent, [platform] {
-                if (platform) platform->OpenURL("market://search?q=pub:Skyvaulter+Games");
-            });
-            Go(tile)->tag = "CrossPromotion";
+            auto* tile = place(name + "CrossPromotion", "MORE\nGAMES", pal::kAccent, {});
+            auto* cp = Go(tile)->AddComponent<CP_Handler>();
+            cp->url = "market://search?q=pub:Skyvaulter+Games";
+            eng::Ref<CP_Handler> link(cp);
+            tile->onClick.AddListener([link] { if (link) link->OpenLink(); });
         }
     }
     return grid;
@@ -822,7 +824,6 @@ void BuildLevelSelectionScene(eng::SceneBuild& b) {
     auto* click = sel->gameObject().AddComponent<eng::AudioSource>();
     click->clip = eng::clips::Click();
     sel->ButtonClick = click;
-    eng::Platform* platform = eng::Engine::CurrentOrNull() ? &eng::Engine::Current().platform() : nullptr;
 
     struct GridDef {
         const char* panel;
@@ -842,7 +843,7 @@ void BuildLevelSelectionScene(eng::SceneBuild& b) {
         panels[i] = MakeStretched(w, grids[i].panel, canvas);
         MakeLabel(w, std::string(grids[i].panel) + "Title", panels[i], {0, 250}, {600, 50},
                   grids[i].title, 34, eng::TextAnchor::MiddleCenter, pal::kAccent);
-        containers[i] = LevelGrid(w, panels[i], grids[i].grid, grids[i].count, grids[i].tileAfter, platform);
+        containers[i] = LevelGrid(w, panels[i], grids[i].grid, grids[i].count, grids[i].tileAfter);
         auto* first = containers[i]->transform().children().front();
         AddPanelFocus(panels[i], first->GetComponent<eng::Button>());
     }

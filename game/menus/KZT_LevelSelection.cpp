@@ -16,6 +16,7 @@
 #include "game/menus/MenuCommon.h"
 #include "game/menus/MenuServices.h"
 #include "game/services/AnalyticsEvents.h"
+#include "game/stunt/CP_Handler.h"
 
 namespace {
 
@@ -87,10 +88,10 @@ std::vector<eng::Ref<eng::Button>> KZT_LevelSelection::SortedLevelButtons(
     if (!container) return {};
     for (eng::Button* b : container->GetComponentsInChildren<eng::Button>(false)) {
         const eng::GameObject& go = b->gameObject();
-        bool tile = IsCrossPromotionTile ? IsCrossPromotionTile(go) : go.tag == "CrossPromotion";
-        if (tile) continue;
+        if (go.GetComponent<CP_Handler>()) continue;  // a cross-promotion tile, never a level
         auto n = LevelNumber(go.name);
         if (!n) {
+            // Grids are authored with numbered buttons; anything else is left unwired.
             eng::LogWarning("Level button without a level number: " + go.name);
             continue;
         }

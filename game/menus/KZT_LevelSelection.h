@@ -3,7 +3,6 @@
 // each playable button starting its level (1-based, by its position after sorting the
 // buttons by the number in their names), then the loading sequence into gameplay.
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,11 +43,6 @@ public:
     std::vector<eng::Ref<eng::Button>> LevelButtons, gtLevelButtonslist, freemodbtn, timeodbtn,
         monsterbtn;
     std::optional<eng::AsyncOperation> async;
-
-    // Whether a button of a grid is a cross-promotion tile rather than a level. Hook: until
-    // the tile component lands, a tile is a button tagged "CrossPromotion"; a button whose
-    // name is not a level number is never taken as a level either.
-    static inline std::function<bool(const eng::GameObject&)> IsCrossPromotionTile;
 
     void Start() override;
     void Update() override;

@@ -9,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/GameManager.h"
-#include "game/core/ILevelController.h"
+#include "game/stunt/KZT_GameController.h"
 #include "game/menus/MenuCommon.h"
 #include "game/menus/MenuServices.h"
 
@@ -52,7 +52,7 @@ bool ReviveOfferWall::ShowOfferWall() {
 
 void ReviveOfferWall::CountdownEnded() {
     engine().clock().SetTimeScale(1.0f);
-    if (SetGameLooseDelay) SetGameLooseDelay(0.1f);
+    if (auto* level = gameController.get()) level->GameLooseDelay = 0.1f;
     GameManager::Instance().GameLoose(1);
     gameObject().SetActive(false);
 }
@@ -67,9 +67,9 @@ void ReviveOfferWall::ShowRewardedVideo() {
 
 void ReviveOfferWall::RewardCompleted() {
     engine().clock().SetTimeScale(1.0f);
-    auto reposition = RepositionPlayer;
-    OnRewardedVideoComplete.AddListener([reposition] {
-        if (reposition) reposition();
+    eng::Ref<KZT_GameController> level = gameController;
+    OnRewardedVideoComplete.AddListener([level] {
+        if (level) level->RepositionPlayer();
     });
     OnRewardedVideoComplete.Invoke();
     menus::SetActive(OfferWall, false);

@@ -2,7 +2,6 @@
 // The timed revive offer of a stunt level: the level nearly freezes while a countdown runs;
 // watching the video puts the car back, letting the countdown run out loses the level.
 
-#include <functional>
 #include <memory>
 
 #include "engine/core/component.h"
@@ -15,21 +14,16 @@ class Image;
 class Text;
 class Tween;
 }  // namespace eng
-class ILevelController;
+class KZT_GameController;
 
 class ReviveOfferWall : public eng::Component {
 public:
-    eng::Ref<ILevelController> gameController;
+    eng::Ref<KZT_GameController> gameController;
     eng::Ref<eng::Image> timerProgressBar;  // fill 1 -> 0
     eng::Ref<eng::Text> timerCountDown;
     float lifetimeOfOfferwall = 5;  // seconds of real time (the game runs at 0.0001 meanwhile)
     eng::Ref<eng::GameObject> OfferWall;
     eng::UiEvent<> OnRewardedVideoComplete;
-
-    // Hook: the level controller's GameLooseDelay and RepositionPlayer(), wired by the level
-    // scene until the controller's own header is reachable from here.
-    std::function<void(float)> SetGameLooseDelay;
-    std::function<void()> RepositionPlayer;
 
     static constexpr float kFrozenTimeScale = 0.0001f;
 

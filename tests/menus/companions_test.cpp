@@ -11,6 +11,7 @@
 #include "game/menus/NoFogOnCamera.h"
 #include "game/menus/ResolutionHandler.h"
 #include "game/menus/ReviveOfferWall.h"
+#include "game/stunt/KZT_GameController.h"
 #include "menu_fixture.h"
 
 using menus_test::MenuRun;
@@ -70,8 +71,7 @@ struct ReviveFixture {
     MenuRun run;
     FakeLevel* level = nullptr;
     ReviveOfferWall* offer = nullptr;
-    float looseDelay = -1;
-    int repositions = 0;
+    KZT_GameController* controller = nullptr;  // inactive: only its fields are used
     int completions = 0;
 
     ReviveFixture() {
@@ -83,13 +83,14 @@ struct ReviveFixture {
             level = ctrl->AddComponent<FakeLevel>();
             auto* go = w.Create("ReviveOffer");
             offer = go->AddComponent<ReviveOfferWall>();
-            offer->gameController = level;
+            auto* ctrlGo = w.Create("StuntController");
+            ctrlGo->SetActive(false);
+            controller = ctrlGo->AddComponent<KZT_GameController>();
+            offer->gameController = controller;
             auto* panel = w.Create("OfferPanel", &go->transform());
             offer->OfferWall = panel;
             offer->timerProgressBar = w.Create("Bar", &panel->transform())->AddComponent<eng::Image>();
             offer->timerCountDown = w.Create("Count", &panel->transform())->AddComponent<eng::Text>();
-            offer->SetGameLooseDelay = [this](float d) { looseDelay = d; };
-            offer->RepositionPlayer = [this] { ++repositions; };
             offer->OnRewardedVideoComplete.AddListener([this] { ++completions; });
             panel->SetActive(false);
         });
@@ -122,10 +123,10 @@ TEST(ReviveOffer, LeftAloneItLosesTheLevelWithReasonOne) {
     f.run.Run(0.6);
     ASSERT_EQ(f.level->reasons, std::vector<int>{1});
     EXPECT_EQ(GameManager::Instance().GameStatus, "Loose");
-    EXPECT_FLOAT_EQ(f.looseDelay, 0.1f);
+    EXPECT_FLOAT_EQ(f.controller->GameLooseDelay, 0.1f);
     EXPECT_FLOAT_EQ(f.run.engine->clock().timeScale(), 1.0f);
     EXPECT_FALSE(f.offer->gameObject().activeSelf());
-    EXPECT_EQ(f.repositions, 0);
+    EXPECT_EQ(f.completions, 0);
 }
 
 TEST(ReviveOffer, WatchingStopsTheCountdownAndTheRewardRevives) {
@@ -138,8 +139,8 @@ TEST(ReviveOffer, WatchingStopsTheCountdownAndTheRewardRevives) {
     EXPECT_TRUE(f.level->reasons.empty());
     f.run.log.pendingRewards[0]();
     EXPECT_FLOAT_EQ(f.run.engine->clock().timeScale(), 1.0f);
-    EXPECT_EQ(f.repositions, 1);
     EXPECT_EQ(f.completions, 1);
+    EXPECT_FLOAT_EQ(f.controller->GameLooseDelay, 1.0f);  // a revive is not a loss
     EXPECT_FALSE(f.offer->OfferWall->activeSelf());
     EXPECT_TRUE(f.offer->gameObject().activeSelf());
     EXPECT_TRUE(f.level->reasons.empty());
@@ -153,7 +154,7 @@ TEST(ReviveOffer, AVideoThatNeverCompletesLeavesTheCountdownStopped) {
     f.run.Run(8.0);
     EXPECT_TRUE(f.level->reasons.empty());
     EXPECT_TRUE(f.offer->OfferWall->activeSelf());
-    EXPECT_EQ(f.repositions, 0);
+    EXPECT_EQ(f.completions, 0);
 }
 
 TEST(CameraFog, OneCameraDrawsWithoutFogAndTheOthersKeepIt) {

@@ -4,6 +4,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/stunt/CP_Handler.h"
 #include "menu_fixture.h"
 
 using menus_test::MenuRun;
@@ -40,7 +41,7 @@ KZT_LevelSelection* OpenCustomGrid(MenuRun& run, std::vector<std::string> names)
         for (const auto& n : names) {
             auto* go = w.Create(n == "tile" ? "Promo" : n, &grid->transform());
             go->AddComponent<eng::Button>();
-            if (n == "tile") go->tag = "CrossPromotion";
+            if (n == "tile") go->AddComponent<CP_Handler>();
             w.Create("Lock", &go->transform());
             w.Create("Label", &go->transform())->AddComponent<eng::Text>();
         }

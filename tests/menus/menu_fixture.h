@@ -105,7 +105,6 @@ struct MenuRun {
         MenuServices::Reset();
         LoadingSceneHandler::SceneToLoad.clear();
         SoundsContinuer::Instance = {};
-        KZT_LevelSelection::IsCrossPromotionTile = nullptr;
         GameplayProbe::starts = 0;
         ScreenFader::Instance.reset();
         MyAdsManagernew::instance = nullptr;
