@@ -58,7 +58,8 @@ void BuildHud(eng::World& w) {
     st->alignment = eng::TextAnchor::LowerRight;
     const char* bars[] = {"Nitro", "Fuel"};
     for (int i = 0; i < 2; ++i) {
-        auto* back = Widget(w, std::string(bars[i]) + "Back", canvas, {0, 1}, {30, -30.0f - 40 * i}, {300, 28});
+        auto* back = Widget(w, std::string(bars[i]) + "Back", canvas, {0, 1}, {30, -30.0f - 40 * i},
+                            {300, 28});
         back->AddComponent<eng::Image>()->color = eng::Color(0, 0, 0, 0.5f);
         auto* fill = Widget(w, bars[i], canvas, {0, 1}, {30, -30.0f - 40 * i}, {300, 28});
         auto* img = fill->AddComponent<eng::Image>();
@@ -105,11 +106,13 @@ void BuildScene(eng::World& w, int renderers) {
     ground->color = eng::Color::FromBytes(96, 160, 80);
     // Level pieces as levels use them: crates, ramps, posts, pipes and loop pieces.
     eng::MeshPtr meshes[] = {eng::Primitives::Box({2, 2, 2}), eng::Primitives::Wedge({4, 2, 6}),
-                             eng::Primitives::Cylinder(1, 3, 8), eng::Primitives::QuarterPipe(3, 4, 6),
+                             eng::Primitives::Cylinder(1, 3, 8),
+                             eng::Primitives::QuarterPipe(3, 4, 6),
                              eng::Primitives::LoopSegment(8, 4, 0, 90, 8, 1)};
-    const eng::Color colours[] = {eng::Color::FromBytes(70, 110, 200), eng::Color::FromBytes(230, 140, 40),
-                                  eng::Color::FromBytes(40, 120, 60), eng::Color::FromBytes(240, 240, 240),
-                                  eng::Color::FromBytes(220, 60, 60)};
+    const eng::Color colours[] = {
+        eng::Color::FromBytes(70, 110, 200), eng::Color::FromBytes(230, 140, 40),
+        eng::Color::FromBytes(40, 120, 60), eng::Color::FromBytes(240, 240, 240),
+        eng::Color::FromBytes(220, 60, 60)};
     for (int i = 0; i < renderers - 1; ++i) {
         auto* go = w.Create("Piece");
         int gx = i % 50, gz = i / 50;
@@ -192,10 +195,11 @@ BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(
 
 int main(int argc, char** argv) {
     using L = bench_report::Line;
-    return bench_report::Main(
-        argc, argv,
-        {{"frames per second, 2000 mesh renderers and a full HUD at 1280x720", "BM_SceneFrame/min_time:2.000/real_time",
-          "BM_ClearFrame/min_time:1.000/real_time", L::PerSecond, 1, "fps"},
-         {"frames per second, full HUD only at 1280x720", "BM_HudOnlyFrame/min_time:1.000/real_time",
-          "BM_ClearFrame/min_time:1.000/real_time", L::PerSecond, 1, "fps"}});
+    return bench_report::Main(argc, argv,
+                              {{"frames per second, 2000 mesh renderers and a full HUD at 1280x720",
+                                "BM_SceneFrame/min_time:2.000/real_time",
+                                "BM_ClearFrame/min_time:1.000/real_time", L::PerSecond, 1, "fps"},
+                               {"frames per second, full HUD only at 1280x720",
+                                "BM_HudOnlyFrame/min_time:1.000/real_time",
+                                "BM_ClearFrame/min_time:1.000/real_time", L::PerSecond, 1, "fps"}});
 }

@@ -27,8 +27,10 @@ void InputSystem::QueuePad(PadButton button, bool down) {
 
 void InputSystem::SetVirtualButton(std::string_view name, bool down) {
     if (folding_) {
-        if (down) virtual_[std::string(name)].Press();
-        else virtual_[std::string(name)].Release();
+        if (down)
+            virtual_[std::string(name)].Press();
+        else
+            virtual_[std::string(name)].Release();
         if (down) anyDown_ = true;
         return;
     }
@@ -76,14 +78,17 @@ void InputSystem::BeginFrame(Engine& engine) {
         Event e(Event::Kind::Key);
         using K = ScriptedEvent::Kind;
         switch (se.kind) {
-            case K::KeyDown: case K::KeyUp:
+            case K::KeyDown:
+            case K::KeyUp:
                 e = Event(Event::Kind::Key, se.kind == K::KeyDown, se.key);
                 break;
-            case K::PadDown: case K::PadUp:
+            case K::PadDown:
+            case K::PadUp:
                 e = Event(Event::Kind::Pad, se.kind == K::PadDown);
                 e.padButton = se.pad;
                 break;
-            case K::ButtonDown: case K::ButtonUp:
+            case K::ButtonDown:
+            case K::ButtonUp:
                 e = Event(Event::Kind::Virtual, se.kind == K::ButtonDown);
                 e.name = se.name;
                 break;
@@ -193,8 +198,7 @@ float InputSystem::GetAxis(std::string_view name) const {
     if (name == "Horizontal") {
         if (GetKey(KeyCode::LeftArrow) || GetKey(KeyCode::A) || GetPadButton(PadButton::DPadLeft))
             v -= 1;
-        if (GetKey(KeyCode::RightArrow) || GetKey(KeyCode::D) ||
-            GetPadButton(PadButton::DPadRight))
+        if (GetKey(KeyCode::RightArrow) || GetKey(KeyCode::D) || GetPadButton(PadButton::DPadRight))
             v += 1;
         if (std::fabs(axes_[kAxisLeftX]) > std::fabs(v)) v = axes_[kAxisLeftX];
     } else if (name == "Vertical") {
@@ -208,9 +212,18 @@ float InputSystem::GetAxis(std::string_view name) const {
 }
 
 namespace Input {
-bool GetKeyDown(KeyCode k) { auto* i = InputSystem::Current(); return i && i->GetKeyDown(k); }
-bool GetKey(KeyCode k) { auto* i = InputSystem::Current(); return i && i->GetKey(k); }
-bool GetKeyUp(KeyCode k) { auto* i = InputSystem::Current(); return i && i->GetKeyUp(k); }
+bool GetKeyDown(KeyCode k) {
+    auto* i = InputSystem::Current();
+    return i && i->GetKeyDown(k);
+}
+bool GetKey(KeyCode k) {
+    auto* i = InputSystem::Current();
+    return i && i->GetKey(k);
+}
+bool GetKeyUp(KeyCode k) {
+    auto* i = InputSystem::Current();
+    return i && i->GetKeyUp(k);
+}
 bool GetButtonDown(std::string_view n) {
     auto* i = InputSystem::Current();
     return i && i->GetButtonDown(n);

@@ -7,6 +7,7 @@
 namespace eng {
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kKeyNames = {
     "None",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
@@ -23,6 +24,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(PadButton::Count)> kP
     "A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick", "LeftShoulder",
     "RightShoulder", "DPadUp", "DPadDown", "DPadLeft", "DPadRight",
 };
+// clang-format on
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

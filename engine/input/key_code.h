@@ -7,6 +7,7 @@
 
 namespace eng {
 
+// clang-format off
 enum class KeyCode {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -24,6 +25,7 @@ enum class PadButton {
     DPadUp, DPadDown, DPadLeft, DPadRight,
     Count
 };
+// clang-format on
 
 // "Space", "Return", "A", "LeftArrow", "1"... as scripts spell keys; nullopt when unknown.
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);

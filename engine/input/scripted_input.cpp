@@ -41,20 +41,17 @@ void ScriptedInput::ReleasePad(double t, PadButton b) {
     Add({At(t), ScriptedEvent::Kind::PadUp, KeyCode::None, b, {}});
 }
 void ScriptedInput::PressButton(double t, std::string name) {
-    Add({At(t), ScriptedEvent::Kind::ButtonDown, KeyCode::None, PadButton::A,
-         std::move(name)});
+    Add({At(t), ScriptedEvent::Kind::ButtonDown, KeyCode::None, PadButton::A, std::move(name)});
 }
 void ScriptedInput::ReleaseButton(double t, std::string name) {
-    Add({At(t), ScriptedEvent::Kind::ButtonUp, KeyCode::None, PadButton::A,
-         std::move(name)});
+    Add({At(t), ScriptedEvent::Kind::ButtonUp, KeyCode::None, PadButton::A, std::move(name)});
 }
 void ScriptedInput::TapButton(double t, std::string name, double hold) {
     PressButton(t, name);
     ReleaseButton(t + hold, std::move(name));
 }
 void ScriptedInput::Click(double t, std::string objectName) {
-    Add({At(t), ScriptedEvent::Kind::Click, KeyCode::None, PadButton::A,
-         std::move(objectName)});
+    Add({At(t), ScriptedEvent::Kind::Click, KeyCode::None, PadButton::A, std::move(objectName)});
 }
 
 std::vector<ScriptedEvent> ScriptedInput::TakeDue(Ticks now) {
@@ -84,8 +81,8 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
         double t = 0;
         auto [p, ec] = std::from_chars(timeWord.data(), timeWord.data() + timeWord.size(), t);
         // Seconds of a run: finite, not negative, below a year (the tick count must not overflow).
-        if (ec != std::errc() || p != timeWord.data() + timeWord.size() || !std::isfinite(t) || t < 0 ||
-            t > kLatestSeconds)
+        if (ec != std::errc() || p != timeWord.data() + timeWord.size() || !std::isfinite(t) ||
+            t < 0 || t > kLatestSeconds)
             return fail("bad time \"" + timeWord + "\"");
         if (!(words >> what)) return fail("missing event after the time");
         if (what == "click") {
@@ -98,15 +95,19 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
             continue;
         }
         std::string action, name;
-        if (!(words >> action >> name)) return fail("expected: <time> " + what + " down|up|tap <name>");
+        if (!(words >> action >> name))
+            return fail("expected: <time> " + what + " down|up|tap <name>");
         if (action != "down" && action != "up" && action != "tap")
             return fail("unknown action \"" + action + "\"");
         if (what == "key") {
             auto k = KeyCodeFromName(name);
             if (!k) return fail("unknown key \"" + name + "\"");
-            if (action == "down") staging.PressKey(t, *k);
-            else if (action == "up") staging.ReleaseKey(t, *k);
-            else staging.TapKey(t, *k);
+            if (action == "down")
+                staging.PressKey(t, *k);
+            else if (action == "up")
+                staging.ReleaseKey(t, *k);
+            else
+                staging.TapKey(t, *k);
         } else if (what == "pad") {
             auto b = PadButtonFromName(name);
             if (!b) return fail("unknown pad button \"" + name + "\"");
@@ -114,9 +115,12 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
             if (action == "up") staging.ReleasePad(t, *b);
             if (action == "tap") staging.ReleasePad(t + kTapSeconds, *b);
         } else if (what == "button") {
-            if (action == "down") staging.PressButton(t, name);
-            else if (action == "up") staging.ReleaseButton(t, name);
-            else staging.TapButton(t, name);
+            if (action == "down")
+                staging.PressButton(t, name);
+            else if (action == "up")
+                staging.ReleaseButton(t, name);
+            else
+                staging.TapButton(t, name);
         } else {
             return fail("unknown event \"" + what + "\"");
         }

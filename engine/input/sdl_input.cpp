@@ -15,22 +15,40 @@ KeyCode KeyFromSdl(int k) {
     if (k >= SDLK_F1 && k <= SDLK_F12)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        default: return KeyCode::None;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -38,22 +56,53 @@ namespace {
 
 bool PadFromSdl(int b, PadButton* out) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: *out = PadButton::A; return true;
-        case SDL_CONTROLLER_BUTTON_B: *out = PadButton::B; return true;
-        case SDL_CONTROLLER_BUTTON_X: *out = PadButton::X; return true;
-        case SDL_CONTROLLER_BUTTON_Y: *out = PadButton::Y; return true;
-        case SDL_CONTROLLER_BUTTON_BACK: *out = PadButton::Back; return true;
-        case SDL_CONTROLLER_BUTTON_GUIDE: *out = PadButton::Guide; return true;
-        case SDL_CONTROLLER_BUTTON_START: *out = PadButton::Start; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: *out = PadButton::LeftStick; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: *out = PadButton::RightStick; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: *out = PadButton::LeftShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: *out = PadButton::RightShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: *out = PadButton::DPadUp; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: *out = PadButton::DPadDown; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: *out = PadButton::DPadLeft; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: *out = PadButton::DPadRight; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_A:
+            *out = PadButton::A;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            *out = PadButton::B;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            *out = PadButton::X;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            *out = PadButton::Y;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            *out = PadButton::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            *out = PadButton::Guide;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            *out = PadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            *out = PadButton::LeftStick;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            *out = PadButton::RightStick;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            *out = PadButton::LeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            *out = PadButton::RightShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            *out = PadButton::DPadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            *out = PadButton::DPadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            *out = PadButton::DPadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            *out = PadButton::DPadRight;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -83,10 +132,11 @@ bool SdlInputBridge::Handle(const SDL_Event& e, InputSystem& in, int w, int h) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
-            in.QueuePointer(e.type == SDL_MOUSEBUTTONDOWN ? InputSystem::kPointerDown
-                                                          : InputSystem::kPointerUp,
-                            flip(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return true;
+            in.QueuePointer(
+                e.type == SDL_MOUSEBUTTONDOWN ? InputSystem::kPointerDown : InputSystem::kPointerUp,
+                flip(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
@@ -101,7 +151,9 @@ bool SdlInputBridge::Handle(const SDL_Event& e, InputSystem& in, int w, int h) {
                                                 : InputSystem::kPointerMove;
             // Fingers get their own ids so two thumbs press two buttons.
             int id = 100 + static_cast<int>(e.tfinger.fingerId % 1000);
-            in.QueuePointer(kind, flip(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)), id);
+            in.QueuePointer(
+                kind,
+                flip(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)), id);
             return true;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -120,14 +172,17 @@ bool SdlInputBridge::Handle(const SDL_Event& e, InputSystem& in, int w, int h) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             PadButton b;
-            if (PadFromSdl(e.cbutton.button, &b)) in.QueuePad(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (PadFromSdl(e.cbutton.button, &b))
+                in.QueuePad(b, e.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
         }
         case SDL_CONTROLLERAXISMOTION: {
             float v = static_cast<float>(e.caxis.value) / 32767.0f;
             if (std::fabs(v) < 0.2f) v = 0;  // dead zone
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) in.SetPadAxis(InputSystem::kAxisLeftX, v);
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) in.SetPadAxis(InputSystem::kAxisLeftY, -v);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                in.SetPadAxis(InputSystem::kAxisLeftX, v);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                in.SetPadAxis(InputSystem::kAxisLeftY, -v);
             return true;
         }
         default:

@@ -15,6 +15,8 @@ void VirtualButton::OnPointerUp(Vector2) {
     if (auto* in = InputSystem::Current()) in->SetVirtualButton(buttonName, false);
 }
 
-void VirtualButton::OnDisable() { OnPointerUp({}); }
+void VirtualButton::OnDisable() {
+    OnPointerUp({});
+}
 
 }  // namespace eng

@@ -8,16 +8,23 @@
 
 namespace eng {
 
-void Camera::OnEnable() { RenderRegistry::Add(this); }
-void Camera::OnDisable() { RenderRegistry::Remove(this); }
-Camera::~Camera() { RenderRegistry::Remove(this); }
+void Camera::OnEnable() {
+    RenderRegistry::Add(this);
+}
+void Camera::OnDisable() {
+    RenderRegistry::Remove(this);
+}
+Camera::~Camera() {
+    RenderRegistry::Remove(this);
+}
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     World* w = World::Current();
     for (Camera* c : RenderRegistry::Cameras())
         if (c->isActiveAndEnabled() && (!w || &c->world() == w)) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
@@ -43,8 +50,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& p, float w, float h) const {
     Matrix4 vp = projectionMatrix(vh > 0 ? vw / vh : 1) * viewMatrix();
     Vector3 ndc = vp.MultiplyPoint(p);
     float ahead = Vector3::Dot(p - transform().position(), transform().forward());
-    return {w * viewport.x + (ndc.x * 0.5f + 0.5f) * vw, h * viewport.y + (ndc.y * 0.5f + 0.5f) * vh,
-            ahead};
+    return {w * viewport.x + (ndc.x * 0.5f + 0.5f) * vw,
+            h * viewport.y + (ndc.y * 0.5f + 0.5f) * vh, ahead};
 }
 
 }  // namespace eng

@@ -26,7 +26,7 @@ public:
     ViewportRect viewport;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor = Color::FromBytes(49, 77, 121);  // the clear colour
-    int cullingMask = -1;  // layers drawn (bit per layer)
+    int cullingMask = -1;                                   // layers drawn (bit per layer)
 
     // The enabled camera tagged "MainCamera"; without one, the enabled camera of lowest depth.
     static Camera* main();

@@ -65,7 +65,8 @@ void main() {
     if (uMode == 0) {
         float diffuse = max(dot(n, -uSunDir), 0.0);
         float h = n.y * 0.5 + 0.5;
-        vec3 ambient = uAmbient * mix(vec3(0.75), vec3(1.0), h) + mix(uSkyGround, uSkyTop, h) * 0.12;
+        vec3 ambient = uAmbient * mix(vec3(0.75), vec3(1.0), h) +
+                       mix(uSkyGround, uSkyTop, h) * 0.12;
         // A little wrap keeps faces turned from the sun from going flat.
         vColor.rgb = iColor.rgb * (ambient + uSunColor * (diffuse * 0.85 + 0.05));
     }
@@ -166,7 +167,8 @@ void main() {
     vec3 d = normalize(uForward + uRight * vNdc.x + uUp * vNdc.y);
     // Ease-out curves in place of powers: cheap per pixel, the same soft gradient.
     float up = clamp(d.y, 0.0, 1.0), down = clamp(-d.y, 0.0, 1.0);
-    vec3 col = d.y >= 0.0 ? mix(uHorizon, uTop, up * (2.0 - up)) : mix(uHorizon, uGround, down * (2.0 - down));
+    vec3 col = d.y >= 0.0 ? mix(uHorizon, uTop, up * (2.0 - up))
+                          : mix(uHorizon, uGround, down * (2.0 - down));
     float sun = max(dot(d, -uSunDir), 0.0);
     float s2 = sun * sun, s4 = s2 * s2, s12 = s4 * s4 * s4;
     col += uSunColor * (smoothstep(0.9986, 0.9993, sun) * 1.5 + s12 * 0.12);
@@ -219,12 +221,17 @@ struct Program {
     }
 };
 
-void Set3(Program& p, const char* n, const Vector3& v) { glUniform3f(p.U(n), v.x, v.y, v.z); }
-void Set3(Program& p, const char* n, const Color& c) { glUniform3f(p.U(n), c.r, c.g, c.b); }
+void Set3(Program& p, const char* n, const Vector3& v) {
+    glUniform3f(p.U(n), v.x, v.y, v.z);
+}
+void Set3(Program& p, const char* n, const Color& c) {
+    glUniform3f(p.U(n), c.r, c.g, c.b);
+}
 
 class GlBackend final : public RenderBackend {
 public:
-    GlBackend(SDL_Window* window, SDL_GLContext ctx, bool es) : window_(window), ctx_(ctx), es_(es) {}
+    GlBackend(SDL_Window* window, SDL_GLContext ctx, bool es)
+        : window_(window), ctx_(ctx), es_(es) {}
     ~GlBackend() override {
         SDL_GL_MakeCurrent(window_, ctx_);
         for (auto& [k, m] : meshes_) Release(m);
@@ -399,7 +406,8 @@ public:
                 // Normals go through the cofactor matrix so stretched pieces keep true normals.
                 Vector3 c0{r[0][0], r[1][0], r[2][0]}, c1{r[0][1], r[1][1], r[2][1]},
                     c2{r[0][2], r[1][2], r[2][2]};
-                Vector3 k0 = Vector3::Cross(c1, c2), k1 = Vector3::Cross(c2, c0), k2 = Vector3::Cross(c0, c1);
+                Vector3 k0 = Vector3::Cross(c1, c2), k1 = Vector3::Cross(c2, c0),
+                        k2 = Vector3::Cross(c0, c1);
                 uint8_t cr = Byte(inst.color.r), cg = Byte(inst.color.g), cb = Byte(inst.color.b);
                 uint32_t base = static_cast<uint32_t>(batchVertices_.size());
                 for (size_t i = 0; i < nv; ++i) {
@@ -408,10 +416,11 @@ public:
                     Vector3 wn = k0 * n.x + k1 * n.y + k2 * n.z;
                     float len = wn.magnitude();
                     if (len > 1e-12f) wn = wn / len;
-                    batchVertices_.push_back({r[0][0] * p.x + r[0][1] * p.y + r[0][2] * p.z + r[0][3],
-                                              r[1][0] * p.x + r[1][1] * p.y + r[1][2] * p.z + r[1][3],
-                                              r[2][0] * p.x + r[2][1] * p.y + r[2][2] * p.z + r[2][3],
-                                              wn.x, wn.y, wn.z, cr, cg, cb, 255});
+                    batchVertices_.push_back(
+                        {r[0][0] * p.x + r[0][1] * p.y + r[0][2] * p.z + r[0][3],
+                         r[1][0] * p.x + r[1][1] * p.y + r[1][2] * p.z + r[1][3],
+                         r[2][0] * p.x + r[2][1] * p.y + r[2][2] * p.z + r[2][3], wn.x, wn.y, wn.z,
+                         cr, cg, cb, 255});
                 }
                 for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
                     uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
@@ -426,9 +435,10 @@ public:
         if (batchIndices_.empty()) return;
         glBindVertexArray(batchVao_);
         glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
-        glBufferData(GL_ARRAY_BUFFER, batchVertices_.size() * sizeof(BatchVertex), batchVertices_.data(),
+        glBufferData(GL_ARRAY_BUFFER, batchVertices_.size() * sizeof(BatchVertex),
+                     batchVertices_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, batchIndices_.size() * 4, batchIndices_.data(),
                      GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, batchIndices_.size() * 4, batchIndices_.data(), GL_STREAM_DRAW);
         // Closed pieces wound clockwise from outside: their far sides need no rasterising.
         if (culled > 0) {
             glEnable(GL_CULL_FACE);
@@ -438,8 +448,8 @@ public:
             glDisable(GL_CULL_FACE);
         }
         if (batchIndices_.size() > culled)
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices_.size() - culled), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(culled * 4));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices_.size() - culled),
+                           GL_UNSIGNED_INT, reinterpret_cast<void*>(culled * 4));
         glBindVertexArray(0);
     }
 
@@ -569,7 +579,8 @@ private:
         std::vector<uint32_t> idx;
         idx.reserve(mesh.indices.size());
         for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-            if (mesh.indices[i] < mesh.vertices.size() && mesh.indices[i + 1] < mesh.vertices.size() &&
+            if (mesh.indices[i] < mesh.vertices.size() &&
+                mesh.indices[i + 1] < mesh.vertices.size() &&
                 mesh.indices[i + 2] < mesh.vertices.size())
                 idx.insert(idx.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
         glBindVertexArray(g.vao);

@@ -4,8 +4,14 @@
 
 namespace eng {
 
-void Light::OnEnable() { RenderRegistry::Add(this); }
-void Light::OnDisable() { RenderRegistry::Remove(this); }
-Light::~Light() { RenderRegistry::Remove(this); }
+void Light::OnEnable() {
+    RenderRegistry::Add(this);
+}
+void Light::OnDisable() {
+    RenderRegistry::Remove(this);
+}
+Light::~Light() {
+    RenderRegistry::Remove(this);
+}
 
 }  // namespace eng

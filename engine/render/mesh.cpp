@@ -36,7 +36,8 @@ void Mesh::BoundingSphere(Vector3* centre, float* radius) const {
         Bounds(&lo, &hi);
         sphereCentre_ = (lo + hi) * 0.5f;
         sphereRadius_ = 0;
-        for (auto& v : vertices) sphereRadius_ = std::max(sphereRadius_, Vector3::Distance(v, sphereCentre_));
+        for (auto& v : vertices)
+            sphereRadius_ = std::max(sphereRadius_, Vector3::Distance(v, sphereCentre_));
         sphereVersion_ = version_;
     }
     *centre = sphereCentre_;

@@ -4,8 +4,14 @@
 
 namespace eng {
 
-void MeshRenderer::OnEnable() { RenderRegistry::Add(this); }
-void MeshRenderer::OnDisable() { RenderRegistry::Remove(this); }
-MeshRenderer::~MeshRenderer() { RenderRegistry::Remove(this); }
+void MeshRenderer::OnEnable() {
+    RenderRegistry::Add(this);
+}
+void MeshRenderer::OnDisable() {
+    RenderRegistry::Remove(this);
+}
+MeshRenderer::~MeshRenderer() {
+    RenderRegistry::Remove(this);
+}
 
 }  // namespace eng

@@ -42,8 +42,10 @@ void Strip(Mesh& m, const std::vector<Vector3>& a, const std::vector<Vector3>& b
     }
     for (uint32_t i = 0; i + 1 < a.size(); ++i) {
         uint32_t a0 = base + 2 * i, b0 = a0 + 1, a1 = a0 + 2, b1 = a0 + 3;
-        if (flip) m.indices.insert(m.indices.end(), {a0, a1, b1, a0, b1, b0});
-        else m.indices.insert(m.indices.end(), {a0, b1, a1, a0, b0, b1});
+        if (flip)
+            m.indices.insert(m.indices.end(), {a0, a1, b1, a0, b1, b0});
+        else
+            m.indices.insert(m.indices.end(), {a0, b1, a1, a0, b0, b1});
     }
 }
 
@@ -146,8 +148,8 @@ MeshPtr QuarterPipe(float r, float w, int seg) {
         Tri(m, cornerL, left[i + 1], left[i]);
         Tri(m, cornerR, right[i], right[i + 1]);
     }
-    QuadFace(m, {-x, 0, r}, {x, 0, r}, {x, r, r}, {-x, r, r});    // back
-    QuadFace(m, {-x, 0, 0}, {x, 0, 0}, {x, 0, r}, {-x, 0, r});    // bottom
+    QuadFace(m, {-x, 0, r}, {x, 0, r}, {x, r, r}, {-x, r, r});  // back
+    QuadFace(m, {-x, 0, 0}, {x, 0, 0}, {x, 0, r}, {-x, 0, r});  // bottom
     return Finish(std::move(m));
 }
 
@@ -208,7 +210,8 @@ MeshPtr FromTriangles(std::vector<Vector3> vertices, std::vector<uint32_t> indic
         m.indices.insert(m.indices.end(), {indices[i], indices[i + 1], indices[i + 2]});
     }
     if (dropped)
-        LogWarning("Mesh: " + std::to_string(dropped) + " triangles with a vertex index out of range dropped");
+        LogWarning("Mesh: " + std::to_string(dropped) +
+                   " triangles with a vertex index out of range dropped");
     m.RecalculateNormals();
     return Finish(std::move(m), false);
 }

@@ -36,7 +36,7 @@ struct CameraDraw {
     int vx = 0, vy = 0, vw = 1, vh = 1;  // viewport, pixels
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color background;
-    RenderSettings look;  // as it stood when this camera rendered
+    RenderSettings look;             // as it stood when this camera rendered
     Vector3 sunDirection{0, -1, 0};  // the way the light travels
     Color sunColor;
     std::vector<InstanceGroup> opaque;

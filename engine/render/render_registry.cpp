@@ -33,16 +33,34 @@ std::vector<MeshRenderer*>& RendererList() {
     return list;
 }
 
-void Add(MeshRenderer* r) { RenderRegistryAddRenderer(r); }
-void Remove(MeshRenderer* r) { RenderRegistryRemoveRenderer(r); }
+void Add(MeshRenderer* r) {
+    RenderRegistryAddRenderer(r);
+}
+void Remove(MeshRenderer* r) {
+    RenderRegistryRemoveRenderer(r);
+}
 
-void Add(Camera* c) { AddTo(c); }
-void Remove(Camera* c) { RemoveFrom(c); }
-void Add(Light* l) { AddTo(l); }
-void Remove(Light* l) { RemoveFrom(l); }
-const std::vector<Camera*>& Cameras() { return List<Camera>(); }
-const std::vector<Light*>& Lights() { return List<Light>(); }
-const std::vector<MeshRenderer*>& Renderers() { return RendererList(); }
+void Add(Camera* c) {
+    AddTo(c);
+}
+void Remove(Camera* c) {
+    RemoveFrom(c);
+}
+void Add(Light* l) {
+    AddTo(l);
+}
+void Remove(Light* l) {
+    RemoveFrom(l);
+}
+const std::vector<Camera*>& Cameras() {
+    return List<Camera>();
+}
+const std::vector<Light*>& Lights() {
+    return List<Light>();
+}
+const std::vector<MeshRenderer*>& Renderers() {
+    return RendererList();
+}
 
 }  // namespace eng::RenderRegistry
 

@@ -38,7 +38,8 @@ RenderSystem::RenderSystem(RenderOptions options)
         width_ = 1280, height_ = 720;
     }
     if (!options_.headless) {
-        GlBackendOptions go{width_, height_, options_.title, options_.vsync, options_.hidden, false};
+        GlBackendOptions go{width_,         height_,         options_.title,
+                            options_.vsync, options_.hidden, false};
         std::string error;
         backend_ = CreateGlBackend(go, &window_, &error);
         if (!backend_) LogWarning("No window or GL context (" + error + "): rendering headless");
@@ -152,7 +153,8 @@ void SortNearFirst(InstanceGroup& g) {
     if (g.instances.size() < 2) return;
     std::vector<uint32_t> order(g.instances.size());
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return g.distances[a] < g.distances[b]; });
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return g.distances[a] < g.distances[b]; });
     std::vector<MeshInstance> sorted;
     sorted.reserve(order.size());
     for (uint32_t i : order) sorted.push_back(g.instances[i]);
@@ -181,7 +183,8 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
         d.vx = static_cast<int>(std::lround(std::clamp(v.x, 0.0f, 1.0f) * width_));
         d.vy = static_cast<int>(std::lround(std::clamp(v.y, 0.0f, 1.0f) * height_));
         d.vw = std::max(1, static_cast<int>(std::lround(std::clamp(v.width, 0.0f, 1.0f) * width_)));
-        d.vh = std::max(1, static_cast<int>(std::lround(std::clamp(v.height, 0.0f, 1.0f) * height_)));
+        d.vh =
+            std::max(1, static_cast<int>(std::lround(std::clamp(v.height, 0.0f, 1.0f) * height_)));
         d.aspect = static_cast<float>(d.vw) / static_cast<float>(d.vh);
         d.viewProjection = cam.projectionMatrix(d.aspect) * cam.viewMatrix();
         d.position = cam.transform().position();
@@ -228,8 +231,8 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
         planes[1] = side((d.forward + d.right * tx), d.up);
         planes[2] = side((d.forward - d.up * ty), d.right);
         planes[3] = side((d.forward + d.up * ty), d.right * -1.0f);
-        planes[4] = {d.forward * -1.0f,
-                     Vector3::Dot(d.forward, d.position) + std::max(cam.farClipPlane, cam.nearClipPlane)};
+        planes[4] = {d.forward * -1.0f, Vector3::Dot(d.forward, d.position) +
+                                            std::max(cam.farClipPlane, cam.nearClipPlane)};
     }
 
     // Group by mesh so each mesh is one instanced draw.
@@ -270,8 +273,9 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
         // Near to far within a group and small pieces before the big ground: what is in
         // front is drawn first, so hidden fragments fail the depth test before shading.
         for (auto& g : d.opaque) SortNearFirst(g);
-        std::stable_sort(d.opaque.begin(), d.opaque.end(),
-                         [](const InstanceGroup& a, const InstanceGroup& b) { return a.largest < b.largest; });
+        std::stable_sort(
+            d.opaque.begin(), d.opaque.end(),
+            [](const InstanceGroup& a, const InstanceGroup& b) { return a.largest < b.largest; });
         // See-through pieces far to near, so they blend over what is behind them.
         for (auto& g : d.transparent) {
             SortNearFirst(g);
@@ -295,13 +299,14 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
         if (fwd.sqrMagnitude() < 1e-6f) fwd = Vector3::forward();
         Quaternion rot = Quaternion::LookRotation(fwd, normal);
         d.blobs.emplace_back();
-        FillInstance(d.blobs.back(), point + normal * 0.03f, rot,
-                     {b->radius, 1, b->radius * 1.3f}, {0, 0, 0, b->opacity * fade});
+        FillInstance(d.blobs.back(), point + normal * 0.03f, rot, {b->radius, 1, b->radius * 1.3f},
+                     {0, 0, 0, b->opacity * fade});
     }
 
     // Particles as camera-facing quads, far ones first so they blend over each other.
     for (ParticleSystem* ps : world->FindObjectsOfType<ParticleSystem>()) {
-        if (!ps->isActiveAndEnabled() || !((cam.cullingMask >> ps->gameObject().layer()) & 1)) continue;
+        if (!ps->isActiveAndEnabled() || !((cam.cullingMask >> ps->gameObject().layer()) & 1))
+            continue;
         frame_.particles += static_cast<int>(ps->particles().size());
         if (!build) continue;
         for (const Particle& p : ps->particles()) {
@@ -318,10 +323,12 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
     }
     if (build && d.particles.size() > 1) {
         auto depth = [&](const MeshInstance& m) {
-            return Vector3::Dot(Vector3{m.row[0][3], m.row[1][3], m.row[2][3]} - d.position, d.forward);
+            return Vector3::Dot(Vector3{m.row[0][3], m.row[1][3], m.row[2][3]} - d.position,
+                                d.forward);
         };
-        std::sort(d.particles.begin(), d.particles.end(),
-                  [&](const MeshInstance& a, const MeshInstance& b) { return depth(a) > depth(b); });
+        std::sort(
+            d.particles.begin(), d.particles.end(),
+            [&](const MeshInstance& a, const MeshInstance& b) { return depth(a) > depth(b); });
     }
 
     if (build) backend_->DrawCamera(d);

@@ -43,7 +43,9 @@ struct FrameRecord {
     int particles = 0;  // live particles of enabled effects, summed over the cameras
     UiDrawList ui;
     // The last camera that rendered, or nullptr.
-    const CameraRenderRecord* lastCamera() const { return cameras.empty() ? nullptr : &cameras.back(); }
+    const CameraRenderRecord* lastCamera() const {
+        return cameras.empty() ? nullptr : &cameras.back();
+    }
 };
 
 class RenderSystem : public EngineSystem {

@@ -43,14 +43,21 @@ int RunWindowed(Engine& engine, const WindowRunOptions& o) {
             if (e.type == SDL_QUIT) running = false;
             if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetFocus(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        engine.SetFocus(true);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         engine.SetFocus(false);
                         if (input) input->QueueReleaseAll();
                         break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: rs->SetSize(e.window.data1, e.window.data2); break;
-                    case SDL_WINDOWEVENT_CLOSE: running = false; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        rs->SetSize(e.window.data1, e.window.data2);
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        running = false;
+                        break;
+                    default:
+                        break;
                 }
             }
             if (input) bridge.Handle(e, *input, rs->width(), rs->height());
@@ -74,7 +81,8 @@ int RunWindowed(Engine& engine, const WindowRunOptions& o) {
         int fps = engine.platform().TargetFrameRate();
         if (fps > 0) {
             double frame = 1.0 / fps;
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(freq);
+            double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(freq);
             if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
         }
     }

@@ -70,8 +70,9 @@ Font::Font() : atlas_(static_cast<size_t>(kAtlasWidth) * kAtlasHeight, 0) {
                                      kAtlasWidth, half - 4, kFirst, kCount, baked.data());
         if (r == 0) return false;
         for (int k = 0; k < kCount; ++k)
-            out[k] = {baked[k].x0, baked[k].y0 + rowOffset, baked[k].x1, baked[k].y1 + rowOffset,
-                      baked[k].xoff, baked[k].yoff, baked[k].xadvance};
+            out[k] = {
+                baked[k].x0,   baked[k].y0 + rowOffset, baked[k].x1,      baked[k].y1 + rowOffset,
+                baked[k].xoff, baked[k].yoff,           baked[k].xadvance};
         return true;
     };
     loaded_ = bake(regularFile, 0, regular_) && bake(boldFile, half, bold_);

@@ -28,8 +28,8 @@ public:
     bool loaded() const { return loaded_; }
     // Glyph of a code point at kBakeSize; code points outside Latin-1 come out as '?'.
     GlyphQuad Glyph(uint32_t codePoint, bool bold) const;
-    float ascent() const { return ascent_; }   // above the baseline at kBakeSize
-    float descent() const { return descent_; } // below the baseline (positive) at kBakeSize
+    float ascent() const { return ascent_; }    // above the baseline at kBakeSize
+    float descent() const { return descent_; }  // below the baseline (positive) at kBakeSize
     // One-channel coverage, kAtlasWidth x kAtlasHeight. A solid white texel sits at
     // whiteTexel() so untextured quads share the atlas.
     const std::vector<uint8_t>& atlas() const { return atlas_; }

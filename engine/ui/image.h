@@ -13,7 +13,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
 public:
-    std::string sprite;  // a picture registered with the sprite library; empty: solid colour
+    std::string sprite;       // a picture registered with the sprite library; empty: solid colour
     float fillAmount = 1.0f;  // 0..1 of the picture shown
     FillMethod fillMethod = FillMethod::Horizontal;
     // Horizontal: fill from the left (false: from the right). Radial: start at the top and go

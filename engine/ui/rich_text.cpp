@@ -41,11 +41,16 @@ std::optional<Tag> ReadTag(std::string_view text, size_t pos) {
     if (!body.empty() && body[0] == '/') {
         tag.closing = true;
         std::string name = Lower(body.substr(1));
-        if (name == "size") tag.kind = TagKind::Size;
-        else if (name == "color") tag.kind = TagKind::Color;
-        else if (name == "b") tag.kind = TagKind::Bold;
-        else if (name == "i") tag.kind = TagKind::Italic;
-        else return std::nullopt;
+        if (name == "size")
+            tag.kind = TagKind::Size;
+        else if (name == "color")
+            tag.kind = TagKind::Color;
+        else if (name == "b")
+            tag.kind = TagKind::Bold;
+        else if (name == "i")
+            tag.kind = TagKind::Italic;
+        else
+            return std::nullopt;
         return tag;
     }
     std::string lower = Lower(body);
@@ -133,7 +138,9 @@ void Walk(std::string_view text, float baseSize, const Color& baseColor, OnText 
     flush(text.size());
 }
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 size_t CodePoints(std::string_view s) {
     size_t n = 0;
@@ -162,16 +169,26 @@ bool ParseMarkupColor(std::string_view value, Color* out) {
         Color color;
     };
     static const Named kNamed[] = {
-        {"red", Color(1, 0, 0)},          {"green", Color::FromBytes(0, 128, 0)},
-        {"blue", Color(0, 0, 1)},         {"white", Color(1, 1, 1)},
-        {"black", Color(0, 0, 0)},        {"yellow", Color::FromBytes(255, 255, 0)},
-        {"cyan", Color(0, 1, 1)},         {"aqua", Color(0, 1, 1)},
-        {"magenta", Color(1, 0, 1)},      {"grey", Color::FromBytes(128, 128, 128)},
-        {"gray", Color::FromBytes(128, 128, 128)}, {"orange", Color::FromBytes(255, 165, 0)},
-        {"purple", Color::FromBytes(128, 0, 128)}, {"brown", Color::FromBytes(165, 42, 42)},
-        {"lime", Color(0, 1, 0)},         {"navy", Color::FromBytes(0, 0, 128)},
-        {"silver", Color::FromBytes(192, 192, 192)}, {"maroon", Color::FromBytes(128, 0, 0)},
-        {"olive", Color::FromBytes(128, 128, 0)}, {"teal", Color::FromBytes(0, 128, 128)},
+        {"red", Color(1, 0, 0)},
+        {"green", Color::FromBytes(0, 128, 0)},
+        {"blue", Color(0, 0, 1)},
+        {"white", Color(1, 1, 1)},
+        {"black", Color(0, 0, 0)},
+        {"yellow", Color::FromBytes(255, 255, 0)},
+        {"cyan", Color(0, 1, 1)},
+        {"aqua", Color(0, 1, 1)},
+        {"magenta", Color(1, 0, 1)},
+        {"grey", Color::FromBytes(128, 128, 128)},
+        {"gray", Color::FromBytes(128, 128, 128)},
+        {"orange", Color::FromBytes(255, 165, 0)},
+        {"purple", Color::FromBytes(128, 0, 128)},
+        {"brown", Color::FromBytes(165, 42, 42)},
+        {"lime", Color(0, 1, 0)},
+        {"navy", Color::FromBytes(0, 0, 128)},
+        {"silver", Color::FromBytes(192, 192, 192)},
+        {"maroon", Color::FromBytes(128, 0, 0)},
+        {"olive", Color::FromBytes(128, 128, 0)},
+        {"teal", Color::FromBytes(0, 128, 128)},
     };
     std::string lower = Lower(value);
     for (auto& n : kNamed)
@@ -204,7 +221,9 @@ std::string StripRichText(std::string_view text) {
     return out;
 }
 
-size_t VisibleCharacterCount(std::string_view text) { return CodePoints(StripRichText(text)); }
+size_t VisibleCharacterCount(std::string_view text) {
+    return CodePoints(StripRichText(text));
+}
 
 std::string RichTextPrefix(std::string_view text, size_t count) {
     std::string out;

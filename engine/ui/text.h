@@ -11,9 +11,15 @@
 namespace eng {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 enum class FontStyle { Normal, Bold };
@@ -28,8 +34,8 @@ struct PlacedGlyph {
 
 struct TextLayout {
     std::vector<PlacedGlyph> glyphs;  // spaces are left out
-    float width = 0;   // widest line, canvas units
-    float height = 0;  // all lines
+    float width = 0;                  // widest line, canvas units
+    float height = 0;                 // all lines
     int lines = 0;
 };
 

@@ -17,9 +17,13 @@
 namespace eng {
 namespace {
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
 
-Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Mul(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 class Builder {
 public:
@@ -59,8 +63,7 @@ private:
             if (auto* img = dynamic_cast<Image*>(g)) DrawImage(*img, screenRect, c);
             if (auto* txt = dynamic_cast<Text*>(g)) DrawText(*txt, local, toScreen, c);
         }
-        for (GameObject* child : go.transform().children())
-            Node(*child, local, toScreen, false);
+        for (GameObject* child : go.transform().children()) Node(*child, local, toScreen, false);
     }
 
     // A toggle whose check mark is this object hides it while off.
@@ -123,17 +126,21 @@ private:
         }
         float fx0 = 0, fx1 = 1, fy0 = 0, fy1 = 1;
         if (img.fillMethod == FillMethod::Horizontal) {
-            if (img.fillOrigin) fx1 = fill;
-            else fx0 = 1 - fill;
+            if (img.fillOrigin)
+                fx1 = fill;
+            else
+                fx0 = 1 - fill;
         } else if (img.fillMethod == FillMethod::Vertical) {
-            if (img.fillOrigin) fy1 = fill;
-            else fy0 = 1 - fill;
+            if (img.fillOrigin)
+                fy1 = fill;
+            else
+                fy0 = 1 - fill;
         }
         float u0, v0, u1, v1;
         uv(fx0, fy0, u0, v0);
         uv(fx1, fy1, u1, v1);
-        Quad({r.x + r.width * fx0, r.y + r.height * fy0}, {r.x + r.width * fx1, r.y + r.height * fy1},
-             u0, v0, u1, v1, c);
+        Quad({r.x + r.width * fx0, r.y + r.height * fy0},
+             {r.x + r.width * fx1, r.y + r.height * fy1}, u0, v0, u1, v1, c);
     }
 
     template <class UV>
@@ -197,8 +204,8 @@ private:
 
 }  // namespace
 
-void BuildUiDrawList(World& world, Vector2 screenSize, const UiSelectionState& state,
-                     bool geometry, UiDrawList& out) {
+void BuildUiDrawList(World& world, Vector2 screenSize, const UiSelectionState& state, bool geometry,
+                     UiDrawList& out) {
     out.Clear();
     std::vector<Canvas*> canvases;
     for (Canvas* c : world.FindObjectsOfType<Canvas>())

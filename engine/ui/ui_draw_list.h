@@ -32,8 +32,8 @@ struct UiBatch {
 struct UiDrawItem {
     Ref<GameObject> object;
     Ref<Graphic> graphic;
-    UiRect rect;   // screen pixels, y up
-    Color color;   // after the selection tint
+    UiRect rect;  // screen pixels, y up
+    Color color;  // after the selection tint
     int canvasOrder = 0;
 };
 
@@ -55,7 +55,7 @@ struct UiSelectionState {
 
 // Walks every active canvas, lowest sorting order first, each in depth-first order, and
 // adds its visible widgets. With geometry false only the items are filled (hit testing).
-void BuildUiDrawList(World& world, Vector2 screenSize, const UiSelectionState& state,
-                     bool geometry, UiDrawList& out);
+void BuildUiDrawList(World& world, Vector2 screenSize, const UiSelectionState& state, bool geometry,
+                     UiDrawList& out);
 
 }  // namespace eng

@@ -14,7 +14,9 @@
 
 namespace eng {
 
-World& UiEvents::world() const { return world_ ? *world_ : *World::Current(); }
+World& UiEvents::world() const {
+    return world_ ? *world_ : *World::Current();
+}
 
 GameObject* UiEvents::HitTest(Vector2 p) {
     BuildUiDrawList(world(), screenSize, {}, false, scratch_);
@@ -117,7 +119,8 @@ void UiEvents::Navigate(int dx, int dy) {
     for (Selectable* s : candidates) {
         if (s == curSel) continue;
         Vector2 c = s->GetComponent<RectTransform>()->ScreenRect(screenSize).center();
-        float along = (c.x - from.x) * static_cast<float>(dx) + (c.y - from.y) * static_cast<float>(dy);
+        float along =
+            (c.x - from.x) * static_cast<float>(dx) + (c.y - from.y) * static_cast<float>(dy);
         if (along <= 0.5f) continue;
         float across = std::fabs((c.x - from.x) * static_cast<float>(dy)) +
                        std::fabs((c.y - from.y) * static_cast<float>(dx));

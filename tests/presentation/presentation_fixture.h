@@ -20,8 +20,9 @@ namespace presentation {
 
 inline std::filesystem::path FreshDir(const std::string& tag) {
     static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("skv-pres-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("skv-pres-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -43,7 +44,8 @@ protected:
         engine_ = std::make_unique<eng::Engine>(Options(FreshDir("t")));
         input_ = &engine_->AddSystem<eng::InputSystem>();
         render_ = &engine_->AddSystem<eng::RenderSystem>(ro);
-        engine_->scenes().SetBuildEntry(0, "Test", [build](eng::SceneBuild& b) { build(b.world()); });
+        engine_->scenes().SetBuildEntry(0, "Test",
+                                        [build](eng::SceneBuild& b) { build(b.world()); });
         engine_->scenes().LoadImmediately(0);
     }
     void Frame() { engine_->Step(1.0 / 60); }

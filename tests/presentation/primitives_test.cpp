@@ -27,7 +27,8 @@ TEST_P(GeneratedPieces, WindingAgreesWithNormalsAndSolidsAreClosed) {
     int disagree = 0;
     for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
         uint32_t a = m->indices[i], b = m->indices[i + 1], c = m->indices[i + 2];
-        Vector3 face = Vector3::Cross(m->vertices[b] - m->vertices[a], m->vertices[c] - m->vertices[a]);
+        Vector3 face =
+            Vector3::Cross(m->vertices[b] - m->vertices[a], m->vertices[c] - m->vertices[a]);
         if (face.magnitude() < 1e-7f) continue;  // a sliver at a pole
         areaSum += face;
         Vector3 n = m->normals[a] + m->normals[b] + m->normals[c];
@@ -43,19 +44,29 @@ TEST_P(GeneratedPieces, WindingAgreesWithNormalsAndSolidsAreClosed) {
 INSTANTIATE_TEST_SUITE_P(
     Table, GeneratedPieces,
     ::testing::Values(
-        PrimitiveCase{"box", [] { return eng::Primitives::Box({2, 1, 4}); }, true},
-        PrimitiveCase{"wedge", [] { return eng::Primitives::Wedge({6, 2, 8}); }, true},
+        PrimitiveCase{"box",
+                      [] {
+                          return eng::Primitives::Box({2, 1, 4});
+                      },
+                      true},
+        PrimitiveCase{"wedge",
+                      [] {
+                          return eng::Primitives::Wedge({6, 2, 8});
+                      },
+                      true},
         PrimitiveCase{"cylinder", [] { return eng::Primitives::Cylinder(1, 3, 8); }, true},
         PrimitiveCase{"sphere", [] { return eng::Primitives::Sphere(1, 12, 8); }, true},
         PrimitiveCase{"quarterPipe", [] { return eng::Primitives::QuarterPipe(5, 8, 12); }, true},
         PrimitiveCase{"plane", [] { return eng::Primitives::Plane(10, 10); }, false},
-        PrimitiveCase{"loop", [] { return eng::Primitives::LoopSegment(8, 4, 0, 360, 48, 5, 0.3f); }, false},
-        PrimitiveCase{"loopQuarter", [] { return eng::Primitives::LoopSegment(8, 4, 90, 180, 12, 5, 0.3f); },
+        PrimitiveCase{
+            "loop", [] { return eng::Primitives::LoopSegment(8, 4, 0, 360, 48, 5, 0.3f); }, false},
+        PrimitiveCase{"loopQuarter",
+                      [] { return eng::Primitives::LoopSegment(8, 4, 90, 180, 12, 5, 0.3f); },
                       false},
         PrimitiveCase{"contentTriangles",
                       [] {
-                          return eng::Primitives::FromTriangles({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0, 1}},
-                                                                {0, 1, 2, 2, 1, 3});
+                          return eng::Primitives::FromTriangles(
+                              {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0, 1}}, {0, 1, 2, 2, 1, 3});
                       },
                       false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -81,7 +92,8 @@ TEST(GeneratedPieces, LoopBandFacesItsCentreAndDriftsSideways) {
 }
 
 TEST(GeneratedPieces, ContentTrianglesWithBadIndicesAreDropped) {
-    MeshPtr m = eng::Primitives::FromTriangles({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2, 0, 1, 9, 1, 2});
+    MeshPtr m =
+        eng::Primitives::FromTriangles({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 2, 0, 1, 9, 1, 2});
     EXPECT_EQ(m->indices, (std::vector<uint32_t>{0, 1, 2}));
     EXPECT_NEAR(m->normals[0].y, 1, 1e-5) << "clockwise from above faces up";
 }

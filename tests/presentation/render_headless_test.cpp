@@ -62,8 +62,9 @@ TEST_F(Presentation, RenderHooksRunAroundEveryCameraUntilRemoved) {
         MakeCamera(w, "A", 0);
     });
     std::vector<std::string> calls;
-    int id = render_->AddCameraHooks([&](Camera& c) { calls.push_back("before " + c.gameObject().name); },
-                                     [&](Camera& c) { calls.push_back("after " + c.gameObject().name); });
+    int id = render_->AddCameraHooks(
+        [&](Camera& c) { calls.push_back("before " + c.gameObject().name); },
+        [&](Camera& c) { calls.push_back("after " + c.gameObject().name); });
     Frame();
     EXPECT_EQ(calls, (std::vector<std::string>{"before A", "after A", "before B", "after B"}));
     calls.clear();
@@ -87,10 +88,8 @@ TEST_F(Presentation, WorldPointsLandWhereTheCameraSeesThem) {
     });
     const float a = 1280.0f / 720.0f;
     const ProjectCase cases[] = {
-        {{0, 0, 10}, {640, 360, 10}},
-        {{10 * a, 0, 10}, {1280, 360, 10}},
-        {{-10 * a, 0, 10}, {0, 360, 10}},
-        {{0, 10, 10}, {640, 720, 10}},
+        {{0, 0, 10}, {640, 360, 10}},     {{10 * a, 0, 10}, {1280, 360, 10}},
+        {{-10 * a, 0, 10}, {0, 360, 10}}, {{0, 10, 10}, {640, 720, 10}},
         {{0, -5, 10}, {640, 180, 10}},
     };
     for (const auto& c : cases) {
@@ -247,25 +246,73 @@ TEST_P(RectLayout, PlacesWidgetsByAnchorsPivotAndScale) {
     EXPECT_NEAR(r.height, c.expected.height, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RectLayout,
-    ::testing::Values(
-        LayoutCase{"centred", {1280, 720}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {.5f, .5f}, {1, 1, 1},
-                   {590, 335, 100, 50}},
-        LayoutCase{"bottomLeftCorner", {1280, 720}, {0, 0}, {0, 0}, {20, 10}, {100, 50}, {0, 0}, {1, 1, 1},
-                   {20, 10, 100, 50}},
-        LayoutCase{"topRightPivot", {1280, 720}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {1, 1}, {1, 1, 1},
-                   {1170, 660, 100, 50}},
-        LayoutCase{"stretchWithMargins", {1280, 720}, {0, 0}, {1, 1}, {0, 0}, {-40, -20}, {.5f, .5f}, {1, 1, 1},
-                   {20, 10, 1240, 700}},
-        LayoutCase{"scaledAboutPivot", {1280, 720}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {.5f, .5f},
-                   {2, 2, 1}, {540, 310, 200, 100}},
-        LayoutCase{"doubleScreen", {2560, 1440}, {0, 0}, {0, 0}, {20, 10}, {100, 50}, {0, 0}, {1, 1, 1},
-                   {40, 20, 200, 100}},
-        // A narrower screen: scale = sqrt((640/1280) * (720/720)) with half width, half height match.
-        LayoutCase{"narrowScreenMatchesBoth", {640, 720}, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0}, {1, 1, 1},
-                   {0, 0, 70.7107f, 70.7107f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RectLayout,
+                         ::testing::Values(LayoutCase{"centred",
+                                                      {1280, 720},
+                                                      {.5f, .5f},
+                                                      {.5f, .5f},
+                                                      {0, 0},
+                                                      {100, 50},
+                                                      {.5f, .5f},
+                                                      {1, 1, 1},
+                                                      {590, 335, 100, 50}},
+                                           LayoutCase{"bottomLeftCorner",
+                                                      {1280, 720},
+                                                      {0, 0},
+                                                      {0, 0},
+                                                      {20, 10},
+                                                      {100, 50},
+                                                      {0, 0},
+                                                      {1, 1, 1},
+                                                      {20, 10, 100, 50}},
+                                           LayoutCase{"topRightPivot",
+                                                      {1280, 720},
+                                                      {1, 1},
+                                                      {1, 1},
+                                                      {-10, -10},
+                                                      {100, 50},
+                                                      {1, 1},
+                                                      {1, 1, 1},
+                                                      {1170, 660, 100, 50}},
+                                           LayoutCase{"stretchWithMargins",
+                                                      {1280, 720},
+                                                      {0, 0},
+                                                      {1, 1},
+                                                      {0, 0},
+                                                      {-40, -20},
+                                                      {.5f, .5f},
+                                                      {1, 1, 1},
+                                                      {20, 10, 1240, 700}},
+                                           LayoutCase{"scaledAboutPivot",
+                                                      {1280, 720},
+                                                      {.5f, .5f},
+                                                      {.5f, .5f},
+                                                      {0, 0},
+                                                      {100, 50},
+                                                      {.5f, .5f},
+                                                      {2, 2, 1},
+                                                      {540, 310, 200, 100}},
+                                           LayoutCase{"doubleScreen",
+                                                      {2560, 1440},
+                                                      {0, 0},
+                                                      {0, 0},
+                                                      {20, 10},
+                                                      {100, 50},
+                                                      {0, 0},
+                                                      {1, 1, 1},
+                                                      {40, 20, 200, 100}},
+                                           // A narrower screen: scale = sqrt((640/1280) *
+                                           // (720/720)) with half width, half height match.
+                                           LayoutCase{"narrowScreenMatchesBoth",
+                                                      {640, 720},
+                                                      {0, 0},
+                                                      {0, 0},
+                                                      {0, 0},
+                                                      {100, 100},
+                                                      {0, 0},
+                                                      {1, 1, 1},
+                                                      {0, 0, 70.7107f, 70.7107f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Presentation, FillAmountCutsHorizontalAndRadialImages) {
     eng::Image* img = nullptr;

@@ -36,15 +36,19 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RichTextParse,
     ::testing::Values(
         ParseCase{"plain", "120", {R("120", 30, kBase)}},
-        ParseCase{"speedometer", "87 <size=48>kmph</size>", {R("87 ", 30, kBase), R("kmph", 48, kBase)}},
+        ParseCase{
+            "speedometer", "87 <size=48>kmph</size>", {R("87 ", 30, kBase), R("kmph", 48, kBase)}},
         ParseCase{"namedColour",
                   "WATCH <color=red>3</color> VIDEOS\nTO UNLOCK",
                   {R("WATCH ", 30, kBase), R("3", 30, kRed), R(" VIDEOS\nTO UNLOCK", 30, kBase)}},
-        ParseCase{"hexColourWithAlpha", "<color=#00FF0080>go</color>",
+        ParseCase{"hexColourWithAlpha",
+                  "<color=#00FF0080>go</color>",
                   {R("go", 30, Color::FromBytes(0, 255, 0, 128))}},
         ParseCase{"quotedValue", "<color=\"#FF0000\">x</color>", {R("x", 30, kRed)}},
-        ParseCase{"bold", "a<b>b</b>c", {R("a", 30, kBase), R("b", 30, kBase, true), R("c", 30, kBase)}},
-        ParseCase{"nested", "<b><size=10>x</size>y</b>",
+        ParseCase{
+            "bold", "a<b>b</b>c", {R("a", 30, kBase), R("b", 30, kBase, true), R("c", 30, kBase)}},
+        ParseCase{"nested",
+                  "<b><size=10>x</size>y</b>",
                   {R("x", 10, kBase, true), R("y", 30, kBase, true)}},
         ParseCase{"unclosedRunsToEnd", "<size=20>big", {R("big", 20, kBase)}},
         ParseCase{"strayLessThan", "a < b", {R("a < b", 30, kBase)}},
@@ -78,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PrefixCase{"ab<color=red>cd</color>e", 2, "ab"},
                       PrefixCase{"<b>ab</b>cd", 3, "<b>ab</b>c"},
                       PrefixCase{"<size=48>x<b>yz</b></size>", 2, "<size=48>x<b>y</b></size>"},
-                      PrefixCase{"a < b", 3, "a <"},
-                      PrefixCase{"h\xC3\xA9llo", 2, "h\xC3\xA9"}),
+                      PrefixCase{"a < b", 3, "a <"}, PrefixCase{"h\xC3\xA9llo", 2, "h\xC3\xA9"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(RichText, VisibleCountIgnoresMarkupAndCountsCodePoints) {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/core/world.h"
 #include "engine/anim/particle_system.h"
+#include "engine/core/world.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -39,16 +39,21 @@ inline void BuildStuntScene(eng::World& w) {
     sun->transform().SetRotation(eng::Quaternion::Euler(50, 30, 0));
     sun->AddComponent<eng::Light>();
 
-    AddMesh(w, "Ground", eng::Primitives::Plane(400, 400), {0, 0, 0}, eng::Color::FromBytes(96, 160, 80));
-    AddMesh(w, "Ramp", eng::Primitives::Wedge({6, 2, 8}), {-6, 1, 10}, eng::Color::FromBytes(230, 140, 40));
-    AddMesh(w, "Pipe", eng::Primitives::QuarterPipe(5, 8, 12), {10, 0, 14}, eng::Color::FromBytes(200, 200, 210));
+    AddMesh(w, "Ground", eng::Primitives::Plane(400, 400), {0, 0, 0},
+            eng::Color::FromBytes(96, 160, 80));
+    AddMesh(w, "Ramp", eng::Primitives::Wedge({6, 2, 8}), {-6, 1, 10},
+            eng::Color::FromBytes(230, 140, 40));
+    AddMesh(w, "Pipe", eng::Primitives::QuarterPipe(5, 8, 12), {10, 0, 14},
+            eng::Color::FromBytes(200, 200, 210));
     AddMesh(w, "Loop", eng::Primitives::LoopSegment(7, 4, 0, 360, 48, 5), {0, 0, 40},
             eng::Color::FromBytes(220, 60, 60));
     for (int i = 0; i < 6; ++i)
         AddMesh(w, "Crate" + std::to_string(i), eng::Primitives::Box({2, 2, 2}),
                 {-14.0f + 5 * i, 1, 24}, eng::Color::FromBytes(70, 110, 200));
-    AddMesh(w, "Tree", eng::Primitives::Cylinder(1.5f, 5, 8), {14, 2.5f, 30}, eng::Color::FromBytes(40, 120, 60));
-    auto* car = AddMesh(w, "Car", eng::Primitives::Box({2, 1, 4}), {0, 1.2f, 0}, eng::Color::FromBytes(250, 210, 40));
+    AddMesh(w, "Tree", eng::Primitives::Cylinder(1.5f, 5, 8), {14, 2.5f, 30},
+            eng::Color::FromBytes(40, 120, 60));
+    auto* car = AddMesh(w, "Car", eng::Primitives::Box({2, 1, 4}), {0, 1.2f, 0},
+                        eng::Color::FromBytes(250, 210, 40));
     AddMesh(w, "Ball", eng::Primitives::Sphere(1, 16, 10), {4, 1, 4}, eng::Color::white());
     car->gameObject().AddComponent<eng::BlobShadow>()->fallbackHeight = 1.2f;
     auto* fx = w.Create("Exhaust");
@@ -89,7 +94,8 @@ inline void BuildStuntScene(eng::World& w) {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             bool on = (x + y) % 2 == 0;
-            badge.rgba.insert(badge.rgba.end(), {uint8_t(on ? 255 : 20), uint8_t(on ? 60 : 20), uint8_t(on ? 200 : 20), 255});
+            badge.rgba.insert(badge.rgba.end(), {uint8_t(on ? 255 : 20), uint8_t(on ? 60 : 20),
+                                                 uint8_t(on ? 200 : 20), 255});
         }
     eng::SpriteLibrary::Shared().Register("checker", std::move(badge));
     auto* icon = w.Create("Badge", &canvasGo->transform());

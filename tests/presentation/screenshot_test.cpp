@@ -78,7 +78,8 @@ TEST_F(Screenshot, WindowedRunWritesTheFrameAtTheAskedMoment) {
     ro.height = h;
     auto& rs = engine.AddSystem<eng::RenderSystem>(ro);
     if (!rs.hasContext()) GTEST_SKIP() << "no GL context can be created on this machine";
-    engine.scenes().SetBuildEntry(0, "Stunt", [](eng::SceneBuild& b) { BuildStuntScene(b.world()); });
+    engine.scenes().SetBuildEntry(0, "Stunt",
+                                  [](eng::SceneBuild& b) { BuildStuntScene(b.world()); });
     engine.scenes().LoadImmediately(0);
     eng::WindowRunOptions wo;
     wo.screenshot = dir_ / "shot.png";
@@ -99,7 +100,8 @@ TEST_F(Screenshot, HeadlessRunRendersTheAskedFrameOffscreen) {
     ro.width = w;
     ro.height = h;
     auto& rs = engine.AddSystem<eng::RenderSystem>(ro);
-    engine.scenes().SetBuildEntry(0, "Stunt", [](eng::SceneBuild& b) { BuildStuntScene(b.world()); });
+    engine.scenes().SetBuildEntry(0, "Stunt",
+                                  [](eng::SceneBuild& b) { BuildStuntScene(b.world()); });
     engine.scenes().LoadImmediately(0);
     engine.Step(1.0 / 60);
     EXPECT_FALSE(rs.hasContext()) << "headless draws nothing until a screenshot is asked for";
@@ -129,7 +131,8 @@ TEST_F(Screenshot, FogAndSkySettingsShowInTheFrame) {
         cam->transform().SetPosition({0, 2, 0});
         cam->AddComponent<eng::Camera>();
         b.world().Create("Sun")->AddComponent<eng::Light>();
-        AddMesh(b.world(), "Ground", eng::Primitives::Plane(2000, 2000), {0, 0, 0}, eng::Color(0, 0.6f, 0));
+        AddMesh(b.world(), "Ground", eng::Primitives::Plane(2000, 2000), {0, 0, 0},
+                eng::Color(0, 0.6f, 0));
     });
     engine.scenes().LoadImmediately(0);
     struct Look {
@@ -165,7 +168,8 @@ TEST_F(Screenshot, FogAndSkySettingsShowInTheFrame) {
         }
         // The top row leans to the sky's top colour: channels it has beat those it lacks.
         uint32_t top = pic.at(w / 2, 0);
-        int ch[3] = {static_cast<int>(top >> 16), static_cast<int>((top >> 8) & 0xFF), static_cast<int>(top & 0xFF)};
+        int ch[3] = {static_cast<int>(top >> 16), static_cast<int>((top >> 8) & 0xFF),
+                     static_cast<int>(top & 0xFF)};
         float want[3] = {look.skyTop.r, look.skyTop.g, look.skyTop.b};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)

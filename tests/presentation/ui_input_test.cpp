@@ -107,9 +107,9 @@ struct Phase {
 TEST_F(Presentation, VirtualButtonPressedHeldReleasedSequence) {
     Build([](eng::World&) {});
     const Phase phases[] = {
-        {"", false, false, false},     {"down", true, true, false}, {"", false, true, false},
-        {"down", false, true, false},  {"up", false, false, true},  {"", false, false, false},
-        {"up", false, false, false},   {"tap", true, false, true},  {"", false, false, false},
+        {"", false, false, false},    {"down", true, true, false}, {"", false, true, false},
+        {"down", false, true, false}, {"up", false, false, true},  {"", false, false, false},
+        {"up", false, false, false},  {"tap", true, false, true},  {"", false, false, false},
     };
     int frame = 0;
     for (const Phase& p : phases) {
@@ -177,8 +177,10 @@ TEST_P(NamedInputs, FollowTheirKeysAndPadButtons) {
     const NamedCase& c = GetParam();
     Build([](eng::World&) {});
     auto press = [&](bool down) {
-        if (c.isKey) input_->QueueKey(c.key, down);
-        else input_->QueuePad(c.pad, down);
+        if (c.isKey)
+            input_->QueueKey(c.key, down);
+        else
+            input_->QueuePad(c.pad, down);
     };
     press(true);
     Frame();
@@ -327,7 +329,8 @@ TEST_F(Presentation, ToggleGroupKeepsOneOnAndRunsChangeActions) {
             tog->isOn = i == 0;
             tog->SetGroup(group);
             std::string n = names[i];
-            tog->onValueChanged.AddListener([&log, n](bool on) { log.push_back(n + (on ? "+" : "-")); });
+            tog->onValueChanged.AddListener(
+                [&log, n](bool on) { log.push_back(n + (on ? "+" : "-")); });
             t.push_back(tog);
         }
     });
