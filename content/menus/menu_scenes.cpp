@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 
 #include "content/menus/menu_widgets.h"
 #include "content/menus/vehicle_look.h"
@@ -739,11 +740,22 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
         {EnvironmentEnum::NIGHT, "NIGHT", eng::Color::FromBytes(40, 40, 90), 10, 6, 10, 10},
         {EnvironmentEnum::MOUNTAINS, "MOUNTAINS", eng::Color::FromBytes(90, 140, 90), 15, 8, 15, 15}};
     eng::Button* firstEnv = nullptr;
+    // A frame around the picked card, so the choice shows before continuing.
+    auto frames = std::make_shared<std::vector<eng::Ref<GameObject>>>();
     for (int i = 0; i < 5; ++i) {
         const int value = static_cast<int>(envs[i].env);
+        auto* frame = MakePanel(w, std::string("EnvFrame") + envs[i].caption, envPanel,
+                                {-480.0f + 240.0f * static_cast<float>(i), 40}, {236, 236}, pal::kGold);
+        frame->raycastTarget = false;
+        Go(frame)->SetActive(false);
+        frames->emplace_back(Go(frame));
         auto* btn = MakeButton(w, std::string("Env") + envs[i].caption, envPanel,
                                {-480.0f + 240.0f * static_cast<float>(i), 40}, {220, 220}, "",
-                               envs[i].colour, [es, value] { if (es) es->SelectEnvironment(value); });
+                               envs[i].colour, [es, value, frames, i] {
+                                   if (es) es->SelectEnvironment(value);
+                                   for (size_t k = 0; k < frames->size(); ++k)
+                                       if (auto* f = (*frames)[k].get()) f->SetActive(static_cast<int>(k) == i);
+                               });
         MakeLockCover(w, "Lock", Go(btn));
         Caption(w, Go(btn), envs[i].caption, 28, {0, 60});
         MakeLabel(w, "TextInfo", Go(btn), {0, -140}, {230, 40}, "", 20, eng::TextAnchor::MiddleCenter,
@@ -846,6 +858,8 @@ void BuildLevelSelectionScene(eng::SceneBuild& b) {
         containers[i] = LevelGrid(w, panels[i], grids[i].grid, grids[i].count, grids[i].tileAfter);
         auto* first = containers[i]->transform().children().front();
         AddPanelFocus(panels[i], first->GetComponent<eng::Button>());
+        // The level selection shows the grid of the chosen mode (and gives it the focus).
+        panels[i]->SetActive(false);
     }
     sel->simplePanel = panels[0], sel->gt_levelsPanel = panels[1], sel->free_modpnl = panels[2];
     sel->time_modpnl = panels[3], sel->monster_modpnl = panels[4];

@@ -341,6 +341,33 @@ TEST(EnvironmentPanel, PickingHighlightsAndStoresTheEnvironment) {
     EXPECT_EQ(GameManager::Instance().currentSelectedEnvironment, EnvironmentEnum::NIGHT);
     run.Click("EnvDESERT");
     EXPECT_EQ(GameManager::Instance().currentSelectedEnvironment, EnvironmentEnum::DESSERT);
+    EXPECT_TRUE(run.Active("EnvFrameDESERT"));
+    EXPECT_FALSE(run.Active("EnvFrameNIGHT"));
+}
+
+TEST(SelectionByPad, ControllerAloneReachesTheLevelGrid) {
+    MenuRun run;
+    run.Progress(20);
+    OpenSelection(run);
+    auto press = [&](eng::PadButton b) {
+        run.input->QueuePad(b, true);
+        run.Frame();
+        run.input->QueuePad(b, false);
+        run.Frame();
+    };
+    ASSERT_NE(run.input->ui().selected(), nullptr);
+    EXPECT_EQ(run.input->ui().selected()->name, "SelectVehicle");
+    press(eng::PadButton::A);
+    ASSERT_TRUE(run.Active("ModePanel"));
+    EXPECT_EQ(run.input->ui().selected()->name, "ModeCareer");
+    press(eng::PadButton::DPadRight);
+    EXPECT_EQ(run.input->ui().selected()->name, "ModeFree");
+    press(eng::PadButton::A);
+    EXPECT_EQ(GameManager::Instance().currentGameMode, GameMode::FREE);
+    run.Run(1.5);
+    EXPECT_EQ(run.ActiveScene(), "LevelSelection");
+    EXPECT_EQ(run.input->ui().selected()->name, "1");
+    EXPECT_TRUE(run.input->ui().selected()->activeInHierarchy());
 }
 
 namespace {
