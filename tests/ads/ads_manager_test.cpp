@@ -274,3 +274,23 @@ TEST(AdsManager, QuitStoresLastQuitTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdsManager, OneInstanceForTheRun) {
+    ads_test::AdsWorld w;
+    w.Run(0.05);
+    MyAdsManagernew* first = w.ads();
+    ASSERT_NE(first, nullptr);
+    eng::Ref<eng::GameObject> later = w.engine->world().Create("LaterAdsManager");
+    later->AddComponent<MyAdsManagernew>();
+    w.Run(0.05);
+    EXPECT_FALSE(later) << "a later copy destroys its own object";
+    EXPECT_EQ(MyAdsManagernew::Instance(), first);
+    // An empty static reference is filled from the loaded scenes.
+    MyAdsManagernew::instance = nullptr;
+    EXPECT_EQ(MyAdsManagernew::Instance(), first);
+    EXPECT_EQ(MyAdsManagernew::instance, first);
+}
+
+}  // namespace
