@@ -29,7 +29,9 @@
 #include "game/core/ShippedData.h"
 #include "game/menus/SkyboxSwitcher.h"
 #include "game/stunt/BallPhysics.h"
+#include "game/menus/ReviveOfferWall.h"
 #include "game/stunt/CameraAngleChanger.h"
+#include "game/stunt/DeepFallWatcher.h"
 #include "game/stunt/CarDrivingInput.h"
 #include "game/stunt/CheckPoint.h"
 #include "game/stunt/GravityActivator.h"
@@ -320,6 +322,20 @@ void BuildUi(KZT_GameController* c, World& w) {
     p.Btn(c->Adtext.get(), "Ok", {0, -60}, "OK", pal::kNeutral, [c = eng::Ref(c)] {
         if (c) c->adtextflse();
     });
+
+    // The revive offer, opened by a deep fall past the checkpoints.
+    auto* reviveRoot = w.Create("ReviveOffer", &canvas->transform());
+    auto* revive = reviveRoot->AddComponent<ReviveOfferWall>();
+    revive->gameController = c;
+    revive->OfferWall = p.Panel("OfferWall", "Revive at the last checkpoint?", {640, 360});
+    revive->OfferWall->transform().SetParent(&reviveRoot->transform(), false);
+    auto* reviveBox = p.Box(revive->OfferWall.get());
+    revive->timerProgressBar = ui::MakeBar(w, "Timer", reviveBox, {0, 20}, {480, 20}, pal::kAccent);
+    revive->timerCountDown = Label(w, reviveBox, "Count", {0, 70}, {200, 50}, "5", 40);
+    p.Btn(revive->OfferWall.get(), "Watch", {0, -110}, "Watch video", pal::kGo, [r = eng::Ref(revive)] {
+        if (r) r->ShowRewardedVideo();
+    });
+    w.Create("DeepFallWatcher")->AddComponent<DeepFallWatcher>()->reviveOffer = revive;
 
     e.LoadingScreen = &ui::MakeFullPanel(w, "LoadingScreen", canvas, pal::kBackdrop)->gameObject();
     Label(w, e.LoadingScreen.get(), "Loading", {0, 40}, {600, 80}, "Loading...", 48);
