@@ -44,6 +44,7 @@
 #include "game/menus/KZT_SplashScreen.h"
 #include "game/menus/LoadingSceneHandler.h"
 #include "game/menus/ModeStandIn.h"
+#include "game/menus/NoFogOnCamera.h"
 #include "game/menus/PanelHandler.h"
 #include "game/menus/ResolutionHandler.h"
 #include "game/menus/SettingsWindow.h"
@@ -116,24 +117,6 @@ std::pair<GameObject*, GameObject*> Dialog(World& w, GameObject* canvas, const s
     return {Go(veil), Go(box)};
 }
 
-eng::SpriteImage Gradient(eng::Color top, eng::Color bottom) {
-    eng::SpriteImage img;
-    img.width = 64;
-    img.height = 36;
-    img.rgba.resize(static_cast<size_t>(img.width * img.height * 4));
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            const float t = static_cast<float>(y) / static_cast<float>(img.height - 1);
-            const eng::Color c = eng::Color::Lerp(top, bottom, t);
-            const float stripe = ((x + y) / 8) % 2 ? 0.92f : 1.0f;  // a hint of motion
-            uint8_t* p = &img.rgba[static_cast<size_t>((y * img.width + x) * 4)];
-            p[0] = static_cast<uint8_t>(c.r * stripe * 255);
-            p[1] = static_cast<uint8_t>(c.g * stripe * 255);
-            p[2] = static_cast<uint8_t>(c.b * stripe * 255);
-            p[3] = 255;
-        }
-    return img;
-}
 
 // The components that live for the whole run; each marks itself to survive scene loads and
 // later copies step aside. Banner stand-ins and panels they show ride along as children.
@@ -221,15 +204,6 @@ void BuildConsentScene(eng::SceneBuild& b) {
 
 void BuildSplashScene(eng::SceneBuild& b) {
     World& w = b.world();
-    auto& sprites = eng::SpriteLibrary::Shared();
-    const std::array<std::pair<const char*, std::pair<eng::Color, eng::Color>>, 3> pictures{{
-        {"splash_sunrise", {eng::Color::FromBytes(255, 170, 60), eng::Color::FromBytes(120, 40, 90)}},
-        {"splash_sky", {eng::Color::FromBytes(90, 170, 255), eng::Color::FromBytes(20, 50, 120)}},
-        {"splash_night", {eng::Color::FromBytes(40, 40, 90), eng::Color::FromBytes(5, 5, 20)}},
-    }};
-    for (const auto& [name, colours] : pictures)
-        if (!sprites.Find(name)) sprites.Register(name, Gradient(colours.first, colours.second));
-
     MenuCamera(w, eng::Color::black());
     MenuMusic(w);
     auto* canvas = MakeCanvas(w, "Canvas");
@@ -247,7 +221,7 @@ void BuildSplashScene(eng::SceneBuild& b) {
     auto* loading = splash->AddComponent<SplashLoadingScreen>();
     loading->LoadingImage = picture;
     loading->LoadingText = caption;
-    for (const auto& p : pictures) loading->LoadingSprites.emplace_back(p.first);
+    loading->LoadingSprites = LoadingPictures();
 }
 
 void BuildLoadingScene(eng::SceneBuild& b) {
@@ -576,6 +550,7 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
     cam->backgroundColor = pal::kBackdrop;
     camGo->transform().SetPosition({0, 2.6f, -8.5f});
     camGo->transform().LookAt({0, 0.9f, 0});
+    camGo->AddComponent<NoFogOnCamera>()->AllowFog = false;  // the showroom is never hazy
     w.Create("Sun")->AddComponent<eng::Light>();
     auto* floor = w.Create("Turntable");
     auto* floorMesh = floor->AddComponent<eng::MeshRenderer>();

@@ -7,7 +7,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/sprite_library.h"
 #include "engine/ui/toggle.h"
+#include "game/menus/SplashLoadingScreen.h"
 
 namespace menu_ui {
 
@@ -139,15 +141,58 @@ eng::Image* MakeBar(eng::World& w, const std::string& name, GameObject* parent, 
     return fill;
 }
 
+namespace {
+
+eng::SpriteImage Gradient(eng::Color top, eng::Color bottom) {
+    eng::SpriteImage img;
+    img.width = 64;
+    img.height = 36;
+    img.rgba.resize(static_cast<size_t>(img.width * img.height * 4));
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const float t = static_cast<float>(y) / static_cast<float>(img.height - 1);
+            const eng::Color c = eng::Color::Lerp(top, bottom, t);
+            const float stripe = ((x + y) / 8) % 2 ? 0.92f : 1.0f;  // a hint of motion
+            uint8_t* p = &img.rgba[static_cast<size_t>((y * img.width + x) * 4)];
+            p[0] = static_cast<uint8_t>(c.r * stripe * 255);
+            p[1] = static_cast<uint8_t>(c.g * stripe * 255);
+            p[2] = static_cast<uint8_t>(c.b * stripe * 255);
+            p[3] = 255;
+        }
+    return img;
+}
+
+}  // namespace
+
+const std::vector<std::string>& LoadingPictures() {
+    static const std::vector<std::string> names = {"splash_sunrise", "splash_sky", "splash_night"};
+    auto& sprites = eng::SpriteLibrary::Shared();
+    const std::pair<eng::Color, eng::Color> colours[] = {
+        {eng::Color::FromBytes(255, 170, 60), eng::Color::FromBytes(120, 40, 90)},
+        {eng::Color::FromBytes(90, 170, 255), eng::Color::FromBytes(20, 50, 120)},
+        {eng::Color::FromBytes(40, 40, 90), eng::Color::FromBytes(5, 5, 20)}};
+    for (size_t i = 0; i < names.size(); ++i)
+        if (!sprites.Find(names[i])) sprites.Register(names[i], Gradient(colours[i].first, colours[i].second));
+    return names;
+}
+
 GameObject* MakeLoadingOverlay(eng::World& w, GameObject* canvas, eng::Slider** bar) {
-    auto* overlay = MakeFullPanel(w, "LoadingScreen", canvas, palette::kBackdrop);
+    auto* overlay = MakeFullPanel(w, "LoadingScreen", canvas, eng::Color::black());
     GameObject* go = &overlay->gameObject();
-    MakeLabel(w, "LoadingTitle", go, {0, 40}, {600, 80}, "LOADING...", 48)->fontStyle =
+    auto* picture = MakePanel(w, "LoadingPicture", go, {0, 60}, {880, 495}, eng::Color::black());
+    picture->raycastTarget = false;
+    MakeLabel(w, "LoadingTitle", go, {0, 60}, {600, 80}, "LOADING...", 48)->fontStyle =
         eng::FontStyle::Bold;
+    auto* caption = MakeLabel(w, "LoadingCaption", go, {0, -230}, {800, 40}, "", 26);
     if (bar) {
-        *bar = MakeSlider(w, "FillBar", go, {0, -60}, {640, 24});
+        *bar = MakeSlider(w, "FillBar", go, {0, -290}, {640, 24});
         (*bar)->interactable = false;
     }
+    // The pictures and captions cycle while the overlay is up.
+    auto* cycle = go->AddComponent<SplashLoadingScreen>();
+    cycle->LoadingImage = picture;
+    cycle->LoadingText = caption;
+    cycle->LoadingSprites = LoadingPictures();
     go->SetActive(false);
     return go;
 }

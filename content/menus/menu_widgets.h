@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/color.h"
 #include "engine/core/math.h"
@@ -66,7 +67,10 @@ eng::Slider* MakeSlider(eng::World& w, const std::string& name, eng::GameObject*
 // A horizontal bar on a dark track; returns the fill.
 eng::Image* MakeBar(eng::World& w, const std::string& name, eng::GameObject* parent,
                     eng::Vector2 pos, eng::Vector2 size, eng::Color color);
-// A full-screen "Loading..." overlay, inactive; `bar` gets its progress slider if asked.
+// The names of the loading pictures, registered on first use.
+const std::vector<std::string>& LoadingPictures();
+// A full-screen loading overlay, inactive, whose pictures and captions cycle while it is
+// shown; `bar` gets its progress slider if asked.
 eng::GameObject* MakeLoadingOverlay(eng::World& w, eng::GameObject* canvas, eng::Slider** bar);
 
 }  // namespace menu_ui

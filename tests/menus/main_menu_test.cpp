@@ -6,6 +6,7 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/services/local_notifications.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -213,7 +214,10 @@ TEST(MainMenu, PlayByKeyboardOpensTheSelectionAfterTheLoadingOverlay) {
     run.Frame();
     EXPECT_TRUE(run.Active("LoadingScreen"));
     EXPECT_GE(run.log.bannersHidden, 1);
-    run.Run(2.3);
+    run.Run(1.7);  // the overlay's caption has typed itself in
+    EXPECT_EQ(TextOf(run, "LoadingCaption"), "Loading Assets...");
+    EXPECT_FALSE(run.Find("LoadingPicture")->GetComponent<eng::Image>()->sprite.empty());
+    run.Run(0.6);
     EXPECT_EQ(run.ActiveScene(), "MainMenu");
     run.Run(0.4);
     EXPECT_EQ(run.ActiveScene(), "PlayerSelection");
