@@ -54,23 +54,37 @@ SaveWorld& World() {
     return w;
 }
 
+// The disk's fsync time drifts with whatever else the machine is doing, so each case does
+// the other's write too, outside its timing: both see the same mix of disk work.
 void SaveProgress(benchmark::State& state) {
     World();
-    for (auto _ : state) KZT_SaveLoad::SaveProgress();
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(
-                                                     KZT_SaveLoad::GetSavePath())));
+    KZT_SaveLoad::SaveProgress();
+    const std::string bytes = progress_file::Serialize(SaveData::Instance->ToJson());
+    const auto plain = World().dir / "plain.json";
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::WriteFileAtomic(plain, bytes, /*fsyncFile=*/true);
+        state.ResumeTiming();
+        KZT_SaveLoad::SaveProgress();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(SaveProgress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveProgress)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The same bytes, already serialised, written the same crash-safe way (fsync included).
 void PlainAtomicWrite(benchmark::State& state) {
     World();
     KZT_SaveLoad::SaveProgress();
     const std::string bytes = progress_file::Serialize(SaveData::Instance->ToJson());
-    const auto path = World().dir / "plain.json";
-    for (auto _ : state) eng::WriteFileAtomic(path, bytes, /*fsyncFile=*/true);
+    const auto plain = World().dir / "plain.json";
+    for (auto _ : state) {
+        state.PauseTiming();
+        KZT_SaveLoad::SaveProgress();
+        state.ResumeTiming();
+        eng::WriteFileAtomic(plain, bytes, /*fsyncFile=*/true);
+    }
 }
-BENCHMARK(PlainAtomicWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainAtomicWrite)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // Temporary file and rename without fsync: what the write costs when the disk is not
 // waited for.
@@ -98,11 +112,11 @@ BENCHMARK(SerializeAndDigest)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string save = "SaveProgress/min_time:2.000";
+    const std::string plain = "PlainAtomicWrite/min_time:2.000";
     return bench_report::Main(
         argc, argv,
-        {{"SaveProgress (30 vehicles, 12 modes, 5 environments, 15 days)", "SaveProgress",
-          "PlainAtomicWrite"},
-         {"SaveProgress against a write without fsync", "SaveProgress", "PlainAtomicWriteNoSync"},
-         {"serialise and digest against the plain atomic write", "SerializeAndDigest",
-          "PlainAtomicWrite"}});
+        {{"SaveProgress (30 vehicles, 12 modes, 5 environments, 15 days)", save, plain},
+         {"SaveProgress against a write without fsync", save, "PlainAtomicWriteNoSync"},
+         {"serialise and digest against the plain atomic write", "SerializeAndDigest", plain}});
 }

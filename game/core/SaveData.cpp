@@ -24,34 +24,52 @@ SaveData::SaveData(bool RemoveAds, int Level, int Coins,
       gameModes(std::move(gameModes)),
       environments(std::move(environments)) {}
 
+namespace {
+
+// Members are appended in the order given; building each node in place keeps a save cheap.
+template <class... Members>
+Json Object(Members&&... members) {
+    Json o = Json::object();
+    (o.emplace(std::forward<Members>(members).first, std::forward<Members>(members).second), ...);
+    return o;
+}
+
+template <class T, class F>
+Json Array(const std::vector<T>& items, F toJson) {
+    Json a = Json::array();
+    a.get_ref<Json::array_t&>().reserve(items.size());
+    for (const T& item : items) a.push_back(toJson(item));
+    return a;
+}
+
+}  // namespace
+
 Json SaveData::ToJson() const {
-    Json j = Json::object();
-    j["RemoveAds"] = RemoveAds;
-    j["Level"] = Level;
-    j["GtStuntsModeLevel"] = GtStuntsModeLevel;
-    j["freelvl"] = freelvl;
-    j["timelvl"] = timelvl;
-    j["monsterlvl"] = monsterlvl;
-    j["Coins"] = Coins;
-    Json list = Json::array();
-    for (auto& p : players) list.push_back(Json{{"Name", p.Name}, {"Locked", p.Locked}});
-    j["players"] = std::move(list);
-    j["hashOfSaveData"] = hashOfSaveData;
-    Json days = Json::array();
-    for (auto& d : dailyRewardsData.rewards)
-        days.push_back(Json{{"name", d.name}, {"isClaimed", d.isClaimed}});
-    j["dailyRewardsData"] = Json{{"rewards", std::move(days)},
-                                 {"lastRewardClaimTime", dailyRewardsData.lastRewardClaimTime}};
-    Json modes = Json::array();
-    for (auto& m : gameModes)
-        modes.push_back(Json{{"modeName", m.modeName},
-                             {"isLocked", m.isLocked},
-                             {"rewardedVideosToWatch", m.rewardedVideosToWatch}});
-    j["gameModes"] = std::move(modes);
-    Json envs = Json::array();
-    for (auto& e : environments) envs.push_back(Json{{"name", e.name}, {"locked", e.locked}});
-    j["environments"] = std::move(envs);
-    return j;
+    using P = std::pair<const char*, Json>;
+    return Object(
+        P{"RemoveAds", RemoveAds}, P{"Level", Level}, P{"GtStuntsModeLevel", GtStuntsModeLevel},
+        P{"freelvl", freelvl}, P{"timelvl", timelvl}, P{"monsterlvl", monsterlvl},
+        P{"Coins", Coins},
+        P{"players", Array(players,
+                           [](const PlayerSaveableAttributes& p) {
+                               return Object(P{"Name", p.Name}, P{"Locked", p.Locked});
+                           })},
+        P{"hashOfSaveData", hashOfSaveData},
+        P{"dailyRewardsData",
+          Object(
+              P{"rewards", Array(dailyRewardsData.rewards,
+                                 [](const KZT_DailyRewardSaveableAttributes& d) {
+                                     return Object(P{"name", d.name}, P{"isClaimed", d.isClaimed});
+                                 })},
+              P{"lastRewardClaimTime", dailyRewardsData.lastRewardClaimTime})},
+        P{"gameModes", Array(gameModes,
+                             [](const ModeSelectionSaveableAttributes& m) {
+                                 return Object(P{"modeName", m.modeName}, P{"isLocked", m.isLocked},
+                                               P{"rewardedVideosToWatch", m.rewardedVideosToWatch});
+                             })},
+        P{"environments", Array(environments, [](const EnvironmentSaveableAttributes& e) {
+              return Object(P{"name", e.name}, P{"locked", e.locked});
+          })});
 }
 
 void SaveData::ReadFrom(const Json& file) {
