@@ -240,6 +240,22 @@ float GetAxis(std::string_view n) {
     auto* i = InputSystem::Current();
     return i ? i->GetAxis(n) : 0.0f;
 }
+bool GetMouseButtonDown(int b) {
+    auto* i = InputSystem::Current();
+    return i && i->GetMouseButtonDown(b);
+}
+bool GetMouseButton(int b) {
+    auto* i = InputSystem::Current();
+    return i && i->GetMouseButton(b);
+}
+bool GetMouseButtonUp(int b) {
+    auto* i = InputSystem::Current();
+    return i && i->GetMouseButtonUp(b);
+}
+bool anyKeyDown() {
+    auto* i = InputSystem::Current();
+    return i && i->anyKeyDown();
+}
 }  // namespace Input
 
 }  // namespace eng

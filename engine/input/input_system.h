@@ -118,6 +118,10 @@ bool GetButtonDown(std::string_view name);
 bool GetButton(std::string_view name);
 bool GetButtonUp(std::string_view name);
 float GetAxis(std::string_view name);
+bool GetMouseButtonDown(int button);
+bool GetMouseButton(int button);
+bool GetMouseButtonUp(int button);
+bool anyKeyDown();  // any key, pad button, press or touch began this frame
 }  // namespace Input
 
 }  // namespace eng

@@ -237,6 +237,23 @@ TEST_F(Presentation, LosingFocusReleasesWhatIsHeld) {
     EXPECT_EQ(input_->GetAxis("Vertical"), 0.0f);
 }
 
+TEST_F(Presentation, AnyPressStartsAndTheShorthandsReadTheRunningEngine) {
+    Build([](eng::World&) {});
+    Frame();
+    EXPECT_FALSE(eng::Input::anyKeyDown());
+    input_->QueuePointer(eng::InputSystem::kPointerDown, {10, 10});
+    Frame();
+    EXPECT_TRUE(eng::Input::anyKeyDown()) << "a tap counts, as on a phone";
+    EXPECT_TRUE(eng::Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(eng::Input::GetMouseButtonDown(1));
+    Frame();
+    EXPECT_TRUE(eng::Input::GetMouseButton(0));
+    EXPECT_FALSE(eng::Input::anyKeyDown());
+    input_->QueuePad(eng::PadButton::Start, true);
+    Frame();
+    EXPECT_TRUE(eng::Input::anyKeyDown());
+}
+
 TEST_F(Presentation, EscapeIsTheBackKey) {
     Build([](eng::World&) {});
     input_->QueueKey(KeyCode::Escape, true);
