@@ -12,6 +12,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/stunt/CameraAngleChanger.h"
+#include "game/stunt/CountdownCameras.h"
+#include "game/stunt/GameTutorial.h"
+#include "game/stunt/Tutorial.h"
 #include "game/stunt/EnforcedAntiRoll.h"
 #include "game/stunt/NitroTriggerer.h"
 #include "game/stunt/RaceStartCountDown.h"
@@ -278,6 +281,88 @@ TEST_F(DriveTest, RightingStopsOnLandingAndStartsByItselfAfterAirTime) {
     Frame();
     EXPECT_FALSE(roll->fixingRot);
     EXPECT_EQ(roll->airTime, 0);
+}
+
+TEST_F(DriveTest, FlyAroundCountdownShowsEachShotThenHandsBackTheControls) {
+    CountdownCameras* cc = nullptr;
+    Scene(GameMode::CAREER, [&](eng::World& w) {
+        cc = w.Create("CountdownCameras")->AddComponent<CountdownCameras>();
+        for (int i = 0; i < 3; ++i) cc->_cameras.push_back(Obj(w, "Cam" + std::to_string(i), false));
+        for (int i = 0; i < 4; ++i)
+            cc->countdownTexts.push_back(Obj(w, "Text" + std::to_string(i), false));
+        cc->carcanvas = Obj(w, "carcanvas");
+        cc->canvasUi = Obj(w, "canvasUi");
+    });
+    car->transform().SetPosition({5, 1, 9});
+    struct Sample {
+        double at;   // seconds since the scene started
+        int camera;  // the one shown, -1 none
+        int text;    // the one shown, -1 none
+    };
+    const Sample samples[] = {{0.15, 0, 0}, {2.55, 0, 0}, {2.65, 1, 1}, {5.15, 2, 2},
+                              {7.65, -1, -1}, {7.75, -1, 3}, {9.65, -1, 3}, {9.75, -1, -1}};
+    double now = 0;
+    for (const auto& s : samples) {
+        SCOPED_TRACE(s.at);
+        RunFor(s.at - now);
+        now = s.at;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(cc->_cameras[i]->activeSelf(), i == s.camera);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(cc->countdownTexts[i]->activeSelf(), i == s.text);
+        EXPECT_EQ(cc->carcanvas->activeSelf(), s.at > 7.7);
+    }
+    EXPECT_EQ(cc->transform().position(), eng::Vector3(5, 1, 9));
+    EXPECT_TRUE(cc->canvasUi->activeSelf());
+}
+
+TEST_F(DriveTest, StepTutorialAdvancesOnlyOnTheExpectedMessage) {
+    for (int messages : {1, 2}) {
+        SCOPED_TRACE(messages);
+        GameTutorial* tut = nullptr;
+        Scene(GameMode::CAREER, [&](eng::World& w) {
+            tut = w.Create("Tutorial")->AddComponent<GameTutorial>();
+            tut->MsgPanel = Obj(w, "MsgPanel", false);
+            for (int i = 0; i < messages; ++i)
+                tut->Instruction.push_back(Obj(w, "Msg" + std::to_string(i), false));
+        });
+        GameManager::Instance().Objectives = 2;
+        Frame();
+        EXPECT_TRUE(tut->Instruction[0]->activeSelf());
+        EXPECT_EQ(tut->x, 1);
+        tut->ShowInstruction(2);  // not the expected one
+        EXPECT_TRUE(tut->Instruction[0]->activeSelf());
+        tut->ShowInstruction(1);
+        EXPECT_FALSE(tut->Instruction[0]->activeSelf());
+        EXPECT_FALSE(tut->MsgPanel->activeSelf());
+        RunFor(2.9);
+        EXPECT_EQ(GameManager::Instance().Objectives, 2);
+        RunFor(0.2);
+        if (messages == 1) {
+            EXPECT_EQ(GameManager::Instance().Objectives, 1);  // the tutorial was the objective
+        } else {
+            EXPECT_TRUE(tut->Instruction[1]->activeSelf());
+            EXPECT_TRUE(tut->MsgPanel->activeSelf());
+            EXPECT_EQ(GameManager::Instance().Objectives, 2);
+        }
+    }
+}
+
+TEST_F(DriveTest, HandPointerShowsOverTheFirstCarOnly) {
+    Tutorial* tut = nullptr;
+    Scene(GameMode::CAREER, [&](eng::World& w) { tut = w.Create("Pointers")->AddComponent<Tutorial>(); });
+    auto* a = Obj(world(), "A");
+    auto* b = Obj(world(), "B");
+    tut->AddCar(a);
+    tut->AddCar(b);
+    ASSERT_EQ(tut->pointers.size(), 2u);
+    EXPECT_EQ(&tut->pointers[1]->transform().parent()->gameObject(), b);
+    EXPECT_TRUE(tut->pointers[0]->activeSelf());
+    EXPECT_FALSE(tut->pointers[1]->activeSelf());
+    tut->CarExit(Obj(world(), "Stranger"));  // not a tutorial car: nothing changes
+    EXPECT_EQ(tut->pointers.size(), 2u);
+    tut->CarExit(a);
+    ASSERT_EQ(tut->pointers.size(), 1u);
+    EXPECT_TRUE(tut->pointers[0]->activeSelf());
+    EXPECT_EQ(tut->cars[0].get(), b);
 }
 
 TEST(DeltaAngle, ShortestSignedTurn) {
