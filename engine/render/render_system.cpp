@@ -117,6 +117,9 @@ void RenderSystem::Render(Engine& engine) {
     frame_.particles = 0;
     if (draw) backend_->BeginFrame(width_, height_);
 
+    // Found once per frame, not per camera: a search walks every object.
+    blobs_ = engine.world().FindObjectsOfType<BlobShadow>();
+    effects_ = engine.world().FindObjectsOfType<ParticleSystem>();
     for (Camera* cam : Camera::allCameras()) {
         Ref<Camera> ref(cam);
         for (auto h : hooks_)
@@ -283,7 +286,7 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
         }
     }
 
-    for (BlobShadow* b : world->FindObjectsOfType<BlobShadow>()) {
+    for (BlobShadow* b : blobs_) {
         if (!b->isActiveAndEnabled()) continue;
         Vector3 from = b->transform().position();
         Vector3 point = from - Vector3{0, b->fallbackHeight, 0}, normal = Vector3::up();
@@ -304,7 +307,7 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
     }
 
     // Particles as camera-facing quads, far ones first so they blend over each other.
-    for (ParticleSystem* ps : world->FindObjectsOfType<ParticleSystem>()) {
+    for (ParticleSystem* ps : effects_) {
         if (!ps->isActiveAndEnabled() || !((cam.cullingMask >> ps->gameObject().layer()) & 1))
             continue;
         frame_.particles += static_cast<int>(ps->particles().size());

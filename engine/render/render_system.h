@@ -17,6 +17,9 @@
 
 namespace eng {
 
+class BlobShadow;
+class ParticleSystem;
+
 struct RenderOptions {
     bool headless = true;
     int width = 1280, height = 720;  // pixels
@@ -111,6 +114,8 @@ private:
     std::vector<Hooks> hooks_;
     int nextHookId_ = 1;
     CameraDraw scratch_;
+    std::vector<BlobShadow*> blobs_;        // this frame's, valid during Render
+    std::vector<ParticleSystem*> effects_;  // this frame's, valid during Render
 };
 
 }  // namespace eng
