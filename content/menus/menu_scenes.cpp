@@ -193,9 +193,9 @@ void BuildConsentScene(eng::SceneBuild& b) {
     consent->privacyUrl = "https://skyvaulter.example/privacy";
     consent->termsAndConditionsUrl = "https://skyvaulter.example/terms";
     eng::Ref<AdConsentScript> c(consent);
-    MakeButton(w, "ConsentPrivacy", box, {-200, -60}, {220, 56}, "PRIVACY", pal::kNeutral,
+    MakeButton(w, "ConsentPrivacy", box, {-130, -60}, {220, 56}, "PRIVACY", pal::kNeutral,
                [c] { if (c) c->PrivacyPolicy(); }, 22);
-    MakeButton(w, "ConsentTerms", box, {40, -60}, {220, 56}, "TERMS", pal::kNeutral,
+    MakeButton(w, "ConsentTerms", box, {130, -60}, {220, 56}, "TERMS", pal::kNeutral,
                [c] { if (c) c->TermsAndConditions(); }, 22);
     auto* accept = MakeButton(w, "ConsentAccept", box, {0, -140}, {300, 70}, "ACCEPT", pal::kGo,
                               [c] { if (c) c->Accept(); }, 30);

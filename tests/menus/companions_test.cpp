@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/ILevelController.h"
+#include "game/menus/LoadLevelPrefab.h"
 #include "game/menus/NoFogOnCamera.h"
 #include "game/menus/ResolutionHandler.h"
 #include "game/menus/ReviveOfferWall.h"
@@ -198,4 +199,22 @@ TEST(PanelFocus, ShownPanelSelectsItsDefaultButtonForKeys) {
     run.input->QueueKey(eng::KeyCode::Return, false);
     run.Frame();
     EXPECT_TRUE(run.engine->settings().HasKey("MASTER_VOLUME"));
+}
+
+TEST(LevelTemplate, PlacesTheLevelContentUnderItsObjectAtStart) {
+    MenuRun run;
+    run.engine->scenes().SetBuildEntry(50, "Level", [](eng::SceneBuild& b) {
+        auto* holder = b.world().Create("LevelHolder");
+        holder->transform().SetPosition({10, 0, 5});
+        holder->AddComponent<LoadLevelPrefab>()->levelprefab = {
+            "Track", [](eng::GameObject& root) { root.world().Create("Ramp", &root.transform()); }};
+    });
+    run.Open(50);
+    auto* holder = run.Find("LevelHolder");
+    ASSERT_EQ(holder->transform().childCount(), 1);
+    eng::GameObject* track = holder->transform().children().front();
+    EXPECT_NE(track->FindChild("Ramp"), nullptr);
+    EXPECT_NEAR(track->transform().position().x, 10.0f, 1e-5);
+    run.Frame();
+    EXPECT_EQ(holder->transform().childCount(), 1);  // once, at start
 }
