@@ -118,16 +118,18 @@ GameObject* FinishPoint(World& w, GameObject* parent, const levels::VolumeDesc& 
     return go;
 }
 
-// One level's record and the objects it points at, under its hidden LevelObject root.
+// One level's record and the objects it points at, under its hidden LevelObject root. Only
+// the level being played gets its items and finish points: the scene is rebuilt for every
+// level, and the others' objects would only weigh on every frame.
 Level_Data Record(World& w, GameObject* levelsRoot, const levels::LevelFile& file,
-                  const std::string& label) {
+                  const std::string& label, bool played) {
     Level_Data d;
     auto* root = w.Create(label, &levelsRoot->transform());
     root->SetActive(false);
     d.LevelObject = root;
     const auto& r = file.record;
     d.playerSpawnPoint = Marker(w, "PlayerSpawnPoint", root, r.playerSpawnPoint);
-    for (const auto& item : r.Items) {
+    for (const auto& item : played ? r.Items : std::vector<levels::ItemDesc>{}) {
         auto* go = Painted(w, item.name, root, eng::Primitives::Box(item.prop.size),
                            Color::FromBytes(250, 120, 40));
         go->AddComponent<eng::BoxCollider>()->size = item.prop.size;
@@ -139,7 +141,7 @@ Level_Data Record(World& w, GameObject* levelsRoot, const levels::LevelFile& fil
         Objectives_Info info;
         info.Instruction = o.Instruction;
         // The ordinary finish is not part of a monster-truck level: its trucks are delivered.
-        if (o.FinishPoint && !MonsterTruckMode()) info.FinishPoint = FinishPoint(w, root, *o.FinishPoint, i);
+        if (played && o.FinishPoint && !MonsterTruckMode()) info.FinishPoint = FinishPoint(w, root, *o.FinishPoint, i);
         d.Objectives.push_back(info);
         ++i;
     }
@@ -522,12 +524,14 @@ void BuildGamePlayScene(eng::SceneBuild& b) {
     c->SFX_Elements.CountDown = warn;
 
     auto* levelsRoot = w.Create("Levels");
+    auto& gm = GameManager::Instance();
+    bool gt = gm.currentGameMode == GameMode::GT_STUNTS;
     for (int n = 1; n <= levels::kCareerLevelCount; ++n)
         c->Levels.push_back(Record(w, levelsRoot, *LevelOf(LevelFamily::Career, n),
-                                   "Level " + std::to_string(n)));
+                                   "Level " + std::to_string(n), !gt && n == gm.CurrentLevel));
     for (int n = 1; n <= levels::kGtLevelCount; ++n)
         c->gtStuntsLevels.push_back(Record(w, levelsRoot, *LevelOf(LevelFamily::Gt, n),
-                                           "GT Level " + std::to_string(n)));
+                                           "GT Level " + std::to_string(n), gt && n == gm.CurrentLevel));
 
     BuildCameras(c, w);
     BuildUi(c, w);

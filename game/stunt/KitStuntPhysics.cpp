@@ -10,13 +10,35 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 
+#include <unordered_map>
+
 namespace {
 
-eng::Rigidbody* Body(eng::GameObject& go) { return go.GetComponentInParent<eng::Rigidbody>(); }
-
-eng::VehicleController* Car(eng::GameObject& go) {
-    return go.GetComponentInParent<eng::VehicleController>();
+bool SelfOrAncestor(eng::GameObject& owner, eng::GameObject& go) {
+    for (auto* t = &go.transform(); t; t = t->parent())
+        if (&t->gameObject() == &owner) return true;
+    return false;
 }
+
+// The pieces ask for the same vehicle's body and controller several times a frame; a lookup
+// walks every component of the object and its parents, so found ones are remembered.
+template <class T>
+T* InParent(eng::GameObject& go) {
+    static std::unordered_map<const eng::GameObject*, eng::Ref<T>> cache;
+    auto it = cache.find(&go);
+    if (it != cache.end()) {
+        T* found = it->second.get();
+        if (found && SelfOrAncestor(found->gameObject(), go)) return found;
+        cache.erase(it);
+    }
+    T* found = go.GetComponentInParent<T>();
+    if (found) cache.emplace(&go, found);
+    return found;
+}
+
+eng::Rigidbody* Body(eng::GameObject& go) { return InParent<eng::Rigidbody>(go); }
+
+eng::VehicleController* Car(eng::GameObject& go) { return InParent<eng::VehicleController>(go); }
 
 eng::VehicleCamera* Cam(eng::GameObject& go) {
     if (auto* c = go.GetComponentInChildren<eng::VehicleCamera>(true)) return c;
