@@ -11,6 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window_runner.h"
+#include "game/core/GameManager.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ struct AppOptions {
     std::string remoteConfig;
     std::string screenshot;
     double screenshotAt = 0;
+    std::string mode;  // start straight in a level of this mode
+    int level = 1;
+    int vehicle = 0;
 };
 
 // Headless: frame i ends at exactly i / fps seconds of simulated real time; nothing waits
@@ -66,7 +70,18 @@ int main(int argc, char** argv) {
     app.add_option("--remote-config", o.remoteConfig, "Remote configuration document to serve")->check(CLI::ExistingFile);
     auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds");
     app.add_option("--at", o.screenshotAt, "When to take the screenshot, in seconds")->needs(shot);
+    auto* mode = app.add_option("--mode", o.mode, "Start straight in a level of this mode (CAREER, FREE, TIME_TRIAL, ...)");
+    app.add_option("--level", o.level, "With --mode: the level to start (1-based)")->needs(mode)->check(CLI::Range(1, 25));
+    app.add_option("--vehicle", o.vehicle, "With --mode: the vehicle index (0-based)")->needs(mode)->check(CLI::Range(0, 63));
     CLI11_PARSE(app, argc, argv);
+    std::optional<GameMode> startMode;
+    if (!o.mode.empty()) {
+        startMode = GameModeFromName(o.mode);
+        if (!startMode) {
+            std::fprintf(stderr, "--mode: unknown mode '%s'\n", o.mode.c_str());
+            return 2;
+        }
+    }
 
     eng::SetLogLevel(eng::ParseLogLevel(o.logLevel, nullptr));
     if (!o.headless && !eng::DisplayAvailable()) {
@@ -85,7 +100,16 @@ int main(int argc, char** argv) {
     setup.remoteConfig = o.remoteConfig;
     content::InstallSystems(engine, setup);
     content::RegisterBuildList(engine.scenes());
-    engine.scenes().LoadImmediately(0);
+    if (startMode) {
+        // A level designer's quick start: the gameplay scene with the menus' choices made.
+        GameManager& gm = GameManager::Instance();
+        gm.currentGameMode = *startMode;
+        gm.CurrentLevel = o.level;
+        gm.CurrentPlayer = o.vehicle;
+        engine.scenes().LoadImmediately(engine.scenes().BuildIndexOf("GamePlay"));
+    } else {
+        engine.scenes().LoadImmediately(0);
+    }
 
     int status;
     if (o.headless) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/gameplay/gameplay_scenes.h"
 #include "content/menus/menu_scenes.h"
 
 namespace content {
@@ -13,11 +14,18 @@ void RegisterBuildList(eng::SceneManager& scenes) {
     scenes.SetBuildEntry(menu_build::kMainMenu, "MainMenu", BuildMainMenuScene);
     scenes.SetBuildEntry(menu_build::kPlayerSelection, "PlayerSelection", BuildPlayerSelectionScene);
     scenes.SetBuildEntry(menu_build::kLevelSelection, "LevelSelection", BuildLevelSelectionScene);
-    scenes.SetBuildEntry(6, "GamePlay", BuildModeStandInScene("GamePlay"));
+    scenes.SetBuildEntry(6, "GamePlay", gameplay::BuildGamePlayScene);
     scenes.SetBuildEntry(menu_build::kLoadingScene, "LoadingScene", BuildLoadingScene);
+    for (int n = 1; n <= kCareerLevelCount; ++n)
+        scenes.SetBuildEntry(kFirstCareerGeometryIndex + n - 1, "Level" + std::to_string(n),
+                             gameplay::LevelGeometrySceneBuilder(gameplay::LevelFamily::Career, n));
+    for (int n = 1; n <= kGtLevelCount; ++n)
+        scenes.SetBuildEntry(kFirstGtGeometryIndex + n - 1, "GtLevel" + std::to_string(n),
+                             gameplay::LevelGeometrySceneBuilder(gameplay::LevelFamily::Gt, n));
     int index = kFirstModeSceneIndex;
     for (const char* mode : {"GT_Level", "Zigzag", "Vandor_Mode"})
         scenes.SetBuildEntry(index++, mode, BuildModeStandInScene(mode));
+    scenes.SetBuildEntry(index++, "StartCutScene", gameplay::BuildCutSceneScene);
 }
 
 }  // namespace content
