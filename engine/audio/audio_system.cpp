@@ -48,6 +48,8 @@ void AudioSystem::Shutdown(Engine&) {
         for (auto& [id, s] : e.sent) backend_->StopVoice(id);
     entries_.clear();
     backend_->Commit();
+    // Close the sound device now, while SDL is surely still up (the window may quit it).
+    if (!nullBackend()) backend_ = std::make_unique<NullAudioBackend>();
 }
 
 void AudioSystem::Sync(double seconds) {

@@ -314,3 +314,29 @@ TEST(AudioWithoutSystemTest, PlayingWarnsOnce) {
     AudioListener::SetPause(true);  // nothing to pause: reads the default
     EXPECT_FALSE(AudioListener::pause());
 }
+
+TEST(SdlAudioBackendTest, SourcesReachTheDeviceThroughTheSystem) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    eng::EngineOptions o;
+    o.headless = false;
+    o.persistSettings = false;
+    o.platform.dataDir = std::filesystem::temp_directory_path();
+    eng::Engine e(o);
+    auto& audio = e.AddSystem<eng::AudioSystem>(false);
+    unsetenv("SDL_AUDIODRIVER");
+    auto* sdl = dynamic_cast<eng::SdlAudioBackend*>(&audio.backend());
+    ASSERT_NE(sdl, nullptr);
+    auto* src = e.world().Create("Car")->AddComponent<eng::AudioSource>();
+    src->clip = clips::EngineHum();
+    src->loop = true;
+    src->Play();
+    for (int i = 0; i < 30; ++i) {
+        src->pitch = 0.8f + i * 0.05f;  // revving up
+        e.Step(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(WaitForMix(*sdl, 8192, 5.0));
+    EXPECT_GT(sdl->peak(), 0.1f);
+    e.Shutdown();
+    EXPECT_STREQ(audio.backend().name(), "null");  // the device is closed at shutdown
+}
