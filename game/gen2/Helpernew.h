@@ -26,6 +26,10 @@ public:
 
     // By the contact normal: FRONT / BACK on z, else RIGHT / LEFT on x, else NONE; y ignored.
     static CollisionDirection FindCollisionDirection(const eng::Vector3& hitNormal);
+    // By a ray from `ObjectHit` towards `colObject`: the side of the object hit whose axis
+    // matches the hit normal turned by that object's rotation; NONE without a hit.
+    static CollisionDirection FindCollisionDirection(eng::GameObject* colObject,
+                                                     eng::GameObject* ObjectHit);
 
     static eng::RoutineHandle StartRealtimeCountdown(eng::Component* instance,
                                                      eng::LocalDateTime countdownStartTime,

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_system.h"
 #include "game/core/DateTimeText.h"
 #include "game/core/Helper.h"
 #include "game/core/KZT_SaveLoad.h"
@@ -198,4 +200,34 @@ TEST_F(HelperTest, DateTimeTextReadsBothFormsAndRejectsImpossibleDates) {
     EXPECT_EQ(t.dayOfWeek, 5);  // a Friday
     EXPECT_EQ(AddSeconds(At(2024, 3, 1, 0, 0, 0), -1).day, 29);
     EXPECT_EQ(SecondsSinceMinimum(At(1, 1, 2, 0, 0, 0)), 86400);
+}
+
+TEST_F(HelperTest, CollisionDirectionByRayNamesTheSideOfTheObjectHit) {
+    engine->AddSystem<eng::PhysicsSystem>();
+    eng::GameObject *crate = nullptr, *probe = nullptr, *empty = nullptr;
+    Load("Lane", [&](eng::SceneBuild& b) {
+        crate = b.world().Create("Crate");
+        crate->AddComponent<eng::BoxCollider>();
+        probe = b.world().Create("Probe");
+        empty = b.world().Create("Empty");
+        empty->transform().SetPosition({0, 0, 40});
+    });
+    Frame();
+    struct Case {
+        eng::Vector3 from;
+        CollisionDirection side;
+    };
+    const Case cases[] = {
+        {{0, 0, -5}, CollisionDirection::BACK}, {{0, 0, 5}, CollisionDirection::FRONT},
+        {{5, 0, 0}, CollisionDirection::RIGHT}, {{-5, 0, 0}, CollisionDirection::LEFT},
+        {{0, 5, 0}, CollisionDirection::TOP},   {{0, -5, 0}, CollisionDirection::BOTTOM},
+    };
+    for (const Case& c : cases) {
+        probe->transform().SetPosition(c.from);
+        EXPECT_EQ(Helpernew::FindCollisionDirection(crate, probe), c.side)
+            << c.from.x << "," << c.from.y << "," << c.from.z;
+    }
+    probe->transform().SetPosition({10, 0, 10});  // nothing between the probe and the target
+    EXPECT_EQ(Helpernew::FindCollisionDirection(empty, probe), CollisionDirection::NONE);
+    EXPECT_EQ(Helpernew::FindCollisionDirection(nullptr, probe), CollisionDirection::NONE);
 }
