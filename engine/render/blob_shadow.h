@@ -1,7 +1,8 @@
 #pragma once
 // A soft dark disc on the ground under a vehicle: the shadow the game draws instead of
-// shadow maps. The render system finds the ground under the object with its ground probe
-// (set by whoever owns the physics), or else puts the disc `fallbackHeight` below it.
+// shadow maps. The render system finds the ground under the object by a ray down through the
+// physics world (or its own ground probe, when set); without physics the disc lies
+// `fallbackHeight` below the object.
 
 #include "engine/core/component.h"
 

@@ -9,6 +9,7 @@
 #include "engine/anim/particle_system.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/log.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/camera_render_hook.h"
@@ -118,7 +119,7 @@ void RenderSystem::Render(Engine& engine) {
     if (draw) backend_->BeginFrame(width_, height_);
 
     // Found once per frame, not per camera: a search walks every object.
-    blobs_ = engine.world().FindObjectsOfType<BlobShadow>();
+    PlaceBlobShadows(engine);
     effects_ = engine.world().FindObjectsOfType<ParticleSystem>();
     for (Camera* cam : Camera::allCameras()) {
         Ref<Camera> ref(cam);
@@ -286,24 +287,21 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
         }
     }
 
-    for (BlobShadow* b : blobs_) {
-        if (!b->isActiveAndEnabled()) continue;
-        Vector3 from = b->transform().position();
-        Vector3 point = from - Vector3{0, b->fallbackHeight, 0}, normal = Vector3::up();
-        if (groundProbe && !groundProbe(from, b->maxDistance, &point, &normal)) continue;
-        float dist = Vector3::Distance(from, point);
-        if (dist > b->maxDistance) continue;
+    for (const BlobPlacement& bp : blobPlacements_) {
+        BlobShadow* b = bp.blob;
+        if (!b->isActiveAndEnabled() || !((cam.cullingMask >> b->gameObject().layer()) & 1))
+            continue;
         ++frame_.blobShadows;
         if (!build) continue;
-        float fade = 1.0f - dist / std::max(b->maxDistance, 0.01f);
+        float fade = 1.0f - bp.distance / std::max(b->maxDistance, 0.01f);
         // Lie flat on the ground, turned with the object's heading.
         Vector3 fwd = b->transform().forward();
-        fwd = (fwd - normal * Vector3::Dot(fwd, normal)).normalized();
+        fwd = (fwd - bp.normal * Vector3::Dot(fwd, bp.normal)).normalized();
         if (fwd.sqrMagnitude() < 1e-6f) fwd = Vector3::forward();
-        Quaternion rot = Quaternion::LookRotation(fwd, normal);
+        Quaternion rot = Quaternion::LookRotation(fwd, bp.normal);
         d.blobs.emplace_back();
-        FillInstance(d.blobs.back(), point + normal * 0.03f, rot, {b->radius, 1, b->radius * 1.3f},
-                     {0, 0, 0, b->opacity * fade});
+        FillInstance(d.blobs.back(), bp.point + bp.normal * 0.03f, rot,
+                     {b->radius, 1, b->radius * 1.3f}, {0, 0, 0, b->opacity * fade});
     }
 
     // Particles as camera-facing quads, far ones first so they blend over each other.
@@ -336,6 +334,41 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
 
     if (build) backend_->DrawCamera(d);
     frame_.cameras.push_back(std::move(rec));
+}
+
+void RenderSystem::PlaceBlobShadows(Engine& engine) {
+    blobPlacements_.clear();
+    frame_.blobPoints.clear();
+    PhysicsSystem* physics = Physics::Current();
+    for (BlobShadow* b : engine.world().FindObjectsOfType<BlobShadow>()) {
+        if (!b->isActiveAndEnabled()) continue;
+        BlobPlacement bp{b, {}, Vector3::up(), 0};
+        Vector3 from = b->transform().position();
+        if (groundProbe) {
+            if (!groundProbe(from, b->maxDistance, &bp.point, &bp.normal)) continue;
+        } else if (physics) {
+            // The first solid surface below that is not the vehicle itself.
+            const Transform& root = b->transform().root();
+            bool found = false;
+            for (const RaycastHit& hit : Physics::RaycastAll(from, Vector3::down(), b->maxDistance,
+                                                             LayerMask::kDefaultRaycastLayers,
+                                                             QueryTriggerInteraction::Ignore)) {
+                Transform* t = hit.transform();
+                if (t && (t == &root || t->IsChildOf(root))) continue;
+                bp.point = hit.point;
+                bp.normal = hit.normal;
+                found = true;
+                break;
+            }
+            if (!found) continue;
+        } else {
+            bp.point = from - Vector3{0, b->fallbackHeight, 0};
+        }
+        bp.distance = Vector3::Distance(from, bp.point);
+        if (bp.distance > b->maxDistance) continue;
+        blobPlacements_.push_back(bp);
+        frame_.blobPoints.push_back(bp.point);
+    }
 }
 
 void RenderSystem::BuildUi(Engine& engine, bool geometry) {

@@ -42,7 +42,8 @@ struct CameraRenderRecord {
 struct FrameRecord {
     int64_t frame = -1;
     std::vector<CameraRenderRecord> cameras;
-    int blobShadows = 0;
+    int blobShadows = 0;           // drawn, summed over the cameras
+    std::vector<Vector3> blobPoints;  // where each shown shadow lies this frame
     int particles = 0;  // live particles of enabled effects, summed over the cameras
     UiDrawList ui;
     // The last camera that rendered, or nullptr.
@@ -84,6 +85,8 @@ public:
     void RemoveCameraHooks(int id);
 
     // Finds the ground under a point for blob shadows: true with the hit point and normal.
+    // Unset: a ray down through the physics world (the shadow's own object left out), or,
+    // without physics, the shadow's fallback height.
     std::function<bool(const Vector3& from, float maxDistance, Vector3* point, Vector3* normal)>
         groundProbe;
 
@@ -114,8 +117,14 @@ private:
     std::vector<Hooks> hooks_;
     int nextHookId_ = 1;
     CameraDraw scratch_;
-    std::vector<BlobShadow*> blobs_;        // this frame's, valid during Render
-    std::vector<ParticleSystem*> effects_;  // this frame's, valid during Render
+    struct BlobPlacement {
+        BlobShadow* blob;
+        Vector3 point, normal;  // on the ground, world space
+        float distance;         // metres below the object
+    };
+    void PlaceBlobShadows(Engine& engine);
+    std::vector<BlobPlacement> blobPlacements_;  // this frame's, valid during Render
+    std::vector<ParticleSystem*> effects_;       // this frame's, valid during Render
 };
 
 }  // namespace eng

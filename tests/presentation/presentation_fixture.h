@@ -40,10 +40,13 @@ inline eng::EngineOptions Options(const std::filesystem::path& dir) {
 
 class Presentation : public ::testing::Test {
 protected:
-    void Build(std::function<void(eng::World&)> build, eng::RenderOptions ro = {}) {
+    // `systems` adds more systems before the scene loads (physics, say).
+    void Build(std::function<void(eng::World&)> build, eng::RenderOptions ro = {},
+               std::function<void(eng::Engine&)> systems = {}) {
         engine_ = std::make_unique<eng::Engine>(Options(FreshDir("t")));
         input_ = &engine_->AddSystem<eng::InputSystem>();
         render_ = &engine_->AddSystem<eng::RenderSystem>(ro);
+        if (systems) systems(*engine_);
         engine_->scenes().SetBuildEntry(0, "Test",
                                         [build](eng::SceneBuild& b) { build(b.world()); });
         engine_->scenes().LoadImmediately(0);

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "engine/anim/particle_system.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_render_hook.h"
 #include "engine/render/light.h"
@@ -200,6 +203,51 @@ TEST_F(Presentation, WidgetsOfInactiveObjectsAndDisabledImagesAreNotDrawn) {
     panel->SetActive(false);
     Frame();
     EXPECT_TRUE(drawn().empty());
+}
+
+// The shadow lies on the first solid surface under the vehicle, not on the vehicle's own
+// body, and only while the ground is within reach.
+TEST_F(Presentation, BlobShadowFindsTheGroundUnderTheVehicle) {
+    GameObject* car = nullptr;
+    Build(
+        [&](eng::World& w) {
+            MakeCamera(w, "Main", 0);
+            auto* ground = w.Create("Ground");
+            ground->transform().SetPosition({0, -0.5f, 0});
+            ground->AddComponent<eng::BoxCollider>()->size = {100, 1, 100};
+            auto* ramp = w.Create("Ramp");
+            ramp->transform().SetPosition({20, 1, 0});
+            ramp->AddComponent<eng::BoxCollider>()->size = {4, 2, 4};
+            car = w.Create("Car");
+            car->transform().SetPosition({0, 3, 0});
+            car->AddComponent<eng::BoxCollider>()->size = {2, 1, 4};
+            // Above the body, so the ray down meets the car's own roof first.
+            auto* anchor = w.Create("ShadowAnchor", &car->transform());
+            anchor->transform().SetLocalPosition({0, 1, 0});
+            auto* shadow = anchor->AddComponent<eng::BlobShadow>();
+            shadow->maxDistance = 8;
+        },
+        {}, [](eng::Engine& e) { e.AddSystem<eng::PhysicsSystem>(); });
+    struct Case {
+        eng::Vector3 carAt;
+        bool shown;
+        float groundY;
+    };
+    const Case cases[] = {{{0, 3, 0}, true, 0}, {{20, 4, 0}, true, 2}, {{0, 11, 0}, false, 0}};
+    Frame();
+    render_->groundProbe = nullptr;  // the render system's own ray, not one lent by physics
+    for (const Case& c : cases) {
+        car->transform().SetPosition(c.carAt);
+        Frame();
+        Frame();
+        const auto& pts = render_->lastFrame().blobPoints;
+        ASSERT_EQ(pts.size(), c.shown ? 1u : 0u) << c.carAt.x << "," << c.carAt.y;
+        if (c.shown) {
+            EXPECT_NEAR(pts[0].y, c.groundY, 0.02);
+            EXPECT_NEAR(pts[0].x, c.carAt.x, 0.02);
+        }
+    }
+    EXPECT_EQ(render_->lastFrame().blobShadows, 0);
 }
 
 TEST_F(Presentation, LiveParticlesOfShownEffectsAreDrawn) {
