@@ -101,6 +101,61 @@ TEST_F(TriggerPass, KinematicBodyMovedThroughATriggerIsSeen) {
     EXPECT_EQ(gateLog->triggerExits, 1);
 }
 
+// A trigger made during a physics step (by a FixedUpdate) reports its first contact in that
+// same step: the receiver's Start must have run first.
+TEST_F(PhysicsFixture, FirstContactComesAfterTheReceiversStart) {
+    physics->SetGravity({0, 0, 0});
+    DynamicBox("Crate", {0, 0, 0});
+    struct Order : eng::Component {
+        std::vector<std::string>* lines = nullptr;
+        void Start() override { lines->push_back("Start"); }
+        void OnTriggerEnter(eng::Collider&) override { lines->push_back("Enter"); }
+    };
+    struct Spawner : eng::Component {
+        std::vector<std::string> lines;
+        bool done = false;
+        void FixedUpdate() override {
+            if (done) return;
+            done = true;
+            auto* zone = world().Create("Zone");
+            auto* c = zone->AddComponent<eng::BoxCollider>();
+            c->size = {3, 3, 3};
+            c->isTrigger = true;
+            zone->AddComponent<Order>()->lines = &lines;
+        }
+    };
+    auto* spawner = world().Create("Spawner")->AddComponent<Spawner>();
+    Run(0.2);
+    EXPECT_EQ(spawner->lines, (std::vector<std::string>{"Start", "Enter"}));
+}
+
+// Collider fields and layers edited while the game runs apply from the next step.
+TEST_F(PhysicsFixture, ColliderEditsApplyAtTheNextStep) {
+    struct Case {
+        const char* name;
+        void (*edit)(eng::GameObject& floor);
+    };
+    const Case cases[] = {
+        {"floor made a trigger", [](eng::GameObject& f) { f.GetComponent<eng::BoxCollider>()->isTrigger = true; }},
+        {"floor shrunk away", [](eng::GameObject& f) { f.GetComponent<eng::BoxCollider>()->size = {0.1f, 1, 0.1f}; }},
+        {"floor moved down", [](eng::GameObject& f) { f.transform().SetPosition({0, -20, 0}); }},
+        {"floor on an ignored layer", [](eng::GameObject& f) { f.SetLayer(12); }},
+    };
+    physics->IgnoreLayerCollision(0, 12, true);
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* floor = Box("Floor", {x, -0.5f, 0}, {4, 1, 4});
+        auto* crate = DynamicBox("Crate", {x + 0.5f, 0.5f, 0});
+        x += 50;
+        Run(1.0);
+        ASSERT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
+        c.edit(*floor);
+        Run(1.0);
+        EXPECT_LT(crate->transform().position().y, -1.0f);
+    }
+}
+
 TEST_F(PhysicsFixture, StaticGeometryInsideATriggerIsNotReported) {
     auto* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
     auto* log = zone->AddComponent<ContactLog>();

@@ -227,6 +227,30 @@ TEST_F(VehicleFixture, CarDrivingThroughATriggerGetsOneEnterAndOneExit) {
     EXPECT_EQ(car->groundedWheelCount(), 4);
 }
 
+// The moving platform of the stunt levels carries the car by making it a child of the
+// platform, whose animation moves its transform.
+TEST_F(VehicleFixture, CarParentedToAMovingPlatformIsCarried) {
+    auto* platform = Box("Platform", {0, -0.25f, 0}, {8, 0.5f, 10});
+    platform->AddComponent<eng::Rigidbody>()->SetIsKinematic(true);
+    auto* car = MakeCar(world(), {0, 0.6f, 0});
+    Settle();
+    ASSERT_EQ(car->groundedWheelCount(), 4);
+    car->transform().SetParent(&platform->transform());
+    for (int i = 0; i < 120; ++i) {  // 2 s at 3 m/s along x, 1 m/s up
+        platform->transform().Translate({3.0f / 60, 1.0f / 60, 0}, eng::Space::World);
+        engine->Step(1.0 / 60);
+    }
+    EXPECT_NEAR(car->transform().position().x, 6, 0.3f);
+    EXPECT_NEAR(car->transform().position().y - platform->transform().position().y,
+                car->transform().localPosition().y, 1e-3f);
+    EXPECT_GT(car->transform().localPosition().y, 0.0f) << "still on the platform's top";
+    EXPECT_LT(car->transform().localPosition().y, 0.6f);
+    EXPECT_EQ(car->groundedWheelCount(), 4);
+    car->transform().SetParent(nullptr);
+    Run(1.0);
+    EXPECT_EQ(car->groundedWheelCount(), 4);
+}
+
 TEST_F(VehicleFixture, ActiveVehicleRegistryForgetsADestroyedCar) {
     auto* car = FlatCar();
     eng::ActiveVehicle::Set(car);
