@@ -96,6 +96,13 @@ bool RenderSystem::EnsureOffscreenBackend() {
     GlBackendOptions go{width_, height_, options_.title, false, true, true};
     std::string error;
     backend_ = CreateGlBackend(go, &window_, &error);
+    if (!backend_) {
+        // No surfaceless EGL here: a hidden window on the display, when there is one.
+        go.offscreen = false;
+        std::string second;
+        backend_ = CreateGlBackend(go, &window_, &second);
+        if (!backend_) error += "; " + second;
+    }
     if (!backend_) LogWarning("Screenshot: no offscreen GL context (" + error + ")");
     return backend_ != nullptr;
 }
