@@ -10,6 +10,13 @@
 //
 // Routines are member functions or take their arguments by value: no coroutine lambdas with
 // captures (the captures die before the routine does).
+//
+// A predicate that captures something with a destructor (a shared_ptr, a string) is built as
+// a named awaitable first:
+//     WaitUntil loaded{[op] { return op->isDone; }};
+//     co_await loaded;
+// g++ 12 destroys temporaries of a co_await operand twice, which releases such a capture one
+// time too many. Capturing `this`, plain pointers or numbers in place is fine.
 
 #include <coroutine>
 #include <cstdint>

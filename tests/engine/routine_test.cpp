@@ -40,6 +40,11 @@ public:
         co_await WaitUntil{[flag] { return *flag; }};
         log.push_back("until");
     }
+    Routine UntilShared(std::shared_ptr<bool> flag) {
+        WaitUntil set{[flag] { return *flag; }};  // named: see the note in routine.h
+        co_await set;
+        log.push_back("shared");
+    }
     Routine Child(int tag) {
         log.push_back("child" + std::to_string(tag) + " in");
         co_await WaitForSeconds{0.1f};
@@ -153,6 +158,20 @@ TEST(Routines, WaitUntilAndNestedRoutines) {
     EXPECT_EQ(t.Without(""),
               (std::vector<std::string>{"parent in", "child1 in", "child1 out", "child2 in", "child2 out",
                                         "parent out", "until"}));
+}
+
+TEST(Routines, APredicateMayOwnWhatItWatches) {
+    RoutineTest t;
+    auto flag = std::make_shared<bool>(false);
+    std::weak_ptr<bool> watch = flag;
+    t.w->StartCoroutine(t.w->UntilShared(flag));
+    t.Frame();
+    *flag = true;
+    flag.reset();  // the routine's copy keeps it alive
+    t.Frame();
+    EXPECT_EQ(t.Without(""), (std::vector<std::string>{"shared"}));
+    t.Frame();
+    EXPECT_TRUE(watch.expired()) << "released once the routine ended";
 }
 
 TEST(Routines, StopByNameHandleAndAll) {
