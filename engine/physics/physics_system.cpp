@@ -14,7 +14,6 @@
 #include "engine/physics/physics_access.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/log.h"
-#include "engine/render/render_system.h"
 
 namespace eng {
 
@@ -835,26 +834,7 @@ void PhysicsSystem::Impl::Clear() {
 // ---------------------------------------------------------------- PhysicsSystem
 
 PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
-PhysicsSystem::~PhysicsSystem() { *alive_ = false; }
-
-void PhysicsSystem::BeginFrame(Engine& engine) {
-    if (probeLent_) return;
-    probeLent_ = true;
-    RenderSystem* render = engine.GetSystem<RenderSystem>();
-    if (!render || render->groundProbe) return;
-    std::weak_ptr<bool> alive = alive_;
-    render->groundProbe = [this, alive](const Vector3& from, float maxDistance, Vector3* point,
-                                        Vector3* normal) {
-        auto live = alive.lock();
-        if (!live || !*live) return false;
-        auto hit = Raycast(from, Vector3::down(), maxDistance, LayerMask::kDefaultRaycastLayers,
-                           QueryTriggerInteraction::Ignore);
-        if (!hit) return false;
-        if (point) *point = hit->point;
-        if (normal) *normal = hit->normal;
-        return true;
-    };
-}
+PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::FixedStep(Engine& engine, float dt) {
     Impl& m = *impl_;

@@ -24,8 +24,6 @@ public:
     PhysicsSystem();
     ~PhysicsSystem() override;
 
-    // Lends the renderer its ground probe (blob shadows find the ground with a ray).
-    void BeginFrame(Engine& engine) override;
     void FixedStep(Engine& engine, float dt) override;
     void Shutdown(Engine& engine) override;
 
@@ -63,8 +61,6 @@ private:
     void Flush();
 
     std::unique_ptr<Impl> impl_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // read by the lent probe
-    bool probeLent_ = false;
 };
 
 }  // namespace eng
