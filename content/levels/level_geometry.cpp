@@ -261,7 +261,6 @@ class Builder {
     void Platform(eng::Transform& track, const std::string& name, const MovingPlatformDesc& p,
                   Color color) {
         GameObject* anchor = Child(world_, track, name, p.position, p.yaw);
-        anchor->tag = kMovingPlatformTag;
         GameObject* deck = world_.Create("Deck", &anchor->transform());
         Vector3 rest{0, -p.thickness / 2, p.length / 2};
         deck->transform().SetLocalPosition(rest);

@@ -24,7 +24,7 @@ inline constexpr const char* kStarTag = "Star";
 inline constexpr const char* kCoinTag = "Coin";
 inline constexpr const char* kNitroPickupTag = "NitroPickup";
 inline constexpr const char* kGravityTriggerTag = "GravityTrigger";
-inline constexpr const char* kMovingPlatformTag = "MovingPlatform";
+inline constexpr const char* kMovingPlatformTag = "MovingPlatform";  // the deck's catching trigger
 inline constexpr const char* kTruckTargetTag = "TruckTarget";
 inline constexpr const char* kBoardingZoneTag = "BoardingZone";
 

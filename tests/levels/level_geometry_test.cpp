@@ -106,6 +106,11 @@ TEST_F(LevelGeometry, EveryShippedLevelBuildsCollidersRenderersAndTaggedTriggers
                 EXPECT_EQ(Count(all, kFailZoneTag), static_cast<int>(g.failZones.size()));
                 EXPECT_EQ(Count(all, kNitroPadTag), static_cast<int>(g.nitroPads.size()));
                 EXPECT_EQ(Count(all, kSlowMotionTag), static_cast<int>(g.slowMotionZones.size()));
+                int platforms = 0;
+                for (const PieceDesc& p : g.pieces)
+                    platforms += std::holds_alternative<MovingPlatformDesc>(p) ? 1 : 0;
+                EXPECT_EQ(Count(all, kMovingPlatformTag), platforms);
+                EXPECT_EQ(built.movingPlatforms.size(), static_cast<size_t>(platforms));
                 int pickups = 0;
                 for (const PickupDesc& p : g.pickups) pickups += p.count;
                 EXPECT_EQ(Count(all, kCoinTag) + Count(all, kStarTag) + Count(all, kNitroPickupTag),
