@@ -51,6 +51,8 @@ struct CheckCase {
         : label(l), edit(std::move(e)), problem(std::move(p)), follows(std::move(f)) {}
 };
 
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.label; }
+
 class LevelCheck : public ::testing::TestWithParam<CheckCase> {};
 
 TEST(LevelCheckBase, TheBaseLevelPasses) { EXPECT_EQ(Check(GoodLevel()), std::vector<std::string>{}); }

@@ -130,6 +130,8 @@ struct MalformedCase {
     std::string error;  // after "<path>: "
 };
 
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.label; }
+
 class MalformedFile : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedFile, IsReportedWithItsPathAndMemberAndLeftUnplayable) {
