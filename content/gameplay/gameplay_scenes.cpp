@@ -455,10 +455,12 @@ void BuildSky(World& w) {
 void BuildMonsterTruckSetUp(KZT_GameController* c, World& w) {
     c->HumanplayerTemplate = vehicles::OnFootCharacter();
     auto truck = vehicles::StuntVehicleTemplate(vehicles::StuntVehicleSpecs()[vehicles::kMonsterTruckIndex]);
-    auto* trucks = w.Create("MonsterTrucks");
     for (int i = 0; i < 3; ++i) {
-        auto* drivable = w.Instantiate(truck, {}, eng::Quaternion::identity(), &trucks->transform());
+        // At the root: the level pieces know the player by its root object's tag.
+        auto* drivable = w.Instantiate(truck, {}, eng::Quaternion::identity());
         drivable->name = "MonsterTruck " + std::to_string(i);
+        // Boarded long after the countdown: the truck takes the driver's input at once.
+        if (auto* vc = drivable->GetComponent<eng::VehicleController>()) vc->canControl = true;
         drivable->SetActive(false);
         c->MonsterTruck.push_back(drivable);
         auto* parked = BuildVehicleLook(w, "DummyTruck " + std::to_string(i),
@@ -480,6 +482,16 @@ void BuildMonsterTruckSetUp(KZT_GameController* c, World& w) {
     }
     c->Dummytruckpos = {0, 0, 10};
     c->triggerlocation = {3.5f, 0, 0};
+    // The played level's file places its trucks and boarding zones.
+    if (const auto* file = LevelOf(LevelFamily::Career, GameManager::Instance().CurrentLevel);
+        file && file->geometry.monsterTruck) {
+        const auto& mt = *file->geometry.monsterTruck;
+        if (!mt.parkedTrucks.empty())
+            c->Dummytruckpos =
+                mt.parkedTrucks[0].pose.position - file->record.playerSpawnPoint.position;
+        if (!mt.parkedTrucks.empty() && !mt.boardingZones.empty())
+            c->triggerlocation = mt.boardingZones[0].position - mt.parkedTrucks[0].pose.position;
+    }
     c->Carcamera = c->carCam;
     c->Carcontroller = c->Game_Elements.carCanvas;
     auto* walk = ui::MakeCanvas(w, "humanplayer_controller", 11);

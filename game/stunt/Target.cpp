@@ -21,6 +21,8 @@ void Target::TriggerEntered(eng::GameObject& other) {
         if (gm.GameStatus == "Complete") return;
         Arrive(vehicle, true);
     } else if (pointer >= 0 && pointer <= 2) {
+        if (delivered) return;
+        delivered = true;
         playerCar = &vehicle;
         StartCoroutine(Deliver());
     } else if (pointer == 3) {

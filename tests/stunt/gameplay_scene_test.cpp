@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/game_setup.h"
 #include "content/gameplay/gameplay_scenes.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/vehicle_controller.h"
+#include "game/stunt/OnFootWalker.h"
 #include "game/stunt/RaceStartCountDown.h"
 #include "stunt_fixture.h"
 
@@ -79,6 +82,82 @@ TEST_F(GamePlaySceneTest, CareerLevelOnePlaysFromCountdownToPaidFinish) {
     EXPECT_FALSE(car->canControl);  // the finish took the controls
     EXPECT_EQ(SaveData::Instance->Coins, 100);
     EXPECT_EQ(SaveData::Instance->Level, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Walks the driver towards `to` until `done` holds (at most `limit` simulated seconds).
+template <class Done>
+bool WalkTo(eng::Engine& engine, OnFootWalker& walker, eng::Vector3 to, Done done,
+            double limit = 15) {
+    for (double t = 0; t < limit; t += 0.1) {
+        if (done()) return true;
+        eng::Vector3 d = to - walker.transform().position();
+        d.y = 0;
+        float len = d.magnitude();
+        if (len > 0.01f) walker.Walk(d.x / len, d.z / len);
+        engine.RunFor(0.1);
+    }
+    return done();
+}
+
+TEST_F(GamePlaySceneTest, MonsterTruckLevelBoardsAndDeliversThreeTrucks) {
+    auto& gm = GameManager::Instance();
+    gm.currentGameMode = GameMode::Monster_Truck;
+    gm.CurrentLevel = 1;
+    engine->scenes().LoadImmediately(4);
+    engine->RunFor(11.5);  // loading and countdown
+    auto* c = engine->world().FindObjectOfType<KZT_GameController>();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->Humanplayer);
+    auto* walker = c->Humanplayer->GetComponent<OnFootWalker>();
+    ASSERT_NE(walker, nullptr);
+    auto* input = engine->GetSystem<eng::InputSystem>();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("truck " + std::to_string(i));
+        eng::GameObject* zone = c->Triggerpos[i].get();
+        ASSERT_TRUE(zone->activeSelf());
+        eng::GameObject* truck = c->MonsterTruck[i].get();
+        ASSERT_TRUE(WalkTo(*engine, *walker, zone->transform().position(),
+                           [&] { return c->player.get() == truck; }))
+            << "walker at " << walker->transform().position().x << ", "
+            << walker->transform().position().z;
+        walker->Walk(0, 0);
+        EXPECT_TRUE(truck->activeSelf());
+        EXPECT_FALSE(c->Humanplayer->activeSelf());
+        input->SetVirtualButton("Throttle", true);
+        // Steer onto the track's centre line (x = 0) and follow it, damped by the turn rate.
+        float lastYaw = 0;
+        for (double t = 0; t < 40 && c->player.get() == truck; t += 0.02) {
+            auto& tr = truck->transform();
+            eng::Vector3 to = eng::Vector3(0, 0, tr.position().z + 12) - tr.position();
+            float want = std::atan2(to.x, to.z) * 57.29578f;
+            float yaw = tr.eulerAngles().y;
+            if (yaw > 180) yaw -= 360;
+            float rate = t > 0 ? (yaw - lastYaw) / 0.02f : 0;  // degrees per second
+            lastYaw = yaw;
+            float u = want - yaw - 0.35f * rate;
+            input->SetVirtualButton("SteerRight", u > 2);
+            input->SetVirtualButton("SteerLeft", u < -2);
+            // An easy pace until the jump, which needs speed.
+            auto* vc = truck->GetComponent<eng::VehicleController>();
+            input->SetVirtualButton("Throttle", vc->speed < (tr.position().z > 90 ? 200 : 40));
+            engine->RunFor(0.02);
+        }
+        input->SetVirtualButton("SteerRight", false);
+        input->SetVirtualButton("SteerLeft", false);
+        input->SetVirtualButton("Throttle", false);
+        ASSERT_EQ(c->player.get(), c->Humanplayer.get())
+            << "truck at " << truck->transform().position().x << ", "
+            << truck->transform().position().y << ", " << truck->transform().position().z
+            << (gm.GameStatus ? " lost" : "");
+        EXPECT_FALSE(truck->activeSelf());  // delivered
+        engine->RunFor(0.5);
+    }
+    EXPECT_EQ(gm.Objectives, 1);  // deliveries are not the finish
+    EXPECT_FALSE(gm.GameStatus.has_value());
 }
 
 }  // namespace

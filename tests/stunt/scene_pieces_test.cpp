@@ -154,6 +154,13 @@ TEST_F(ScenePiecesTest, DeliveredTruckPutsTheDriverBackOnFoot) {
     RunFor(1.1);
     EXPECT_EQ(c->player.get(), c->Humanplayer.get());
     EXPECT_FALSE(truck->activeSelf());
+    // The next truck drives past the used target on its way to its own.
+    c->currTruck = 1;
+    c->Activetruck();
+    target->TriggerEntered(*c->player);
+    RunFor(2.2);
+    EXPECT_EQ(c->player.get(), c->MonsterTruck[1].get());
+    EXPECT_EQ(physics.bodies[c->MonsterTruck[1].get()].brake, 0);
 }
 
 TEST_F(ScenePiecesTest, DeepFallLosesOrOffersTheReviveOnce) {
