@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/stunt/CameraAngleChanger.h"
+#include "game/stunt/CarDrivingInput.h"
 #include "game/stunt/CountdownCameras.h"
 #include "game/stunt/GameTutorial.h"
 #include "game/stunt/Tutorial.h"
@@ -363,6 +364,36 @@ TEST_F(DriveTest, HandPointerShowsOverTheFirstCarOnly) {
     ASSERT_EQ(tut->pointers.size(), 1u);
     EXPECT_TRUE(tut->pointers[0]->activeSelf());
     EXPECT_EQ(tut->cars[0].get(), b);
+}
+
+TEST_F(DriveTest, ButtonsKeysAndPadFeedTheSameDrivingInputs) {
+    Scene(GameMode::CAREER, [](eng::World& w) { w.Create("Input")->AddComponent<CarDrivingInput>(); });
+    auto& input = engine->AddSystem<eng::InputSystem>();
+    struct Case {
+        const char* name;
+        std::function<void(bool)> press;
+        std::vector<float> expected;  // throttle, brake, steer, handbrake
+    };
+    const Case cases[] = {
+        {"gas button", [&](bool d) { input.SetVirtualButton("Throttle", d); }, {1, 0, 0, 0}},
+        {"up arrow", [&](bool d) { input.QueueKey(eng::KeyCode::UpArrow, d); }, {1, 0, 0, 0}},
+        {"pad A", [&](bool d) { input.QueuePad(eng::PadButton::A, d); }, {1, 0, 0, 0}},
+        {"brake button", [&](bool d) { input.SetVirtualButton("Brake", d); }, {0, 1, 0, 0}},
+        {"S key", [&](bool d) { input.QueueKey(eng::KeyCode::S, d); }, {0, 1, 0, 0}},
+        {"left button", [&](bool d) { input.SetVirtualButton("SteerLeft", d); }, {0, 0, -1, 0}},
+        {"D key", [&](bool d) { input.QueueKey(eng::KeyCode::D, d); }, {0, 0, 1, 0}},
+        {"handbrake button", [&](bool d) { input.SetVirtualButton("Handbrake", d); }, {0, 0, 0, 1}},
+        {"space", [&](bool d) { input.QueueKey(eng::KeyCode::Space, d); }, {0, 0, 0, 1}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        k.press(true);
+        Frame();
+        EXPECT_EQ(body().player, k.expected);
+        k.press(false);
+        Frame();
+        EXPECT_EQ(body().player, (std::vector<float>{0, 0, 0, 0}));
+    }
 }
 
 TEST(DeltaAngle, ShortestSignedTurn) {

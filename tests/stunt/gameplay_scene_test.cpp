@@ -1,5 +1,6 @@
 // The "GamePlay" scene with real physics: career level 1 loads its geometry additively, the
-// vehicle waits for "GO!", drives to the finish on the throttle button and the level pays.
+// vehicle waits for "GO!", drives to the finish on the throttle button and the level pays;
+// every mode opens its level; the monster-truck driver walks, boards and delivers.
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,46 @@ TEST_F(GamePlaySceneTest, CareerLevelOnePlaysFromCountdownToPaidFinish) {
     EXPECT_FALSE(car->canControl);  // the finish took the controls
     EXPECT_EQ(SaveData::Instance->Coins, 100);
     EXPECT_EQ(SaveData::Instance->Level, 2);
+}
+
+TEST_F(GamePlaySceneTest, EveryModeOpensItsLevel) {
+    struct Case {
+        GameMode mode;
+        int level;
+        int buildIndex;
+        const char* vehicle;  // the spawned template's name
+    };
+    const Case cases[] = {{GameMode::FREE, 2, 9, "Red Arrow"},
+                          {GameMode::TIME_TRIAL, 3, 10, "Red Arrow"},
+                          {GameMode::GT_STUNTS, 2, 34, "Red Arrow"},
+                          {GameMode::Monster_Truck, 1, 8, "Driver"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(int(k.mode));
+        engine->scenes().SetBuildEntry(
+            k.buildIndex, "Geometry",
+            gameplay::LevelGeometrySceneBuilder(k.mode == GameMode::GT_STUNTS
+                                                    ? gameplay::LevelFamily::Gt
+                                                    : gameplay::LevelFamily::Career,
+                                                k.level));
+        auto& gm = GameManager::Instance();
+        gm.currentGameMode = k.mode;
+        gm.CurrentLevel = k.level;
+        gm.CurrentPlayer = 1;
+        gm.GameStatus.reset();
+        engine->scenes().LoadImmediately(4);
+        engine->RunFor(1);
+        auto* c = engine->world().FindObjectOfType<KZT_GameController>();
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(engine->scenes().IsLoaded(k.buildIndex));
+        ASSERT_TRUE(c->player);
+        EXPECT_EQ(c->player->name, k.vehicle);
+        EXPECT_EQ(c->Game_Elements.Timer->activeSelf(), k.mode == GameMode::TIME_TRIAL);
+        engine->RunFor(2);
+        if (k.mode == GameMode::TIME_TRIAL) {
+            EXPECT_LT(c->LevelTime, float(c->Levels[2].Minutes * 60 + c->Levels[2].Seconds));
+        }
+        EXPECT_FALSE(gm.GameStatus.has_value());
+    }
 }
 
 }  // namespace

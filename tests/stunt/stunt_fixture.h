@@ -38,6 +38,7 @@ struct FakePhysics : StuntPhysics {
         float speedKmh = 0;
         std::vector<eng::Vector3> accelerations;  // pushes of the last steps
         std::vector<StuntWheel> wheels;
+        std::vector<float> player;  // the player's throttle, brake, steer, handbrake
     };
     std::map<const eng::GameObject*, Body> bodies;
     eng::GameObject* active = nullptr;
@@ -103,6 +104,10 @@ struct FakePhysics : StuntPhysics {
             b->steer = steer;
             b->handbrake = handbrake;
         }
+    }
+    void SetPlayerInputs(eng::GameObject& go, float throttle, float brake, float steer,
+                         float handbrake) override {
+        if (auto* b = Find(go)) b->player = {throttle, brake, steer, handbrake};
     }
     void SetSteerInput(eng::GameObject& go, float s) override {
         if (auto* b = Find(go)) b->steer = s;
