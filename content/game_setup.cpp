@@ -6,6 +6,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_system.h"
 #include "engine/services/remote_config.h"
+#include "engine/services/sdk_overlay_view.h"
 
 namespace content {
 
@@ -25,6 +26,9 @@ void InstallSystems(eng::Engine& engine, const GameSetup& setup) {
     eng::RemoteConfigOptions rc;
     rc.documentPath = setup.remoteConfig;
     engine.AddSystem<eng::RemoteConfigService>(engine, rc);
+    // In a window the stand-in SDKs show what the real ones would: test adverts, banners and
+    // the consent form. Headless runs answer them by themselves.
+    if (!setup.headless) engine.AddSystem<eng::SdkOverlayView>(engine);
 }
 
 }  // namespace content
