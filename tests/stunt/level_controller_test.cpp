@@ -10,6 +10,7 @@
 #include "engine/settings/settings_store.h"
 #include "game/core/KZT_SaveLoad.h"
 #include "game/menus/LoadingSceneHandler.h"
+#include "game/stunt/WinStarEffect.h"
 #include "stunt_fixture.h"
 
 using namespace stunt_test;
@@ -290,6 +291,25 @@ TEST_F(ControllerTest, RatingPanelAfterEvenLevelsOnly) {
         EXPECT_TRUE(c->Game_Elements.careerLevelComplete->activeSelf());
         EXPECT_EQ(c->RateUsPnl->activeSelf(), k.shown);
     }
+}
+
+TEST_F(ControllerTest, WinPanelRevealsItsStarsOneByOne) {
+    Play(GameMode::CAREER, 2, 6);
+    auto* effect = Obj(world(), "StarEffect", true, c->Game_Elements.careerLevelComplete.get())
+                       ->AddComponent<WinStarEffect>();
+    effect->interval = 0.5f;
+    for (int i = 0; i < 3; ++i) effect->stars.push_back(Obj(world(), "Star", false, &effect->gameObject()));
+    c->OnStarCatched();  // four caught: still three shown
+    RunFor(0.3);
+    GameManager::Instance().TaskComplete();
+    RunFor(1.55);  // the panel and its effect start 1.5 s after the win
+    EXPECT_EQ(effect->shownStars(), 0);
+    const int expected[] = {1, 2, 3, 3};
+    for (int shown : expected) {
+        RunFor(0.5);
+        EXPECT_EQ(effect->shownStars(), shown);
+    }
+    for (auto& s : effect->stars) EXPECT_TRUE(s->activeSelf());
 }
 
 TEST_F(ControllerTest, LastLevelShowsTheFinalPanel) {
