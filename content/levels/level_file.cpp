@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -448,6 +448,9 @@ void ReadGeometry(Members& m, LevelGeometryDesc& g) {
 
 LevelFile Unplayable(LevelFile f, const std::string& what) {
     f.playable = false;
+    // Nothing half-read survives: the slot holds only its name and why it is locked.
+    f.record = DefaultLevelRecord();
+    f.geometry = {};
     f.error = f.path + ": " + what;
     f.warnings.clear();
     eng::LogError("Level file " + f.error);

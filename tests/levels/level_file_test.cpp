@@ -144,6 +144,7 @@ TEST_P(MalformedFile, IsReportedWithItsPathAndMemberAndLeftUnplayable) {
     std::string expected = file.generic_string() + ": " + c.error;
     EXPECT_FALSE(level.playable);
     EXPECT_EQ(level.error, expected);
+    EXPECT_TRUE(level.geometry.pieces.empty());  // nothing of the half-read file is kept
     EXPECT_TRUE(log.Contains(expected));
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
     EXPECT_EQ(CheckLevel(level), std::vector<std::string>{expected});
