@@ -417,14 +417,14 @@ class Level:
             p = add(spawn, o)
             trucks.append({"position": r3(p)})
             zones.append({"position": r3(add(p, (-3.5, 1.5, 0))), "size": [3, 3, 4]})
+        # The deliveries lie on the first road after the start pad, before any stunt: each
+        # truck goes out and the driver walks back. Only the finish asks for the whole run.
         targets = []
-        ground = [i for i in self.grounded if i > 0]
+        pc = self.pieces[1]
+        start = tuple(pc["position"])
+        yaw = pc.get("yaw", 0.0)
         for k in range(3):
-            i = ground[min(len(ground) - 1, (k + 1) * len(ground) // 4)]
-            pc = self.pieces[i]
-            start = tuple(pc["position"])
-            yaw = pc.get("yaw", 0.0)
-            at = self.local(start, yaw, (0, 2.5, pc["length"] / 2))
+            at = self.local(start, yaw, (0, 2.5, pc["length"] * (k + 1) / 4))
             t = {"pointer": k, "position": r3(at)}
             if abs(yaw) > 1e-9:
                 t["yaw"] = round(yaw, 3)
