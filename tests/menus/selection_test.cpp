@@ -76,6 +76,26 @@ TEST(ModePanel, MarkersUnlockOnlyAtExactlyOne) {
     }
 }
 
+TEST(ModePanel, RemoteSwitchPicksTheButtonLayout) {
+    const struct {
+        bool configExists, switchOn, newLayout;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        MenuRun run;
+        if (c.switchOn) run.switchesOn = {"NewModesOrder"};
+        const bool exists = c.configExists;
+        MenuServices::Get().ConfigExists = [exists] { return exists; };
+        run.Progress();
+        auto* ps = OpenSelection(run);
+        ASSERT_EQ(ps->NewModesOrder.size(), ps->OldModesOrder.size());
+        ASSERT_FALSE(ps->NewModesOrder.empty());
+        for (size_t i = 0; i < ps->NewModesOrder.size(); ++i) {
+            EXPECT_EQ(ps->NewModesOrder[i]->activeSelf(), c.newLayout) << i;
+            EXPECT_EQ(ps->OldModesOrder[i]->activeSelf(), !c.newLayout) << i;
+        }
+    }
+}
+
 TEST(ModePanel, LockCoversShowTheirMessage) {
     const struct {
         const char* button;
