@@ -43,6 +43,7 @@
 #include "game/stunt/Pickup.h"
 #include "game/stunt/RaceStartCountDown.h"
 #include "game/stunt/SpeedIndicator.h"
+#include "game/stunt/SteeringWheelControl.h"
 #include "game/stunt/StartCutSceneTriggerHandler.h"
 #include "game/stunt/Target.h"
 #include "game/stunt/TruckBoardingZone.h"
@@ -239,8 +240,15 @@ void BuildUi(KZT_GameController* c, World& w) {
     // Driving controls.
     auto* carCanvas = ui::MakeStretched(w, "carCanvas", canvas);
     e.carCanvas = carCanvas;
-    HoldButton(w, carCanvas, "SteerLeft", {-560, -250}, {130, 130}, "<", pal::kNeutral);
-    HoldButton(w, carCanvas, "SteerRight", {-400, -250}, {130, 130}, ">", pal::kNeutral);
+    auto* steerButtons = ui::MakeStretched(w, "SteerButtons", carCanvas);
+    HoldButton(w, steerButtons, "SteerLeft", {-560, -250}, {130, 130}, "<", pal::kNeutral);
+    HoldButton(w, steerButtons, "SteerRight", {-400, -250}, {130, 130}, ">", pal::kNeutral);
+    auto* wheelImage = ui::MakePanel(w, "SteeringWheel", carCanvas, {-480, -230}, {240, 240},
+                                     pal::kNeutral);
+    Label(w, &wheelImage->gameObject(), "Mark", {0, 90}, {40, 40}, "|", 36);
+    auto* wheel = wheelImage->gameObject().AddComponent<SteeringWheelControl>();
+    wheelImage->gameObject().AddComponent<SteeringWheelGrip>();
+    wheelImage->gameObject().SetActive(false);
     HoldButton(w, carCanvas, "Throttle", {560, -250}, {130, 130}, "GAS", pal::kGo);
     HoldButton(w, carCanvas, "Brake", {400, -250}, {130, 130}, "BRK", pal::kStop);
     HoldButton(w, carCanvas, "Handbrake", {480, -110}, {130, 90}, "HB", pal::kNeutral);
@@ -257,7 +265,9 @@ void BuildUi(KZT_GameController* c, World& w) {
     manager->nitroTriggerBtn = nos->GetComponent<eng::Button>();
     manager->nitroFillBar = ui::MakeBar(w, "NitroGauge", carCanvas, {0, -320}, {632, 24}, pal::kAccent);
     if (c->carCam) manager->car_camera = c->carCam;
-    w.Create("CarDrivingInput")->AddComponent<CarDrivingInput>();
+    auto* driving = w.Create("CarDrivingInput")->AddComponent<CarDrivingInput>();
+    driving->steerButtons = steerButtons;
+    driving->wheel = wheel;
 
     // Level panels.
     Panels p{c, w, canvas};

@@ -5,6 +5,8 @@
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/input/input_system.h"
+#include "game/menus/SettingsWindow.h"
+#include "game/stunt/SteeringWheelControl.h"
 #include "game/stunt/StuntPhysics.h"
 
 DrivingInputs CarDrivingInput::Read() const {
@@ -20,6 +22,7 @@ DrivingInputs CarDrivingInput::Read() const {
     if (input->GetButton("Brake") || input->GetPadButton(P::B)) in.brake = 1;
     if (input->GetButton("SteerLeft")) in.steer -= 1;
     if (input->GetButton("SteerRight")) in.steer += 1;
+    if (wheel && wheel->isActiveAndEnabled()) in.steer += wheel->steer;
     in.steer = std::clamp(in.steer, -1.0f, 1.0f);
     if (input->GetButton("Handbrake") || input->GetKey(eng::KeyCode::Space) ||
         input->GetPadButton(P::X))
@@ -28,6 +31,9 @@ DrivingInputs CarDrivingInput::Read() const {
 }
 
 void CarDrivingInput::Update() {
+    bool useWheel = wheel && SettingsWindow::steeringControlType == kSteeringWheel;
+    if (wheel && wheel->gameObject().activeSelf() != useWheel) wheel->gameObject().SetActive(useWheel);
+    if (steerButtons && steerButtons->activeSelf() == useWheel) steerButtons->SetActive(!useWheel);
     auto& physics = StuntPhysics::Get();
     auto* vehicle = physics.ActivePlayerVehicle();
     if (!vehicle) return;

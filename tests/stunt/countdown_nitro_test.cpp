@@ -12,7 +12,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/stunt/CameraAngleChanger.h"
+#include "game/menus/SettingsWindow.h"
 #include "game/stunt/CarDrivingInput.h"
+#include "game/stunt/SteeringWheelControl.h"
 #include "game/stunt/CountdownCameras.h"
 #include "game/stunt/GameTutorial.h"
 #include "game/stunt/Tutorial.h"
@@ -394,6 +396,41 @@ TEST_F(DriveTest, ButtonsKeysAndPadFeedTheSameDrivingInputs) {
         Frame();
         EXPECT_EQ(body().player, (std::vector<float>{0, 0, 0, 0}));
     }
+}
+
+TEST_F(DriveTest, SteeringWheelReplacesTheSteerButtonsWhenPicked) {
+    CarDrivingInput* driving = nullptr;
+    SteeringWheelControl* wheel = nullptr;
+    Scene(GameMode::CAREER, [&](eng::World& w) {
+        driving = w.Create("Input")->AddComponent<CarDrivingInput>();
+        driving->steerButtons = Obj(w, "SteerButtons");
+        wheel = Obj(w, "Wheel", false)->AddComponent<SteeringWheelControl>();
+        driving->wheel = wheel;
+    });
+    engine->AddSystem<eng::InputSystem>();
+    SettingsWindow::steeringControlType = 1;
+    Frame();
+    EXPECT_TRUE(wheel->gameObject().activeSelf());
+    EXPECT_FALSE(driving->steerButtons->activeSelf());
+    const eng::UiRect rect{100, 100, 200, 200};  // screen pixels
+    struct Case {
+        float x;  // pointer across the wheel
+        float steer;
+    };
+    for (const auto& k : {Case{300, 1}, Case{150, -0.5f}, Case{200, 0}, Case{420, 1}}) {
+        wheel->OnDrag({k.x, 200}, rect);
+        Frame();
+        EXPECT_FLOAT_EQ(body().player[2], k.steer) << k.x;
+    }
+    wheel->OnDrag({300, 200}, rect);
+    wheel->Release();
+    RunFor(0.3);  // springs back at 4 locks per second
+    EXPECT_EQ(wheel->steer, 0);
+    EXPECT_EQ(body().player[2], 0);
+    SettingsWindow::steeringControlType = 0;
+    Frame();
+    EXPECT_FALSE(wheel->gameObject().activeSelf());
+    EXPECT_TRUE(driving->steerButtons->activeSelf());
 }
 
 TEST(DeltaAngle, ShortestSignedTurn) {
