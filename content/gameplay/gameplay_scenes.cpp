@@ -25,6 +25,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/DelayedCounter.h"
+#include "game/core/EnableDisableEventHandler.h"
 #include "game/core/GameManager.h"
 #include "game/core/ShippedData.h"
 #include "game/menus/SkyboxSwitcher.h"
@@ -357,6 +358,10 @@ void BuildUi(KZT_GameController* c, World& w) {
               "Checkpoints bring you back after a fall.",
               "Coins in the air reward a clean line."};
     e.LoadingScreen->SetActive(false);
+    e.LoadingScreen->AddComponent<EnableDisableEventHandler>()->onEnableEvent.push_back(
+        [c = eng::Ref(c)] {
+            if (c) c->ShowLoadingTip();
+        });
 }
 
 void BuildCountdown(KZT_GameController* c, World& w) {

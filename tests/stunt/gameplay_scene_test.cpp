@@ -51,9 +51,13 @@ TEST_F(GamePlaySceneTest, CareerLevelOnePlaysFromCountdownToPaidFinish) {
     gm.CurrentLevel = 1;
     gm.CurrentPlayer = 0;
     engine->scenes().LoadImmediately(4);
-    engine->RunFor(0.6);
+    engine->RunFor(0.15);
     auto* c = engine->world().FindObjectOfType<KZT_GameController>();
     ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->Game_Elements.LoadingScreen->activeSelf());  // while the level loads
+    EXPECT_EQ(c->Game_Elements.tipTextOnLoading->text.rfind("Tip: ", 0), 0u);
+    engine->RunFor(0.45);
+    EXPECT_FALSE(c->Game_Elements.LoadingScreen->activeSelf());
     EXPECT_TRUE(engine->scenes().IsLoaded(8));
     ASSERT_TRUE(c->player);
     EXPECT_EQ(c->player->tag, "Player");
