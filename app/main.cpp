@@ -11,6 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window_runner.h"
+#include "engine/services/push_messaging.h"
 #include "game/core/GameManager.h"
 
 namespace {
@@ -26,6 +27,7 @@ struct AppOptions {
     std::string remoteConfig;
     std::string screenshot;
     double screenshotAt = 0;
+    std::vector<std::string> pushMessages;  // "sender:payload" or a file of messages
     std::string mode;  // start straight in a level of this mode
     int level = 1;
     int vehicle = 0;
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
     app.add_option("--remote-config", o.remoteConfig, "Remote configuration document to serve")->check(CLI::ExistingFile);
     auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds");
     app.add_option("--at", o.screenshotAt, "When to take the screenshot, in seconds")->needs(shot);
+    app.add_option("--push-message", o.pushMessages,
+                   "Deliver a push message: sender:payload, or a JSON file of messages (repeatable)");
     auto* mode = app.add_option("--mode", o.mode, "Start straight in a level of this mode (CAREER, FREE, TIME_TRIAL, ...)");
     app.add_option("--level", o.level, "With --mode: the level to start (1-based)")->needs(mode)->check(CLI::Range(1, 25));
     app.add_option("--vehicle", o.vehicle, "With --mode: the vehicle index (0-based)")->needs(mode)->check(CLI::Range(0, 63));
@@ -100,6 +104,14 @@ int main(int argc, char** argv) {
     setup.remoteConfig = o.remoteConfig;
     content::InstallSystems(engine, setup);
     content::RegisterBuildList(engine.scenes());
+    for (const auto& m : o.pushMessages) {
+        auto& push = eng::PushMessaging::Of(engine);
+        bool ok = std::filesystem::is_regular_file(m) ? push.InjectFromFile(m) : push.InjectFromArgument(m);
+        if (!ok) {
+            std::fprintf(stderr, "--push-message: '%s' is neither sender:payload nor a message file\n", m.c_str());
+            return 2;
+        }
+    }
     if (startMode) {
         // A level designer's quick start: the gameplay scene with the menus' choices made.
         GameManager& gm = GameManager::Instance();

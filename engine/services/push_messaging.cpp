@@ -1,5 +1,7 @@
 #include "engine/services/push_messaging.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/atomic_file.h"
@@ -36,6 +38,16 @@ int PushMessaging::AddTokenReceived(std::function<void(const std::string&)> fn) 
 
 int PushMessaging::AddMessageReceived(std::function<void(const PushMessage&)> fn) {
     messageListeners_.emplace_back(nextId_, std::move(fn));
+    // Held messages reach the first listener on the main loop, never inside this call.
+    if (!held_.empty()) {
+        engine_.queue().Post([this] {
+            auto held = std::exchange(held_, {});
+            auto listeners = messageListeners_;
+            for (auto& m : held)
+                for (auto& [id, f] : listeners)
+                    if (f) f(m);
+        });
+    }
     return nextId_++;
 }
 
@@ -50,6 +62,12 @@ void PushMessaging::Inject(PushMessage message, double delaySeconds) {
     const Ticks due = engine_.clock().realTicks() + SecondsToTicks(delaySeconds);
     worker_->Run(due, [this, message = std::move(message)]() -> MainLoopQueue::Task {
         return [this, message] {
+            // Like a phone's messaging service, a message that arrives before the game
+            // listens waits for the first listener.
+            if (messageListeners_.empty()) {
+                held_.push_back(message);
+                return;
+            }
             auto listeners = messageListeners_;
             for (auto& [id, f] : listeners)
                 if (f) f(message);

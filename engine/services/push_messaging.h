@@ -46,6 +46,7 @@ private:
     int messageSerial_ = 0;
     std::vector<std::pair<int, std::function<void(const std::string&)>>> tokenListeners_;
     std::vector<std::pair<int, std::function<void(const PushMessage&)>>> messageListeners_;
+    std::vector<PushMessage> held_;  // arrived before anyone listened
     std::unique_ptr<ServiceWorker> worker_;
 };
 

@@ -151,6 +151,20 @@ TEST(PushMessages, HandlerLogsTokenArrivalAndSendersFromFileAndArgument) {
     EXPECT_FALSE(push.InjectFromFile(w.dir / "missing.json"));
 }
 
+TEST(PushMessages, AMessageBeforeAnyListenerWaitsForTheFirstOne) {
+    ads_test::AdsWorld w;
+    auto& push = w.engine->AddSystem<eng::PushMessaging>(*w.engine, 0.5);
+    ASSERT_TRUE(push.InjectFromArgument("news:early"));  // as the command line does at start
+    w.Run(0.5);
+    std::vector<std::string> got;
+    push.AddMessageReceived([&](const eng::PushMessage& m) { got.push_back(m.From + ":" + m.Data); });
+    EXPECT_TRUE(got.empty()) << "delivered on the main loop, not inside the subscription";
+    w.Run(0.05);
+    EXPECT_EQ(got, (std::vector<std::string>{"news:early"}));
+    w.Run(0.5);
+    EXPECT_EQ(got.size(), 1u) << "delivered once";
+}
+
 TEST(LocalNotifications, WrittenToTheDataFolderAndReplacedWhenScheduledAgain) {
     ads_test::AdsWorld w;
     auto& notes = eng::LocalNotifications::Of(*w.engine);
