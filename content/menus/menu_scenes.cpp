@@ -1,7 +1,5 @@
 #include "content/menus/menu_scenes.h"
 
-#include <array>
-#include <cmath>
 #include <memory>
 
 #include "content/menus/menu_widgets.h"
@@ -10,7 +8,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -18,7 +15,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
-#include "engine/ui/sprite_library.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/core/Helper.h"
