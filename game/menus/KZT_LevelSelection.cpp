@@ -46,7 +46,8 @@ void KZT_LevelSelection::Start() {
     if (auto* bar = FillBar.get()) bar->SetFillAmount(0);
     menus::ResetTimeAndAudio(engine());
     menus::SetActive(LoadingScreen, false);
-    if (!GameManager::Instance().Initialized) InitializeGame();
+    // A run without a current record (never loaded, or dropped) loads one before any use.
+    if (!GameManager::Instance().Initialized || !SaveData::Instance) InitializeGame();
     const GameMode mode = GameManager::Instance().currentGameMode;
     if (mode == GameMode::GT_STUNTS) {
         menus::SetActive(gt_levelsPanel, true);

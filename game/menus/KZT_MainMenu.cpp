@@ -21,7 +21,8 @@ eng::Routine KZT_MainMenu::StartGame() {
     co_await eng::WaitForSecondsRealtime{0.1f};
     ads.ShowBanner();
     menus::ResetTimeAndAudio(engine());
-    if (!GameManager::Instance().Initialized) InitializeGame();
+    // A run without a current record (never loaded, or dropped) loads one before any use.
+    if (!GameManager::Instance().Initialized || !SaveData::Instance) InitializeGame();
     updateCoinText();
     InitializeUI();
     co_await eng::WaitForSecondsRealtime{1.0f};

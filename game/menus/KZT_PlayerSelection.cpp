@@ -37,7 +37,8 @@ void KZT_PlayerSelection::Start() {
     menus::ResetTimeAndAudio(engine());
     if (auto* bar = Selection_UI.FillBar.get()) bar->value = 0;
     menus::SetActive(Selection_UI.LoadingScreen, false);
-    if (!GameManager::Instance().Initialized) InitializeGame();
+    // A run without a current record (never loaded, or dropped) loads one before any use.
+    if (!GameManager::Instance().Initialized || !SaveData::Instance) InitializeGame();
     if (SaveData::Instance->players.size() >= Players.size())
         LocalLoadSavedPlayersData();
     else

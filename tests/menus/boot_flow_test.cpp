@@ -201,3 +201,19 @@ TEST(MenuMusic, OneSourceAcrossMenusAtTheVolumeOfTheScene) {
     run.Frame();
     EXPECT_FALSE(music);
 }
+
+TEST(BootFlow, MenuScenesOpenedDirectlyLoadTheProgressThemselves) {
+    for (int scene : {menu_build::kMainMenu, menu_build::kPlayerSelection, menu_build::kLevelSelection}) {
+        MenuRun run;
+        run.Progress(6, 321);  // on disk, then dropped from memory
+        SaveData::Instance.reset();
+        GameManager::Instance().Initialized = scene != menu_build::kLevelSelection;
+        GameManager::Instance().currentGameMode = GameMode::CAREER;
+        run.Open(scene);
+        run.Run(0.5);
+        ASSERT_TRUE(SaveData::Instance) << scene;
+        EXPECT_EQ(SaveData::Instance->Coins, 321) << scene;
+        EXPECT_EQ(SaveData::Instance->Level, 6) << scene;
+        EXPECT_TRUE(GameManager::Instance().Initialized);
+    }
+}
