@@ -233,7 +233,7 @@ void BuildUi(KZT_GameController* c, World& w) {
     e.Timer = ui::MakeRect(w, "Timer", hud, {0, 320}, {220, 60});
     e.Timer_txt = Label(w, e.Timer.get(), "Timer_txt", {0, 0}, {220, 60}, "00:00", 44);
     e.InstructionText = Label(w, hud, "InstructionText", {0, 260}, {900, 50}, "", 28);
-    auto* speed = Label(w, hud, "Speed", {-520, -320}, {300, 60}, "0", 40);
+    auto* speed = Label(w, hud, "Speed", {0, -270}, {300, 60}, "0", 40);
     speed->gameObject().AddComponent<SpeedIndicator>()->textComponent = speed;
     auto* coins = Label(w, hud, "Coins", {540, 320}, {200, 50}, "0", 32);
     e.coinsTextMountainClimbMode = coins->gameObject().AddComponent<DelayedCounter>();
@@ -562,6 +562,13 @@ void BuildGamePlayScene(eng::SceneBuild& b) {
 
     BuildCameras(c, w);
     BuildUi(c, w);
+    // The first objective's instruction shows from the start; the objective pointer takes
+    // over from the first finished objective.
+    auto& played = gt ? c->gtStuntsLevels : c->Levels;
+    if (gm.CurrentLevel >= 1 && static_cast<size_t>(gm.CurrentLevel) <= played.size() &&
+        !played[size_t(gm.CurrentLevel - 1)].Objectives.empty())
+        c->Game_Elements.InstructionText->text =
+            played[size_t(gm.CurrentLevel - 1)].Objectives[0].Instruction;
     BuildCountdown(c, w);
     BuildSky(w);
     if (MonsterTruckMode()) BuildMonsterTruckSetUp(c, w);
