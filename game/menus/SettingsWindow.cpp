@@ -1,6 +1,5 @@
 #include "game/menus/SettingsWindow.h"
 
-#include "engine/anim/widget_tweens.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
@@ -8,12 +7,12 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/core/GameManager.h"
+#include "game/core/Helper.h"
 
 namespace {
 constexpr const char* kVolumeKey = "MASTER_VOLUME";
 constexpr const char* kQualityKey = "GRAPHICS_QUALITY";
 constexpr const char* kLeftHandedKey = "LEFT_HANDED";
-constexpr float kMessageFade = 0.3f;  // seconds of game time
 
 void WhenOn(const eng::Ref<eng::Toggle>& t, std::function<void()> action) {
     if (t) t->onValueChanged.AddListener([action](bool on) {
@@ -67,8 +66,8 @@ void SettingsWindow::Save() {
     store.Save();
     eng::AudioListener::SetVolume(v);
     if (messageText)
-        StartCoroutine("ShowMessage",
-                       ShowMessage("Settigns Saved Successfully!", kSavedColor, kSavedMessageSeconds));
+        Helper::ShowMessage(messageText.get(), "Settigns Saved Successfully!", kSavedColor,
+                            kSavedMessageSeconds);
 }
 
 void SettingsWindow::SetPlayerControls(int controlsType) {
@@ -80,20 +79,4 @@ void SettingsWindow::SetControlButtonsOrientation(bool lefthanded) {
     store.SetInt(kLeftHandedKey, lefthanded ? 1 : 0);
     store.Save();
     GameManager::CustomDebugLog(std::to_string(store.GetInt(kLeftHandedKey)));
-}
-
-// Hook: the shared timed message of the helpers, done here until Helper offers it.
-eng::Routine SettingsWindow::ShowMessage(std::string msg, eng::Color color, float stayDuration) {
-    eng::Text* t = messageText.get();
-    if (!t) co_return;
-    t->text = msg;
-    t->gameObject().SetActive(true);
-    t->color = color;
-    t->color.a = 0;
-    eng::tweens::Fade(*t, 1.0f, kMessageFade);
-    co_await eng::WaitForSeconds{kMessageFade + stayDuration};
-    if (!(t = messageText.get())) co_return;
-    eng::tweens::Fade(*t, 0.0f, kMessageFade);
-    co_await eng::WaitForSeconds{kMessageFade};
-    if ((t = messageText.get())) t->gameObject().SetActive(false);
 }

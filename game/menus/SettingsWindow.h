@@ -3,12 +3,9 @@
 // buttons and the steering control type, kept in the settings store and re-applied each
 // time the window is shown.
 
-#include <string>
-
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/time/routine.h"
 
 namespace eng {
 class Slider;
@@ -36,7 +33,4 @@ public:
     void SetVolume();
     void SetPlayerControls(int controlsType);
     void SetControlButtonsOrientation(bool lefthanded);
-
-private:
-    eng::Routine ShowMessage(std::string msg, eng::Color color, float stayDuration);
 };
