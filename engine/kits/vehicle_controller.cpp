@@ -378,10 +378,8 @@ void VehicleController::ResetVehicle(const Vector3& position, const Quaternion& 
             info.m_raycastInfo.m_isInContact = false;
         }
     }
-    if (impl_->chassis) {
-        impl_->chassis->setLinearVelocity(btVector3(0, 0, 0));
-        impl_->chassis->setAngularVelocity(btVector3(0, 0, 0));
-    }
+    // The body's own velocity was zeroed above; the chassis pointer may be stale if the body
+    // left the world, so it is not touched here.
 }
 
 VehicleController::WheelState VehicleController::WheelStateOf(int index) const {

@@ -20,6 +20,15 @@ float VehicleWheel::compression() const {
     return controller_ ? controller_->WheelStateOf(index_).compression : 0.0f;
 }
 
+// The car rebuilds its wheel set without this one at its next step.
+void VehicleWheel::OnDestroy() {
+    if (controller_) controller_->Teardown();
+}
+
+VehicleWheel::~VehicleWheel() {
+    if (controller_) controller_->Teardown();
+}
+
 float VehicleWheel::rpm() const { return controller_ ? controller_->WheelStateOf(index_).rpm : 0.0f; }
 
 }  // namespace eng

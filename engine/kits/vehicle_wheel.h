@@ -29,6 +29,9 @@ public:
     float compression() const;
     float rpm() const;  // wheel turns per minute
 
+    void OnDestroy() override;
+    ~VehicleWheel() override;
+
 private:
     friend class VehicleController;
     VehicleController* controller_ = nullptr;

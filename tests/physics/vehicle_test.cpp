@@ -251,6 +251,28 @@ TEST_F(VehicleFixture, CarParentedToAMovingPlatformIsCarried) {
     EXPECT_EQ(car->groundedWheelCount(), 4);
 }
 
+// Level code may strip a car (a wheel knocked off, the body removed for a cut-scene): the
+// kit carries on with what is left and never touches what is gone.
+TEST_F(VehicleFixture, RemovingWheelsOrTheBodyLeavesAWorkingCar) {
+    auto* car = FlatCar();
+    Settle();
+    car->SetPlayerInputs(1, 0, 0, 0);
+    Run(1.0);
+    world().Destroy(&car->FindWheel(true, true)->gameObject());
+    Run(1.0);
+    EXPECT_EQ(car->wheels().size(), 3u);
+    world().Destroy(car->rigid());
+    Run(0.5);
+    car->ResetVehicle({0, 2, 0}, Quaternion::identity());
+    Run(0.5);
+    EXPECT_EQ(car->groundedWheelCount(), 0) << "no body: no wheel contact";
+    auto* rb = car->gameObject().AddComponent<eng::Rigidbody>();
+    rb->SetMass(1200);
+    Run(1.5);
+    EXPECT_EQ(car->wheels().size(), 3u);
+    EXPECT_GE(car->groundedWheelCount(), 2) << "a new body: the car drives on it";
+}
+
 TEST_F(VehicleFixture, ActiveVehicleRegistryForgetsADestroyedCar) {
     auto* car = FlatCar();
     eng::ActiveVehicle::Set(car);
