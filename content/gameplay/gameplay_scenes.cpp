@@ -372,11 +372,11 @@ void BuildCountdown(KZT_GameController* c, World& w) {
     cd->goSfx = eng::clips::GoBeep();
     auto* canvas = ui::MakeCanvas(w, "CountdownCanvas", 20);
     canvas->transform().SetParent(&root->transform());
-    cd->countDownText = Label(w, canvas, "countDownText", {0, 100}, {300, 160}, "", 120);
+    cd->countDownText = Label(w, canvas, "countDownText", {0, 20}, {300, 160}, "", 120);
     const Color lamps[] = {pal::kStop, pal::kGold, pal::kGo};
     eng::Ref<GameObject>* lights[] = {&cd->redLight, &cd->yellowLight, &cd->greenLight};
     for (int i = 0; i < 3; ++i) {
-        auto* light = ui::MakePanel(w, "Light", canvas, {-120.0f + 120 * i, 260}, {90, 90}, pal::kBarBack);
+        auto* light = ui::MakePanel(w, "Light", canvas, {-120.0f + 120 * i, 160}, {90, 90}, pal::kBarBack);
         auto* lamp = ui::MakePanel(w, "Lamp", &light->gameObject(), {0, 0}, {70, 70}, lamps[i]);
         lamp->gameObject().SetActive(false);
         *lights[i] = &light->gameObject();
@@ -430,6 +430,63 @@ void BuildCameras(KZT_GameController* c, World& w) {
     c->uicam = uiCam;
 }
 
+// The scenery of one environment: a row of props on each side of the course, hidden until
+// the environment is picked.
+std::vector<eng::Ref<GameObject>> Scenery(World& w, EnvironmentEnum env) {
+    namespace P = eng::Primitives;
+    using C = Color;
+    std::vector<eng::Ref<GameObject>> out;
+    auto* root = w.Create(std::string("Scenery ") + std::string(EnvironmentName(env)));
+    for (int i = 0; i < 8; ++i) {
+        for (float side : {-1.0f, 1.0f}) {
+            float z = 20.0f + 45.0f * float(i) + (side > 0 ? 20 : 0);
+            float x = side * (45.0f + float((i * 7) % 3) * 12);
+            auto* g = w.Create("Prop", &root->transform());
+            g->transform().SetPosition({x, 0, z});
+            switch (env) {
+                case EnvironmentEnum::SUNNY: {
+                    Painted(w, "Trunk", g, P::Cylinder(0.5f, 4), C::FromBytes(110, 75, 40))
+                        ->transform().SetLocalPosition({0, 2, 0});
+                    Painted(w, "Crown", g, P::Sphere(3), C::FromBytes(60, 150, 60))
+                        ->transform().SetLocalPosition({0, 6, 0});
+                    break;
+                }
+                case EnvironmentEnum::CITY: {
+                    float h = 20.0f + float((i * 13) % 5) * 10;
+                    Painted(w, "Tower", g, P::Box({14, h, 14}), C::FromBytes(140, 145, 160))
+                        ->transform().SetLocalPosition({0, h / 2, 0});
+                    break;
+                }
+                case EnvironmentEnum::DESSERT: {
+                    auto* dune = Painted(w, "Dune", g, P::Sphere(10), C::FromBytes(225, 190, 130));
+                    dune->transform().SetLocalScale({1.6f, 0.35f, 1});
+                    Painted(w, "Cactus", g, P::Cylinder(0.6f, 5), C::FromBytes(70, 130, 60))
+                        ->transform().SetLocalPosition({side * -12, 2.5f, 0});
+                    break;
+                }
+                case EnvironmentEnum::NIGHT: {
+                    Painted(w, "Pole", g, P::Cylinder(0.25f, 8), C::FromBytes(60, 60, 70))
+                        ->transform().SetLocalPosition({0, 4, 0});
+                    Painted(w, "Lamp", g, P::Box({1.5f, 0.5f, 1.5f}), C::FromBytes(255, 230, 150))
+                        ->transform().SetLocalPosition({0, 8.2f, 0});
+                    break;
+                }
+                case EnvironmentEnum::MOUNTAINS: {
+                    auto* peak = Painted(w, "Peak", g, P::Sphere(18), C::FromBytes(110, 120, 110));
+                    peak->transform().SetLocalScale({1, 1.6f, 1});
+                    peak->transform().SetLocalPosition({side * 30, 0, 0});
+                    Painted(w, "Snow", g, P::Sphere(7), C::FromBytes(245, 245, 250))
+                        ->transform().SetLocalPosition({side * 30, 24, 0});
+                    break;
+                }
+            }
+        }
+    }
+    root->SetActive(false);
+    out.push_back(root);
+    return out;
+}
+
 void BuildSky(World& w) {
     auto* switcher = w.Create("SkyboxSwitcher")->AddComponent<SkyboxSwitcher>();
     struct Env {
@@ -463,8 +520,15 @@ void BuildSky(World& w) {
         box.Light = sun;
         box.enableFog = env.fogOn;
         box.fogColor = env.fog;
+        box.objectsToEnable = Scenery(w, env.env);
         switcher->skyboxs.push_back(box);
     }
+    // Picking one environment puts every other environment's scenery away.
+    for (auto& box : switcher->skyboxs)
+        for (auto& other : switcher->skyboxs)
+            if (&other != &box)
+                box.objectsToDisable.insert(box.objectsToDisable.end(), other.objectsToEnable.begin(),
+                                            other.objectsToEnable.end());
 }
 
 void BuildMonsterTruckSetUp(KZT_GameController* c, World& w) {
