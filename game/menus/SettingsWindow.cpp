@@ -3,6 +3,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
+#include "engine/kits/vehicle_controller.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -71,7 +72,11 @@ void SettingsWindow::Save() {
 }
 
 void SettingsWindow::SetPlayerControls(int controlsType) {
-    if (controlsType == 0 || controlsType == 1) steeringControlType = controlsType;
+    if (controlsType != 0 && controlsType != 1) return;
+    steeringControlType = controlsType;
+    const auto mode = controlsType == 1 ? eng::VehicleControlMode::SteeringWheel
+                                        : eng::VehicleControlMode::TouchButtons;
+    for (auto* car : world().FindObjectsOfType<eng::VehicleController>(true)) car->controlMode = mode;
 }
 
 void SettingsWindow::SetControlButtonsOrientation(bool lefthanded) {

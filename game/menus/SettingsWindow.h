@@ -22,7 +22,8 @@ public:
 
     static constexpr eng::Color kSavedColor{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
     static constexpr float kSavedMessageSeconds = 1.5f;
-    // The steering mode the driving kit reads (1 steering wheel, 0 touch buttons); not stored.
+    // The steering mode chosen this run (1 steering wheel, 0 touch buttons), given to every
+    // car present when it is chosen; not stored.
     static inline int steeringControlType = 0;
 
     void Awake() override;     // the window was created

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/kits/vehicle_controller.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/services/local_notifications.h"
 #include "engine/ui/button.h"
@@ -334,4 +335,28 @@ TEST(Offers, SpecialOfferRunsItsActionsOnlyAfterTheVideo) {
     run.log.pendingRewards[0]();
     EXPECT_FALSE(SaveData::Instance->players[1].Locked);
     EXPECT_FALSE(run.Find("SpecialOfferWatch")->GetComponent<eng::Button>()->interactable);
+}
+
+TEST(SettingsWindowTest, SteeringControlTypeReachesTheCars) {
+    MenuRun run;
+    eng::Ref<eng::VehicleController> car;
+    SettingsWindow* win = nullptr;
+    run.engine->scenes().SetBuildEntry(50, "Garage", [&](eng::SceneBuild& b) {
+        auto* carGo = b.world().Create("Car");
+        carGo->SetActive(false);  // parked: only its settings matter here
+        car = carGo->AddComponent<eng::VehicleController>();
+        win = b.world().Create("Settings")->AddComponent<SettingsWindow>();
+    });
+    run.Open(50);
+    const struct {
+        int type;
+        eng::VehicleControlMode mode;
+    } steps[] = {{1, eng::VehicleControlMode::SteeringWheel},
+                 {2, eng::VehicleControlMode::SteeringWheel},  // unknown: nothing changes
+                 {0, eng::VehicleControlMode::TouchButtons},
+                 {-1, eng::VehicleControlMode::TouchButtons}};
+    for (const auto& s : steps) {
+        win->SetPlayerControls(s.type);
+        EXPECT_EQ(car->controlMode, s.mode) << s.type;
+    }
 }
