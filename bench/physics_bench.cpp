@@ -26,13 +26,15 @@ namespace {
 
 using eng::Vector3;
 
-constexpr int kCells = 50;            // 50 × 50 quads: 5,000 triangles
-constexpr float kCellSize = 10;       // metres
+constexpr int kCells = 50;             // 50 × 50 quads: 5,000 triangles
+constexpr float kCellSize = 10;        // metres
 constexpr float kCircuitRadius = 150;  // metres
 constexpr int kTriggers = 50;
 constexpr double kSimSeconds = 60;
 
-float Height(float x, float z) { return 2.0f * std::sin(x / 40.0f) * std::cos(z / 55.0f); }
+float Height(float x, float z) {
+    return 2.0f * std::sin(x / 40.0f) * std::cos(z / 55.0f);
+}
 
 // Counts the car's passes through a trigger volume (the contacts have a receiver).
 class PassCounter : public eng::Component {
@@ -85,7 +87,8 @@ std::unique_ptr<Level> MakeLevel() {
         const float half = kCells * kCellSize * 0.5f;
         for (int i = 0; i <= kCells; ++i)
             for (int j = 0; j <= kCells; ++j) {
-                float x = -half + static_cast<float>(i) * kCellSize, z = -half + static_cast<float>(j) * kCellSize;
+                float x = -half + static_cast<float>(i) * kCellSize,
+                      z = -half + static_cast<float>(j) * kCellSize;
                 verts.push_back({x, Height(x, z), z});
             }
         for (int i = 0; i < kCells; ++i)
@@ -93,7 +96,8 @@ std::unique_ptr<Level> MakeLevel() {
                 int a = i * (kCells + 1) + j, c = a + kCells + 1;
                 tris.insert(tris.end(), {a, a + 1, c, c, a + 1, c + 1});
             }
-        w.Create("Terrain")->AddComponent<eng::MeshCollider>()->SetTriangleMesh(std::move(verts), std::move(tris));
+        w.Create("Terrain")->AddComponent<eng::MeshCollider>()->SetTriangleMesh(std::move(verts),
+                                                                                std::move(tris));
 
         std::vector<Vector3> waypoints;
         for (int k = 0; k < 36; ++k) {
@@ -105,7 +109,8 @@ std::unique_ptr<Level> MakeLevel() {
             float a = 2 * eng::kPi * (static_cast<float>(k) + 0.5f) / kTriggers;
             float x = kCircuitRadius * std::sin(a), z = kCircuitRadius * std::cos(a);
             auto* t = w.Create("Gate");
-            t->transform().SetPositionAndRotation({x, Height(x, z) + 1.5f, z}, eng::Quaternion::Euler(0, a * eng::kRad2Deg + 90, 0));
+            t->transform().SetPositionAndRotation(
+                {x, Height(x, z) + 1.5f, z}, eng::Quaternion::Euler(0, a * eng::kRad2Deg + 90, 0));
             auto* c = t->AddComponent<eng::BoxCollider>();
             c->size = {14, 4, 1};
             c->isTrigger = true;
@@ -123,9 +128,9 @@ std::unique_ptr<Level> MakeLevel() {
     return level;
 }
 
-int g_passes = 0;           // trigger passes in the last engine-loop run (the run is real)
-double g_loopSeconds = 0;   // wall time of every engine-loop run
-double g_bulletSeconds = 0; // of which inside Bullet's step
+int g_passes = 0;            // trigger passes in the last engine-loop run (the run is real)
+double g_loopSeconds = 0;    // wall time of every engine-loop run
+double g_bulletSeconds = 0;  // of which inside Bullet's step
 int g_runs = 0;
 
 void EngineLoop(benchmark::State& state) {
@@ -139,10 +144,12 @@ void EngineLoop(benchmark::State& state) {
         state.ResumeTiming();
         auto begin = std::chrono::steady_clock::now();
         level->engine->RunFor(kSimSeconds);
-        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         state.PauseTiming();
         g_loopSeconds += took;
-        g_bulletSeconds += eng::PhysicsAccess::BulletStepWallSeconds(*level->physics) - bulletBefore;
+        g_bulletSeconds +=
+            eng::PhysicsAccess::BulletStepWallSeconds(*level->physics) - bulletBefore;
         ++g_runs;
         g_passes = 0;
         for (auto* c : level->counters) g_passes += c->passes;
@@ -184,20 +191,25 @@ int main(int argc, char** argv) {
     if (g_runs > 0 && g_bulletSeconds > 0) {
         double loopRate = kSimSeconds * g_runs / g_loopSeconds;
         double bulletRate = kSimSeconds * g_runs / g_bulletSeconds;
-        std::printf("engine frame loop (one AI car, 5,000-triangle level, 50 triggers): %.0f simulated s per "
-                    "wall s (ratio %.2f against Bullet stepping the same world alone)\n",
-                    loopRate, loopRate / bulletRate);
-        std::printf("Bullet stepping the same world alone: %.0f simulated s per wall s (ratio 1.00 against "
-                    "Bullet stepping the same world alone)\n",
-                    bulletRate);
+        std::printf(
+            "engine frame loop (one AI car, 5,000-triangle level, 50 triggers): %.0f simulated s "
+            "per "
+            "wall s (ratio %.2f against Bullet stepping the same world alone)\n",
+            loopRate, loopRate / bulletRate);
+        std::printf(
+            "Bullet stepping the same world alone: %.0f simulated s per wall s (ratio 1.00 against "
+            "Bullet stepping the same world alone)\n",
+            bulletRate);
         std::printf("gate passes in the last engine run: %d\n", g_passes);
     }
     auto fixed = capture.nsPerIteration.find("BulletAloneFixedInputs");
     if (fixed != capture.nsPerIteration.end() && g_runs > 0) {
         double rate = kSimSeconds * 1e9 / fixed->second;
-        std::printf("Bullet alone on a fresh copy, car on fixed inputs: %.0f simulated s per wall s (ratio %.2f "
-                    "against Bullet stepping the same world alone)\n",
-                    rate, rate / (kSimSeconds * g_runs / g_bulletSeconds));
+        std::printf(
+            "Bullet alone on a fresh copy, car on fixed inputs: %.0f simulated s per wall s (ratio "
+            "%.2f "
+            "against Bullet stepping the same world alone)\n",
+            rate, rate / (kSimSeconds * g_runs / g_bulletSeconds));
     }
     benchmark::Shutdown();
     return 0;

@@ -12,9 +12,13 @@ Ref<VehicleController>& Slot() {
 }
 }  // namespace
 
-VehicleController* Get() { return Slot().get(); }
+VehicleController* Get() {
+    return Slot().get();
+}
 
-void Set(VehicleController* vehicle) { Slot() = Ref<VehicleController>(vehicle); }
+void Set(VehicleController* vehicle) {
+    Slot() = Ref<VehicleController>(vehicle);
+}
 
 void Forget(VehicleController* vehicle) {
     if (Slot().get() == vehicle) Slot().reset();

@@ -11,7 +11,9 @@ namespace eng {
 
 namespace {
 constexpr float kStep = 0.02f;  // seconds per physics step
-Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
+Vector3 Flat(const Vector3& v) {
+    return {v.x, 0, v.z};
+}
 }  // namespace
 
 int AIDriver::waypointCount() const {
@@ -37,7 +39,9 @@ void AIDriver::Plan() {
     const int n = waypointCount();
     planned_.assign(static_cast<size_t>(n), targetSpeed);
     for (int i = 0; i < n; ++i) {
-        float authored = static_cast<size_t>(i) < waypointSpeeds.size() ? waypointSpeeds[static_cast<size_t>(i)] : 0;
+        float authored = static_cast<size_t>(i) < waypointSpeeds.size()
+                             ? waypointSpeeds[static_cast<size_t>(i)]
+                             : 0;
         if (authored > 0) {
             planned_[static_cast<size_t>(i)] = authored;
             continue;
@@ -75,7 +79,9 @@ VehicleController* AIDriver::Car() {
     return car;
 }
 
-void AIDriver::Start() { Restart(); }
+void AIDriver::Start() {
+    Restart();
+}
 
 void AIDriver::Restart() {
     index_ = 0;
@@ -106,7 +112,8 @@ void AIDriver::Recover(VehicleController& car) {
     int to = std::min(from + 1, n - 1);
     Vector3 p = Waypoint(from);
     Vector3 dir = Flat(Waypoint(to) - p);
-    Quaternion q = dir.sqrMagnitude() > 0.01f ? Quaternion::LookRotation(dir.normalized()) : car.transform().rotation();
+    Quaternion q = dir.sqrMagnitude() > 0.01f ? Quaternion::LookRotation(dir.normalized())
+                                              : car.transform().rotation();
     car.ResetVehicle(p + Vector3::up() * 1.0f, q);
     index_ = to;
     ++resets_;
@@ -137,7 +144,8 @@ void AIDriver::FixedUpdate() {
     for (int guard = 0; guard < n; ++guard) {
         Vector3 wp = Waypoint(index_);
         int next = index_ + 1 < n ? index_ + 1 : (loop ? 0 : index_);
-        Vector3 along = next != index_ ? Waypoint(next) - wp : wp - Waypoint(std::max(index_ - 1, 0));
+        Vector3 along =
+            next != index_ ? Waypoint(next) - wp : wp - Waypoint(std::max(index_ - 1, 0));
         float dist = (wp - pos).magnitude();
         bool passed = along.sqrMagnitude() > 0.01f && Vector3::Dot(pos - wp, along) > 0 &&
                       dist < waypointRadius * 4;
@@ -168,8 +176,8 @@ void AIDriver::FixedUpdate() {
 
     // Stuck against something: back out for a moment, steering the other way.
     if (resetWhenStuck) {
-        bool upside = Vector3::Dot(t.up(), Vector3::up()) < 0.2f && car->groundedWheelCount() == 0 &&
-                      car->speed < 10;
+        bool upside = Vector3::Dot(t.up(), Vector3::up()) < 0.2f &&
+                      car->groundedWheelCount() == 0 && car->speed < 10;
         upsideTime_ = upside ? upsideTime_ + kStep : 0;
         stuckTime_ = (car->speed < 3 && reverseTime_ <= 0) ? stuckTime_ + kStep : 0;
         if (upsideTime_ > 2.0f) {

@@ -17,17 +17,17 @@ class VehicleController;
 
 class AIDriver : public Component {
 public:
-    std::vector<Vector3> waypoints;               // world positions, in driving order
+    std::vector<Vector3> waypoints;                // world positions, in driving order
     std::vector<Ref<GameObject>> waypointObjects;  // markers instead (read every step), if set
-    std::vector<float> waypointSpeeds;            // km/h to hold towards each waypoint; 0: plan it
-    float targetSpeed = 80;       // km/h on straights
-    float cornerGrip = 0.9f;      // lateral g the planner allows in flat corners
-    float brakingDecel = 6;       // m/s² the planner expects from the brakes
-    float waypointRadius = 6;     // metres: a waypoint counts as reached this close
-    float steerGain = 1.6f;       // steer input per radian of heading error
-    bool loop = false;            // after the last waypoint, go on with the first
-    bool stopAtEnd = true;        // brake to a stop after the last waypoint
-    bool resetWhenStuck = true;   // put the car back on the track when upside down or stuck
+    std::vector<float> waypointSpeeds;             // km/h to hold towards each waypoint; 0: plan it
+    float targetSpeed = 80;                        // km/h on straights
+    float cornerGrip = 0.9f;                       // lateral g the planner allows in flat corners
+    float brakingDecel = 6;                        // m/s² the planner expects from the brakes
+    float waypointRadius = 6;    // metres: a waypoint counts as reached this close
+    float steerGain = 1.6f;      // steer input per radian of heading error
+    bool loop = false;           // after the last waypoint, go on with the first
+    bool stopAtEnd = true;       // brake to a stop after the last waypoint
+    bool resetWhenStuck = true;  // put the car back on the track when upside down or stuck
 
     // Back to the first waypoint and driving.
     void Restart();
@@ -60,9 +60,9 @@ private:
     int resets_ = 0;
     bool driving_ = true;
     bool finished_ = false;
-    float stuckTime_ = 0;     // seconds slow while trying to move
-    float upsideTime_ = 0;    // seconds on the roof or side
-    float reverseTime_ = 0;   // seconds left of backing out
+    float stuckTime_ = 0;    // seconds slow while trying to move
+    float upsideTime_ = 0;   // seconds on the roof or side
+    float reverseTime_ = 0;  // seconds left of backing out
     int lastReached_ = -1;
     int backouts_ = 0;  // since the last reset
 };

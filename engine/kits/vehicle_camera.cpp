@@ -36,7 +36,8 @@ void VehicleCamera::SnapToTarget() {
     Vector3 look = tt.position() + tt.up() * lookHeight;
     Vector3 dir = look - pos;
     transform().SetPosition(pos);
-    if (dir.sqrMagnitude() > 1e-6f) transform().SetRotation(Quaternion::LookRotation(dir.normalized(), tt.up()));
+    if (dir.sqrMagnitude() > 1e-6f)
+        transform().SetRotation(Quaternion::LookRotation(dir.normalized(), tt.up()));
     snapped_ = true;
 }
 
@@ -45,7 +46,9 @@ void VehicleCamera::SetFixedFieldOfView(float degrees) {
     heldFov_ = degrees;
 }
 
-void VehicleCamera::ReleaseFieldOfView() { fovHeld_ = false; }
+void VehicleCamera::ReleaseFieldOfView() {
+    fovHeld_ = false;
+}
 
 void VehicleCamera::SetPivot(const Vector3& localOffset, const Quaternion& localRotation) {
     pivotOffset_ = localOffset;
@@ -53,7 +56,9 @@ void VehicleCamera::SetPivot(const Vector3& localOffset, const Quaternion& local
     ApplyPivot();
 }
 
-void VehicleCamera::ResetPivot() { SetPivot(Vector3::zero(), Quaternion::identity()); }
+void VehicleCamera::ResetPivot() {
+    SetPivot(Vector3::zero(), Quaternion::identity());
+}
 
 void VehicleCamera::ApplyPivot() {
     if (GameObject* p = pivot.get()) {
@@ -63,13 +68,15 @@ void VehicleCamera::ApplyPivot() {
 }
 
 void VehicleCamera::ApplyFieldOfView() {
-    if (Camera* cam = gameObject().GetComponentInChildren<Camera>(true)) cam->fieldOfView = currentFov_;
+    if (Camera* cam = gameObject().GetComponentInChildren<Camera>(true))
+        cam->fieldOfView = currentFov_;
 }
 
 void VehicleCamera::LateUpdate() {
     const float dt = engine().clock().deltaTime();
     float wantFov = fovHeld_ ? heldFov_ : fieldOfView;
-    currentFov_ = dt > 0 ? Lerp(currentFov_, wantFov, 1 - std::exp(-fieldOfViewSharpness * dt)) : currentFov_;
+    currentFov_ =
+        dt > 0 ? Lerp(currentFov_, wantFov, 1 - std::exp(-fieldOfViewSharpness * dt)) : currentFov_;
     ApplyFieldOfView();
 
     GameObject* t = target.get();
@@ -81,13 +88,15 @@ void VehicleCamera::LateUpdate() {
     if (dt <= 0) return;
     Transform& tt = t->transform();
     Vector3 wantPos = tt.TransformPoint({0, height, -distance});
-    Vector3 pos = Vector3::Lerp(transform().position(), wantPos, 1 - std::exp(-followSharpness * dt));
+    Vector3 pos =
+        Vector3::Lerp(transform().position(), wantPos, 1 - std::exp(-followSharpness * dt));
     Vector3 look = tt.position() + tt.up() * lookHeight;
     transform().SetPosition(pos);
     Vector3 dir = look - pos;
     if (dir.sqrMagnitude() < 1e-6f) return;
     Quaternion want = Quaternion::LookRotation(dir.normalized(), tt.up());
-    transform().SetRotation(Quaternion::Slerp(transform().rotation(), want, 1 - std::exp(-turnSharpness * dt)));
+    transform().SetRotation(
+        Quaternion::Slerp(transform().rotation(), want, 1 - std::exp(-turnSharpness * dt)));
 }
 
 }  // namespace eng

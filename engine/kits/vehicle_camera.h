@@ -15,15 +15,15 @@ class VehicleController;
 
 class VehicleCamera : public Component {
 public:
-    Ref<GameObject> target;   // the followed vehicle
-    float distance = 7;       // metres behind the target
-    float height = 2.5f;      // metres above it
-    float lookHeight = 1;     // metres above the target's origin the camera looks at
-    float followSharpness = 6;  // 1/s: how fast the rig catches up with where it should be
-    float turnSharpness = 8;    // 1/s: the same for its rotation
-    float fieldOfView = 60;     // degrees, vertical, while not held
+    Ref<GameObject> target;          // the followed vehicle
+    float distance = 7;              // metres behind the target
+    float height = 2.5f;             // metres above it
+    float lookHeight = 1;            // metres above the target's origin the camera looks at
+    float followSharpness = 6;       // 1/s: how fast the rig catches up with where it should be
+    float turnSharpness = 8;         // 1/s: the same for its rotation
+    float fieldOfView = 60;          // degrees, vertical, while not held
     float fieldOfViewSharpness = 5;  // 1/s towards a held or released value
-    Ref<GameObject> pivot;      // the camera's parent below the rig; made in Awake if unset
+    Ref<GameObject> pivot;           // the camera's parent below the rig; made in Awake if unset
 
     void SetTarget(GameObject* vehicle);
     void SetTarget(VehicleController* vehicle);

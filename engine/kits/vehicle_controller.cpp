@@ -18,8 +18,12 @@ namespace eng {
 
 namespace {
 
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 
 constexpr float kMaxLinearSpeed = 200;  // m/s: nothing in the game goes faster
 
@@ -29,11 +33,12 @@ struct WheelRaycaster : btVehicleRaycaster {
     const btRigidBody* self = nullptr;
     int layer = 0;
 
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
         Vector3 point, normal;
         float fraction = 0;
-        const btCollisionObject* hit = PhysicsAccess::CastWheelRay(*system, self, layer, FromBt(from),
-                                                                   FromBt(to), &point, &normal, &fraction);
+        const btCollisionObject* hit = PhysicsAccess::CastWheelRay(
+            *system, self, layer, FromBt(from), FromBt(to), &point, &normal, &fraction);
         if (!hit) return nullptr;
         result.m_hitPointInWorld = ToBt(point);
         result.m_hitNormalInWorld = ToBt(normal);
@@ -52,20 +57,24 @@ struct VehicleController::Impl {
     uint64_t generation = 0;
     Ref<Rigidbody> body;
     std::vector<Ref<VehicleWheel>> wheelRefs;
-    std::vector<float> restLength;  // metres, per wheel
+    std::vector<float> restLength;    // metres, per wheel
     std::vector<Vector3> connection;  // local to the car's origin
     bool warnedNoBody = false;
 };
 
 VehicleController::VehicleController() : impl_(std::make_unique<Impl>()) {}
 
-VehicleController::~VehicleController() { Teardown(); }
+VehicleController::~VehicleController() {
+    Teardown();
+}
 
 void VehicleController::Awake() {
     if (runEngineAtAwake) StartEngine();
 }
 
-void VehicleController::OnDisable() { Teardown(); }
+void VehicleController::OnDisable() {
+    Teardown();
+}
 
 void VehicleController::OnDestroy() {
     Teardown();
@@ -104,13 +113,18 @@ void VehicleController::SetPlayerInputs(float throttle, float brake, float steer
     playerHandbrake_ = std::clamp(handbrake, 0.0f, 1.0f);
 }
 
-void VehicleController::StartEngine() { engineRunning_ = true; }
+void VehicleController::StartEngine() {
+    engineRunning_ = true;
+}
 
-void VehicleController::KillEngine() { engineRunning_ = false; }
+void VehicleController::KillEngine() {
+    engineRunning_ = false;
+}
 
 float VehicleController::engineSoundVolume() const {
     if (!engineRunning_) return 0;
-    float revs = std::clamp(std::fabs(throttleInput) * 0.6f + speed / std::max(maxspeed, 1.0f) * 0.4f, 0.0f, 1.0f);
+    float revs = std::clamp(
+        std::fabs(throttleInput) * 0.6f + speed / std::max(maxspeed, 1.0f) * 0.4f, 0.0f, 1.0f);
     return std::clamp(maxEngineSoundVolume, 0.0f, 1.0f) * (0.35f + 0.65f * revs);
 }
 
@@ -135,14 +149,16 @@ bool VehicleController::EnsureVehicle() {
     Rigidbody* rb = m.body.get();
     if (!rb || !rb->isActiveAndEnabled()) rb = GetComponent<Rigidbody>();
     if (!rb) {
-        if (!m.warnedNoBody) LogWarning("VehicleController on '" + gameObject().name + "' has no Rigidbody");
+        if (!m.warnedNoBody)
+            LogWarning("VehicleController on '" + gameObject().name + "' has no Rigidbody");
         m.warnedNoBody = true;
         return false;
     }
     btRigidBody* chassis = PhysicsAccess::Body(*rb);
     if (!chassis) return false;
     uint64_t generation = PhysicsAccess::BodyGeneration(*rb);
-    bool wheelsAlive = std::all_of(m.wheelRefs.begin(), m.wheelRefs.end(), [](auto& r) { return bool(r); });
+    bool wheelsAlive =
+        std::all_of(m.wheelRefs.begin(), m.wheelRefs.end(), [](auto& r) { return bool(r); });
     if (m.vehicle && m.generation == generation && m.chassis == chassis && wheelsAlive) return true;
 
     Teardown();
@@ -167,8 +183,9 @@ bool VehicleController::EnsureVehicle() {
         float rest = std::max(w->suspensionDistance, 0.02f);
         float radius = std::max(w->radius, 0.05f);
         // Bullet's wheel axle (-1, 0, 0) with up (0, 1, 0) rolls the car along +Z.
-        btWheelInfo& info = m.vehicle->addWheel(ToBt(local - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                                rest, radius, tuning, w->steer);
+        btWheelInfo& info =
+            m.vehicle->addWheel(ToBt(local - com), btVector3(0, -1, 0), btVector3(-1, 0, 0), rest,
+                                radius, tuning, w->steer);
         info.m_maxSuspensionTravelCm = rest * 100;
         w->controller_ = this;
         w->index_ = static_cast<int>(wheels_.size());
@@ -177,7 +194,8 @@ bool VehicleController::EnsureVehicle() {
         m.restLength.push_back(rest);
         m.connection.push_back(local);
     }
-    if (wheels_.empty()) LogWarning("VehicleController on '" + gameObject().name + "' has no wheels");
+    if (wheels_.empty())
+        LogWarning("VehicleController on '" + gameObject().name + "' has no wheels");
     PhysicsAccess::AddAction(*rb, m.vehicle.get());
     return true;
 }
@@ -191,7 +209,8 @@ void VehicleController::FixedUpdate() {
     const float dt = 0.02f;
     const float mass = rb.mass();
     m.raycaster.layer = gameObject().layer();
-    if (chassis.getActivationState() != DISABLE_DEACTIVATION) chassis.forceActivationState(DISABLE_DEACTIVATION);
+    if (chassis.getActivationState() != DISABLE_DEACTIVATION)
+        chassis.forceActivationState(DISABLE_DEACTIVATION);
 
     // Which inputs count.
     if (!externallyControlled) {
@@ -230,8 +249,8 @@ void VehicleController::FixedUpdate() {
         direction_ = VehicleDirection::Reverse;
     }
 
-    float driveForce = 0;   // N, at the contact of each driven wheel in total
-    float brakeForce = 0;   // N per wheel
+    float driveForce = 0;  // N, at the contact of each driven wheel in total
+    float brakeForce = 0;  // N per wheel
     if (engineRunning_) {
         if (direction_ == VehicleDirection::Forward) {
             float top = std::max(maxspeed, 1.0f);
@@ -253,9 +272,11 @@ void VehicleController::FixedUpdate() {
     int driven = 0;
     for (VehicleWheel* w : wheels_)
         if (w->drive) ++driven;
-    const float rollingResistance = 0.01f;  // share of brake force always on, so a coasting car slows
+    const float rollingResistance =
+        0.01f;  // share of brake force always on, so a coasting car slows
 
-    const float steerSpeedFactor = std::clamp(speed / std::max(highSpeedSteerAngleAtSpeed, 1.0f), 0.0f, 1.0f);
+    const float steerSpeedFactor =
+        std::clamp(speed / std::max(highSpeedSteerAngleAtSpeed, 1.0f), 0.0f, 1.0f);
     const float lock = steerAngle + (highSpeedSteerAngle - steerAngle) * steerSpeedFactor;
     steerAngleNow_ = MoveTowards(steerAngleNow_, steer * lock, steerSpeed * steerAngle * dt);
 
@@ -268,18 +289,21 @@ void VehicleController::FixedUpdate() {
         info.m_wheelsDampingRelaxation = suspensionDamping;
         info.m_wheelsDampingCompression = suspensionCompressionDamping;
         info.m_rollInfluence = rollInfluence;
-        info.m_maxSuspensionForce = mass * 9.81f * 6;  // N: a hard landing is absorbed over a few steps
+        info.m_maxSuspensionForce =
+            mass * 9.81f * 6;  // N: a hard landing is absorbed over a few steps
         float grip = tireGrip;
         float wheelBrake = 0;  // N·s per step
         float engine = 0;
-        if (w.drive && driven > 0) engine = driveForce * engineTorque / radius / static_cast<float>(driven);
+        if (w.drive && driven > 0)
+            engine = driveForce * engineTorque / radius / static_cast<float>(driven);
         if (brakeForce > 0) wheelBrake = brakeForce * brakeTorque / radius * dt;
         if (w.handbrake && handbrakeIn > 0) {
             wheelBrake = std::max(wheelBrake, handbrakeIn * handbrakeTorque / radius * dt);
             grip *= 1.0f - (1.0f - handbrakeGrip) * handbrakeIn;
             engine = 0;
         }
-        if (engine == 0 && wheelBrake == 0) wheelBrake = rollingResistance * brakeTorque / radius * dt;
+        if (engine == 0 && wheelBrake == 0)
+            wheelBrake = rollingResistance * brakeTorque / radius * dt;
         info.m_frictionSlip = grip;
         // Bullet applies no brake to a wheel that has engine force.
         v.applyEngineForce(wheelBrake > 0 && engine != 0 && brakeForce > 0 ? 0 : engine, wi);
@@ -298,8 +322,12 @@ void VehicleController::FixedUpdate() {
             if (b->steer != a->steer || m.connection[j].x <= 0) continue;
             const btWheelInfo& ia = v.getWheelInfo(static_cast<int>(i));
             const btWheelInfo& ib = v.getWheelInfo(static_cast<int>(j));
-            float extA = ia.m_raycastInfo.m_isInContact ? ia.m_raycastInfo.m_suspensionLength / m.restLength[i] : 1;
-            float extB = ib.m_raycastInfo.m_isInContact ? ib.m_raycastInfo.m_suspensionLength / m.restLength[j] : 1;
+            float extA = ia.m_raycastInfo.m_isInContact
+                             ? ia.m_raycastInfo.m_suspensionLength / m.restLength[i]
+                             : 1;
+            float extB = ib.m_raycastInfo.m_isInContact
+                             ? ib.m_raycastInfo.m_suspensionLength / m.restLength[j]
+                             : 1;
             float f = (extA - extB) * antiRoll;
             btVector3 upBt = ToBt(up);
             btVector3 com = chassis.getCenterOfMassPosition();
@@ -313,7 +341,8 @@ void VehicleController::FixedUpdate() {
 
     // Downforce keeps the car on the track at speed (loops, crests).
     bool grounded = false;
-    for (int i = 0; i < v.getNumWheels(); ++i) grounded = grounded || v.getWheelInfo(i).m_raycastInfo.m_isInContact;
+    for (int i = 0; i < v.getNumWheels(); ++i)
+        grounded = grounded || v.getWheelInfo(i).m_raycastInfo.m_isInContact;
     if (grounded) chassis.applyCentralForce(ToBt(up * (-downforce * vel.sqrMagnitude())));
 
     // Never let a hard hit turn into a runaway spin or speed.
@@ -324,7 +353,8 @@ void VehicleController::FixedUpdate() {
     float ls = lv.length();
     if (ls > kMaxLinearSpeed) chassis.setLinearVelocity(lv * (kMaxLinearSpeed / ls));
     if (!std::isfinite(ls) || !std::isfinite(ws)) {
-        LogWarning("VehicleController: '" + gameObject().name + "' went unstable and is put back on its wheels");
+        LogWarning("VehicleController: '" + gameObject().name +
+                   "' went unstable and is put back on its wheels");
         ResetVehicle(transform().position(), Quaternion::Euler(0, transform().eulerAngles().y, 0));
     }
 }
@@ -355,9 +385,11 @@ void VehicleController::PlaceWheelModels() {
         GameObject* model = wheels_[i]->model.get();
         if (!model) continue;
         const btWheelInfo& info = m.vehicle->getWheelInfo(static_cast<int>(i));
-        float len = info.m_raycastInfo.m_isInContact ? info.m_raycastInfo.m_suspensionLength : m.restLength[i];
+        float len = info.m_raycastInfo.m_isInContact ? info.m_raycastInfo.m_suspensionLength
+                                                     : m.restLength[i];
         Vector3 centre = transform().TransformPoint(m.connection[i] + Vector3::down() * len);
-        Quaternion turn = Quaternion::Euler(info.m_rotation * kRad2Deg, wheels_[i]->steer ? steerAngleNow_ : 0, 0);
+        Quaternion turn = Quaternion::Euler(info.m_rotation * kRad2Deg,
+                                            wheels_[i]->steer ? steerAngleNow_ : 0, 0);
         model->transform().SetPositionAndRotation(centre, transform().rotation() * turn);
     }
 }
@@ -391,7 +423,9 @@ VehicleController::WheelState VehicleController::WheelStateOf(int index) const {
     st.point = FromBt(info.m_raycastInfo.m_contactPointWS);
     st.normal = FromBt(info.m_raycastInfo.m_contactNormalWS);
     float rest = m.restLength[static_cast<size_t>(index)];
-    st.compression = st.grounded ? std::clamp(1.0f - info.m_raycastInfo.m_suspensionLength / rest, 0.0f, 1.0f) : 0.0f;
+    st.compression =
+        st.grounded ? std::clamp(1.0f - info.m_raycastInfo.m_suspensionLength / rest, 0.0f, 1.0f)
+                    : 0.0f;
     st.rpm = info.m_deltaRotation / 0.02f / (2 * kPi) * 60.0f;
     return st;
 }

@@ -30,27 +30,27 @@ public:
     ~VehicleController() override;
 
     // --- settings ---
-    float maxspeed = 180;              // km/h, forward top speed
-    float maxReverseSpeed = 35;        // km/h
-    float engineTorque = 2200;         // N·m, shared by the driven wheels
-    float brakeTorque = 2500;          // N·m per wheel at full brake
-    float handbrakeTorque = 4000;      // N·m per handbrake wheel
-    float steerAngle = 36;             // degrees of full lock when slow
-    float highSpeedSteerAngle = 9;     // degrees of full lock at highSpeedSteerAngleAtSpeed
+    float maxspeed = 180;                    // km/h, forward top speed
+    float maxReverseSpeed = 35;              // km/h
+    float engineTorque = 2200;               // N·m, shared by the driven wheels
+    float brakeTorque = 2500;                // N·m per wheel at full brake
+    float handbrakeTorque = 4000;            // N·m per handbrake wheel
+    float steerAngle = 36;                   // degrees of full lock when slow
+    float highSpeedSteerAngle = 9;           // degrees of full lock at highSpeedSteerAngleAtSpeed
     float highSpeedSteerAngleAtSpeed = 140;  // km/h
-    float steerSpeed = 4;              // full locks per second the wheels turn at
-    float suspensionStiffness = 45;    // spring rate per kg of car (N/m/kg)
-    float suspensionDamping = 4.5f;    // rebound damping per kg of car
+    float steerSpeed = 4;                    // full locks per second the wheels turn at
+    float suspensionStiffness = 45;          // spring rate per kg of car (N/m/kg)
+    float suspensionDamping = 4.5f;          // rebound damping per kg of car
     float suspensionCompressionDamping = 3.0f;  // bump damping per kg of car
-    float tireGrip = 2.2f;             // friction slip of the tyres
-    float handbrakeGrip = 0.35f;       // share of rear grip left under full handbrake (drifts)
-    float antiRoll = 9000;             // N per unit of spring travel difference across an axle
-    float downforce = 1.5f;            // N per (m/s)² of speed, pressing the car down
-    float rollInfluence = 0.05f;       // 0: side grip never rolls the car, 1: fully
-    float maxAngularSpeed = 10;        // rad/s: spins beyond this are damped (no explosions)
-    float maxEngineSoundVolume = 1;    // 0..1: loudest motor sound (0 mutes the motor)
+    float tireGrip = 2.2f;                      // friction slip of the tyres
+    float handbrakeGrip = 0.35f;     // share of rear grip left under full handbrake (drifts)
+    float antiRoll = 9000;           // N per unit of spring travel difference across an axle
+    float downforce = 1.5f;          // N per (m/s)² of speed, pressing the car down
+    float rollInfluence = 0.05f;     // 0: side grip never rolls the car, 1: fully
+    float maxAngularSpeed = 10;      // rad/s: spins beyond this are damped (no explosions)
+    float maxEngineSoundVolume = 1;  // 0..1: loudest motor sound (0 mutes the motor)
     VehicleControlMode controlMode = VehicleControlMode::TouchButtons;
-    Ref<AudioSource> engineSound;      // the motor sound, looped while the engine runs (optional)
+    Ref<AudioSource> engineSound;  // the motor sound, looped while the engine runs (optional)
 
     // --- control ---
     bool canControl = true;             // player input accepted

@@ -29,6 +29,8 @@ VehicleWheel::~VehicleWheel() {
     if (controller_) controller_->Teardown();
 }
 
-float VehicleWheel::rpm() const { return controller_ ? controller_->WheelStateOf(index_).rpm : 0.0f; }
+float VehicleWheel::rpm() const {
+    return controller_ ? controller_->WheelStateOf(index_).rpm : 0.0f;
+}
 
 }  // namespace eng

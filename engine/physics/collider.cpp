@@ -18,7 +18,9 @@ void Collider::OnEnable() {
     PhysicsSystem* system = engine().GetSystem<PhysicsSystem>();
     if (!system) {
         static bool warned = false;
-        if (!warned) LogWarning("Collider on '" + gameObject().name + "' but no physics system: it has no effect");
+        if (!warned)
+            LogWarning("Collider on '" + gameObject().name +
+                       "' but no physics system: it has no effect");
         warned = true;
         return;
     }

@@ -20,10 +20,10 @@ enum class ColliderShapeKind { Box, Sphere, Capsule, ConvexMesh, TriangleMesh };
 struct ColliderShape {
     ColliderShapeKind kind = ColliderShapeKind::Box;
     Vector3 center;
-    Vector3 size{1, 1, 1};  // box edges, metres
-    float radius = 0.5f;    // sphere and capsule, metres
-    float height = 2.0f;    // capsule, end to end, metres
-    int direction = 1;      // capsule axis: 0 X, 1 Y, 2 Z
+    Vector3 size{1, 1, 1};                           // box edges, metres
+    float radius = 0.5f;                             // sphere and capsule, metres
+    float height = 2.0f;                             // capsule, end to end, metres
+    int direction = 1;                               // capsule axis: 0 X, 1 Y, 2 Z
     const std::vector<Vector3>* vertices = nullptr;  // meshes
     const std::vector<int>* triangles = nullptr;     // triangle mesh: 3 indices per triangle
     uint64_t meshVersion = 0;

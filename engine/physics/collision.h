@@ -13,16 +13,16 @@ class Rigidbody;
 class GameObject;
 
 struct ContactPoint {
-    Vector3 point;              // world space, on the other collider's surface
-    Vector3 normal;             // world space, pointing from the other collider towards this one
-    float separation = 0;       // metres; negative while penetrating
+    Vector3 point;         // world space, on the other collider's surface
+    Vector3 normal;        // world space, pointing from the other collider towards this one
+    float separation = 0;  // metres; negative while penetrating
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
 
 struct Collision {
-    Collider* collider = nullptr;    // the other collider
-    Rigidbody* rigidbody = nullptr;  // the other collider's body, or nullptr for static geometry
+    Collider* collider = nullptr;      // the other collider
+    Rigidbody* rigidbody = nullptr;    // the other collider's body, or nullptr for static geometry
     GameObject* gameObject = nullptr;  // the other collider's object
     std::vector<ContactPoint> contacts;  // empty in OnCollisionExit
     Vector3 relativeVelocity;            // m/s: this body's velocity minus the other's

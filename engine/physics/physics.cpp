@@ -9,7 +9,9 @@
 
 namespace eng {
 
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
 
 namespace Physics {
 
@@ -36,8 +38,9 @@ PhysicsSystem* SystemForQuery() {
 }
 }  // namespace
 
-std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                  int layerMask, QueryTriggerInteraction triggers) {
+std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
+                                  float maxDistance, int layerMask,
+                                  QueryTriggerInteraction triggers) {
     PhysicsSystem* s = SystemForQuery();
     return s ? s->Raycast(origin, direction, maxDistance, layerMask, triggers) : std::nullopt;
 }

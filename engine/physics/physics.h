@@ -32,7 +32,9 @@ constexpr int kAll = ~0;
 constexpr int kIgnoreRaycastLayer = 2;
 // Every layer but "Ignore Raycast".
 constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
-constexpr int Of(int layer) { return 1 << layer; }
+constexpr int Of(int layer) {
+    return 1 << layer;
+}
 }  // namespace LayerMask
 
 namespace Physics {
@@ -45,18 +47,18 @@ PhysicsSystem& Get(Engine& engine);
 PhysicsSystem* Current();
 
 // The closest hit along the ray within `maxDistance` metres, on the layers of `layerMask`.
-std::optional<RaycastHit> Raycast(const Vector3& origin, const Vector3& direction,
-                                  float maxDistance = kInfinity,
-                                  int layerMask = LayerMask::kDefaultRaycastLayers,
-                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+std::optional<RaycastHit> Raycast(
+    const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+    int layerMask = LayerMask::kDefaultRaycastLayers,
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
              float maxDistance = kInfinity, int layerMask = LayerMask::kDefaultRaycastLayers,
              QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 // Every hit along the ray, nearest first.
-std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                   float maxDistance = kInfinity,
-                                   int layerMask = LayerMask::kDefaultRaycastLayers,
-                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+std::vector<RaycastHit> RaycastAll(
+    const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+    int layerMask = LayerMask::kDefaultRaycastLayers,
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
 // Layers 0..31: whether colliders on layer a and layer b pass through each other.
 void IgnoreLayerCollision(int a, int b, bool ignore = true);

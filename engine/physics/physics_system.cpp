@@ -1,7 +1,7 @@
 #include "engine/physics/physics_system.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,12 +23,22 @@ namespace {
 constexpr float kContactOffset = 0.01f;
 constexpr float kMaxRayLength = 100000.0f;  // metres: what an "infinite" ray reaches
 
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
-Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(const Vector3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // Changes whenever the transform or any parent changed locally, or the parent chain changed.
 uint64_t ChainStamp(const Transform& t) {
@@ -45,8 +55,8 @@ bool Finite(const btVector3& v) {
 // An exact ray against an oriented box. Bullet's general convex ray cast loses centimetres to
 // decimetres on boxes hundreds of metres wide (level floors), enough to drop a wheel through
 // the ground. Rays starting inside report nothing, as Bullet's do.
-bool RayBox(const btCollisionObject& obj, const btVector3& from, const btVector3& to, float* fraction,
-            btVector3* normal) {
+bool RayBox(const btCollisionObject& obj, const btVector3& from, const btVector3& to,
+            float* fraction, btVector3* normal) {
     const auto* box = static_cast<const btBoxShape*>(obj.getCollisionShape());
     const btVector3 h = box->getHalfExtentsWithMargin();
     const btTransform& tr = obj.getWorldTransform();
@@ -133,7 +143,7 @@ struct BodyRec {
     std::vector<BodyChild> built;       // compound child index -> collider
     std::vector<btActionInterface*> actions;
     ProxyInfo proxy;
-    Vector3 com;  // centre of mass the body was built with, local
+    Vector3 com;              // centre of mass the body was built with, local
     Vector3 preStepVelocity;  // m/s, at the start of the last step: what contacts report
     uint64_t stamp = 0;
     int layer = 0;
@@ -197,7 +207,7 @@ struct PhysicsSystem::Impl {
         bool trigger;
         RawContact contact;
     };
-    std::vector<Touch> touchBuffer;     // kept between steps: no allocation per step
+    std::vector<Touch> touchBuffer;  // kept between steps: no allocation per step
     std::vector<PairState> pairBuffer;
     bool draining = false;
     int steps = 0;
@@ -295,9 +305,8 @@ std::unique_ptr<btCollisionShape> PhysicsSystem::Impl::MakeShape(
     switch (s.kind) {
         case ColliderShapeKind::Box: {
             Vector3 h = Abs(Vector3::Scale(s.size, scale)) * 0.5f;
-            return std::make_unique<btBoxShape>(btVector3(std::max(h.x, minExtent),
-                                                          std::max(h.y, minExtent),
-                                                          std::max(h.z, minExtent)));
+            return std::make_unique<btBoxShape>(btVector3(
+                std::max(h.x, minExtent), std::max(h.y, minExtent), std::max(h.z, minExtent)));
         }
         case ColliderShapeKind::Sphere: {
             float r = std::fabs(s.radius) * std::max({scale.x, scale.y, scale.z});
@@ -306,7 +315,7 @@ std::unique_ptr<btCollisionShape> PhysicsSystem::Impl::MakeShape(
         case ColliderShapeKind::Capsule: {
             int axis = std::clamp(s.direction, 0, 2);
             float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
-            float across = axis == 0 ? std::max(scale.y, scale.z)
+            float across = axis == 0   ? std::max(scale.y, scale.z)
                            : axis == 1 ? std::max(scale.x, scale.z)
                                        : std::max(scale.x, scale.y);
             float r = std::max(std::fabs(s.radius) * across, minExtent);
@@ -316,15 +325,16 @@ std::unique_ptr<btCollisionShape> PhysicsSystem::Impl::MakeShape(
             return std::make_unique<btCapsuleShape>(r, cyl);
         }
         case ColliderShapeKind::ConvexMesh:
-        case ColliderShapeKind::TriangleMesh: break;
+        case ColliderShapeKind::TriangleMesh:
+            break;
     }
     const std::vector<Vector3>* verts = s.vertices;
     if (!verts || verts->empty()) {
         LogWarning("MeshCollider without vertices: a small box stands in for it");
         return std::make_unique<btBoxShape>(btVector3(minExtent, minExtent, minExtent));
     }
-    bool triangleMesh = s.kind == ColliderShapeKind::TriangleMesh && s.triangles &&
-                        s.triangles->size() >= 3;
+    bool triangleMesh =
+        s.kind == ColliderShapeKind::TriangleMesh && s.triangles && s.triangles->size() >= 3;
     if (triangleMesh && allowTriangleMesh) {
         mesh = std::make_unique<btTriangleMesh>(true, false);
         const auto& tri = *s.triangles;
@@ -336,11 +346,14 @@ std::unique_ptr<btCollisionShape> PhysicsSystem::Impl::MakeShape(
                 ++skipped;
                 continue;
             }
-            auto v = [&](int k) { return ToBt(Vector3::Scale((*verts)[static_cast<size_t>(k)], scaleIn)); };
+            auto v = [&](int k) {
+                return ToBt(Vector3::Scale((*verts)[static_cast<size_t>(k)], scaleIn));
+            };
             mesh->addTriangle(v(i0), v(i1), v(i2), false);
         }
-        if (skipped) LogWarning("MeshCollider: " + std::to_string(skipped) +
-                                " triangles with indices out of range were left out");
+        if (skipped)
+            LogWarning("MeshCollider: " + std::to_string(skipped) +
+                       " triangles with indices out of range were left out");
         if (mesh->getNumTriangles() > 0)
             return std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
         mesh.reset();
@@ -522,7 +535,8 @@ void PhysicsSystem::Impl::Rebuild(BodyRec& b) {
     int cons = rb.constraints();
     body.setLinearFactor(btVector3(cons & kFreezePositionX ? 0 : 1, cons & kFreezePositionY ? 0 : 1,
                                    cons & kFreezePositionZ ? 0 : 1));
-    body.setAngularFactor(btVector3(cons & kFreezeRotationX ? 0 : 1, cons & kFreezeRotationY ? 0 : 1,
+    body.setAngularFactor(btVector3(cons & kFreezeRotationX ? 0 : 1,
+                                    cons & kFreezeRotationY ? 0 : 1,
                                     cons & kFreezeRotationZ ? 0 : 1));
     b.proxy.kind = ProxyKind::Body;
     b.proxy.body = &b;
@@ -704,7 +718,8 @@ void PhysicsSystem::Impl::ScanContacts() {
         size_t end = i;
         while (end < touches.size() && touches[end].key == touches[i].key) ++end;
         const Touch& t = touches[i];
-        now.push_back({t.key, Ref<Collider>(t.a->collider), Ref<Collider>(t.b->collider), t.trigger});
+        now.push_back(
+            {t.key, Ref<Collider>(t.a->collider), Ref<Collider>(t.b->collider), t.trigger});
         while (old < pairs.size() && pairs[old].key < t.key) {
             events.push_back({false, pairs[old].trigger, pairs[old].a, pairs[old].b, {}, {}});
             ++old;
@@ -842,18 +857,25 @@ void PhysicsSystem::FixedStep(Engine& engine, float dt) {
     m.ApplyDrag(dt);
     auto begin = std::chrono::steady_clock::now();
     m.world.stepSimulation(dt, 0, dt);
-    m.bulletSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    m.bulletSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     ++m.steps;
     m.WriteBack();
     m.ScanContacts();
     m.Drain();
 }
 
-void PhysicsSystem::Shutdown(Engine&) { impl_->Clear(); }
+void PhysicsSystem::Shutdown(Engine&) {
+    impl_->Clear();
+}
 
-int PhysicsSystem::stepCount() const { return impl_->steps; }
+int PhysicsSystem::stepCount() const {
+    return impl_->steps;
+}
 
-void PhysicsSystem::Flush() { impl_->Flush(); }
+void PhysicsSystem::Flush() {
+    impl_->Flush();
+}
 
 void PhysicsSystem::Register(Collider& c) {
     Impl& m = *impl_;
@@ -877,7 +899,8 @@ void PhysicsSystem::Unregister(Collider& c, bool reportExits) {
     if (reportExits) {
         m.EndPairsOf(rec.id);
     } else {
-        std::erase_if(m.pairs, [&](const PairState& p) { return p.key.a == rec.id || p.key.b == rec.id; });
+        std::erase_if(m.pairs,
+                      [&](const PairState& p) { return p.key.a == rec.id || p.key.b == rec.id; });
     }
     m.colliderList.erase(std::find(m.colliderList.begin(), m.colliderList.end(), &rec));
     c.system_ = nullptr;
@@ -958,9 +981,13 @@ bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const {
     return !(impl_->rows[a] & static_cast<int>(1u << b));
 }
 
-int PhysicsSystem::CollisionMask(int layer) const { return impl_->Mask(layer); }
+int PhysicsSystem::CollisionMask(int layer) const {
+    return impl_->Mask(layer);
+}
 
-Vector3 PhysicsSystem::gravity() const { return FromBt(impl_->world.getGravity()); }
+Vector3 PhysicsSystem::gravity() const {
+    return FromBt(impl_->world.getGravity());
+}
 
 void PhysicsSystem::SetGravity(const Vector3& g) {
     Impl& m = *impl_;
@@ -1011,7 +1038,8 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
         return true;
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         const ProxyInfo* p = static_cast<const ProxyInfo*>(r.m_collisionObject->getUserPointer());
         // A compound reports the index of the child it hit.
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
@@ -1029,9 +1057,9 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
         const Collider& c = *rec->collider;
         if (!(mask & static_cast<int>(1u << c.gameObject().layer()))) return m_closestHitFraction;
         if (c.isTrigger && !triggers) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace
-                          ? r.m_hitNormalLocal
-                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
         if (n.length2() > 0) n.normalize();
         if (all) {
             hits.push_back({r.m_hitFraction, FromBt(n), rec});
@@ -1083,8 +1111,9 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Vector3& origin, const V
     FilteredRay cb(layerMask, triggers == QueryTriggerInteraction::Collide, true, from, to);
     impl_->world.rayTest(from, to, cb);
     // One hit per collider (a mesh reports every triangle it crosses): the nearest.
-    std::stable_sort(cb.hits.begin(), cb.hits.end(),
-                     [](const RayHitRec& a, const RayHitRec& b) { return a.fraction < b.fraction; });
+    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const RayHitRec& a, const RayHitRec& b) {
+        return a.fraction < b.fraction;
+    });
     std::vector<const ColliderRec*> seen;
     for (const RayHitRec& h : cb.hits) {
         if (std::find(seen.begin(), seen.end(), h.rec) != seen.end()) continue;
@@ -1096,7 +1125,9 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Vector3& origin, const V
 
 // ---------------------------------------------------------------- access for the kits
 
-btDynamicsWorld* PhysicsAccess::World(PhysicsSystem& system) { return &system.impl_->world; }
+btDynamicsWorld* PhysicsAccess::World(PhysicsSystem& system) {
+    return &system.impl_->world;
+}
 
 btRigidBody* PhysicsAccess::Body(Rigidbody& rb) {
     if (!rb.system_) return nullptr;
@@ -1104,7 +1135,9 @@ btRigidBody* PhysicsAccess::Body(Rigidbody& rb) {
     return rb.body_;
 }
 
-uint64_t PhysicsAccess::BodyGeneration(Rigidbody& rb) { return rb.system_ ? rb.generation_ : 0; }
+uint64_t PhysicsAccess::BodyGeneration(Rigidbody& rb) {
+    return rb.system_ ? rb.generation_ : 0;
+}
 
 void PhysicsAccess::AddAction(Rigidbody& rb, btActionInterface* action) {
     if (!rb.system_) return;
@@ -1160,8 +1193,9 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
 }  // namespace
 
 const btCollisionObject* PhysicsAccess::CastWheelRay(PhysicsSystem& system, const btRigidBody* self,
-                                                     int layer, const Vector3& from, const Vector3& to,
-                                                     Vector3* point, Vector3* normal, float* fraction) {
+                                                     int layer, const Vector3& from,
+                                                     const Vector3& to, Vector3* point,
+                                                     Vector3* normal, float* fraction) {
     WheelRay cb(ToBt(from), ToBt(to), self);
     cb.m_collisionFilterMask = system.CollisionMask(layer);
     system.impl_->world.rayTest(ToBt(from), ToBt(to), cb);
@@ -1176,6 +1210,8 @@ void PhysicsAccess::StepWorldOnly(PhysicsSystem& system, float dt) {
     system.impl_->world.stepSimulation(dt, 0, dt);
 }
 
-double PhysicsAccess::BulletStepWallSeconds(PhysicsSystem& system) { return system.impl_->bulletSeconds; }
+double PhysicsAccess::BulletStepWallSeconds(PhysicsSystem& system) {
+    return system.impl_->bulletSeconds;
+}
 
 }  // namespace eng

@@ -12,17 +12,25 @@
 namespace eng {
 
 namespace {
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 }  // namespace
 
-PhysicsSystem* PhysicsAccess::SystemOf(Rigidbody& rb) { return rb.system_; }
+PhysicsSystem* PhysicsAccess::SystemOf(Rigidbody& rb) {
+    return rb.system_;
+}
 
 void Rigidbody::OnEnable() {
     PhysicsSystem* system = engine().GetSystem<PhysicsSystem>();
     if (!system) {
         static bool warned = false;
-        if (!warned) LogWarning("Rigidbody on '" + gameObject().name + "' but no physics system: it has no effect");
+        if (!warned)
+            LogWarning("Rigidbody on '" + gameObject().name +
+                       "' but no physics system: it has no effect");
         warned = true;
         return;
     }
@@ -59,8 +67,12 @@ void Rigidbody::SetMass(float kg) {
     Changed();
 }
 
-void Rigidbody::SetDrag(float perSecond) { drag_ = std::max(0.0f, perSecond); }
-void Rigidbody::SetAngularDrag(float perSecond) { angularDrag_ = std::max(0.0f, perSecond); }
+void Rigidbody::SetDrag(float perSecond) {
+    drag_ = std::max(0.0f, perSecond);
+}
+void Rigidbody::SetAngularDrag(float perSecond) {
+    angularDrag_ = std::max(0.0f, perSecond);
+}
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
     if (kinematic == isKinematic_) return;
@@ -117,18 +129,30 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
     }
 }
 
-Vector3 Rigidbody::position() const { return movePosition_ ? *movePosition_ : transform().position(); }
-Quaternion Rigidbody::rotation() const { return moveRotation_ ? *moveRotation_ : transform().rotation(); }
+Vector3 Rigidbody::position() const {
+    return movePosition_ ? *movePosition_ : transform().position();
+}
+Quaternion Rigidbody::rotation() const {
+    return moveRotation_ ? *moveRotation_ : transform().rotation();
+}
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     Touch();
     if (!body_ || isKinematic_) return;
     btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: body_->applyCentralForce(f); break;
-        case ForceMode::Acceleration: body_->applyCentralForce(f * mass_); break;
-        case ForceMode::Impulse: body_->applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: body_->applyCentralImpulse(f * mass_); break;
+        case ForceMode::Force:
+            body_->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyCentralForce(f * mass_);
+            break;
+        case ForceMode::Impulse:
+            body_->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            body_->applyCentralImpulse(f * mass_);
+            break;
     }
     body_->activate(true);
 }
@@ -142,15 +166,20 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (!body_ || isKinematic_) return;
     btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: body_->applyTorque(t); break;
-        case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            body_->applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(t);
+            break;
         case ForceMode::Acceleration:
         case ForceMode::VelocityChange: {
             // Mass-independent: scale by the inertia, as a spin change would need.
             btVector3 inertia = body_->getLocalInertia();
             btMatrix3x3 basis = body_->getWorldTransform().getBasis();
             btVector3 local = basis.transpose() * t;
-            local = btVector3(local.x() * inertia.x(), local.y() * inertia.y(), local.z() * inertia.z());
+            local = btVector3(local.x() * inertia.x(), local.y() * inertia.y(),
+                              local.z() * inertia.z());
             if (mode == ForceMode::Acceleration)
                 body_->applyTorque(basis * local);
             else
@@ -161,7 +190,8 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     body_->activate(true);
 }
 
-void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
+void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
+                                   ForceMode mode) {
     Touch();
     if (!body_ || isKinematic_) return;
     btVector3 rel = ToBt(worldPoint) - body_->getCenterOfMassPosition();

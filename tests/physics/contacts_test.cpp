@@ -29,7 +29,8 @@ TEST_F(TriggerPass, StaticTriggerSeesADynamicBodyOnceInOnceOut) {
     Run(1.0);
     EXPECT_EQ(gateLog->lines, (std::vector<std::string>{"TriggerEnter:Mover"}));
     Run(2.0);
-    EXPECT_EQ(gateLog->lines, (std::vector<std::string>{"TriggerEnter:Mover", "TriggerExit:Mover"}));
+    EXPECT_EQ(gateLog->lines,
+              (std::vector<std::string>{"TriggerEnter:Mover", "TriggerExit:Mover"}));
     EXPECT_EQ(moverLog->lines, (std::vector<std::string>{"TriggerEnter:Gate", "TriggerExit:Gate"}));
     EXPECT_TRUE(gateLog->started);
     EXPECT_NEAR(mover->velocity().z, 6, 1e-3f) << "a trigger does not push";
@@ -51,9 +52,13 @@ TEST_F(TriggerPass, ExitIsReportedWhenTheColliderInsideGoesAway) {
     };
     const Case cases[] = {
         {"collider disabled",
-         [](eng::World&, eng::Rigidbody& rb) { rb.GetComponent<eng::BoxCollider>()->SetEnabled(false); }},
-        {"object deactivated", [](eng::World&, eng::Rigidbody& rb) { rb.gameObject().SetActive(false); }},
-        {"object destroyed", [](eng::World& w, eng::Rigidbody& rb) { w.Destroy(&rb.gameObject()); }},
+         [](eng::World&, eng::Rigidbody& rb) {
+             rb.GetComponent<eng::BoxCollider>()->SetEnabled(false);
+         }},
+        {"object deactivated",
+         [](eng::World&, eng::Rigidbody& rb) { rb.gameObject().SetActive(false); }},
+        {"object destroyed",
+         [](eng::World& w, eng::Rigidbody& rb) { w.Destroy(&rb.gameObject()); }},
         {"collider destroyed",
          [](eng::World& w, eng::Rigidbody& rb) { w.Destroy(rb.GetComponent<eng::BoxCollider>()); }},
     };
@@ -136,9 +141,16 @@ TEST_F(PhysicsFixture, ColliderEditsApplyAtTheNextStep) {
         void (*edit)(eng::GameObject& floor);
     };
     const Case cases[] = {
-        {"floor made a trigger", [](eng::GameObject& f) { f.GetComponent<eng::BoxCollider>()->isTrigger = true; }},
-        {"floor shrunk away", [](eng::GameObject& f) { f.GetComponent<eng::BoxCollider>()->size = {0.1f, 1, 0.1f}; }},
-        {"floor moved down", [](eng::GameObject& f) { f.transform().SetPosition({0, -20, 0}); }},
+        {"floor made a trigger",
+         [](eng::GameObject& f) { f.GetComponent<eng::BoxCollider>()->isTrigger = true; }},
+        {"floor shrunk away",
+         [](eng::GameObject& f) {
+             f.GetComponent<eng::BoxCollider>()->size = {0.1f, 1, 0.1f};
+         }},
+        {"floor moved down",
+         [](eng::GameObject& f) {
+             f.transform().SetPosition({0, -20, 0});
+         }},
         {"floor on an ignored layer", [](eng::GameObject& f) { f.SetLayer(12); }},
     };
     physics->IgnoreLayerCollision(0, 12, true);
@@ -241,7 +253,8 @@ TEST_F(PhysicsFixture, RaycastHitsTheGroundAtTheRightDistance) {
         {"ignore-raycast layer excluded", 100, eng::LayerMask::kDefaultRaycastLayers, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(eng::Physics::Raycast({1, 10, 2}, {0, -1, 0}, c.maxDistance, c.mask).has_value(), c.hits)
+        EXPECT_EQ(eng::Physics::Raycast({1, 10, 2}, {0, -1, 0}, c.maxDistance, c.mask).has_value(),
+                  c.hits)
             << c.name;
 }
 
@@ -280,8 +293,9 @@ TEST_F(PhysicsFixture, RaycastAllListsEveryColliderNearestFirstAndTriggersOnRequ
     EXPECT_EQ(all[0].collider->gameObject().name, "Roof");
     EXPECT_EQ(all[1].collider->gameObject().name, "Water");
     EXPECT_EQ(all[2].collider->gameObject().name, "Ground");
-    auto solid = eng::Physics::RaycastAll({0, 10, 0}, {0, -1, 0}, eng::Physics::kInfinity,
-                                          eng::LayerMask::kAll, eng::QueryTriggerInteraction::Ignore);
+    auto solid =
+        eng::Physics::RaycastAll({0, 10, 0}, {0, -1, 0}, eng::Physics::kInfinity,
+                                 eng::LayerMask::kAll, eng::QueryTriggerInteraction::Ignore);
     EXPECT_EQ(solid.size(), 2u);
     auto water = eng::Physics::Raycast({0, 3, 0}, {0, -1, 0}, 10, eng::LayerMask::Of(4));
     ASSERT_TRUE(water);

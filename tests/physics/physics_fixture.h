@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/mesh_collider.h"
@@ -23,8 +24,9 @@ namespace physics_test {
 
 inline std::filesystem::path FreshDir(const std::string& tag) {
     static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("skv-physics-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("skv-physics-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -85,8 +87,8 @@ protected:
         return go;
     }
     eng::GameObject* Ground(float y = 0) { return Box("Ground", {0, y - 0.5f, 0}, {400, 1, 400}); }
-    eng::Rigidbody* DynamicBox(const std::string& name, eng::Vector3 pos, eng::Vector3 size = {1, 1, 1},
-                               float mass = 1) {
+    eng::Rigidbody* DynamicBox(const std::string& name, eng::Vector3 pos,
+                               eng::Vector3 size = {1, 1, 1}, float mass = 1) {
         auto* go = Box(name, pos, size);
         auto* rb = go->AddComponent<eng::Rigidbody>();
         rb->SetMass(mass);

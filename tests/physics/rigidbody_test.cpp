@@ -13,7 +13,8 @@ TEST_F(PhysicsFixture, BodyFallsAndRestsOnTheGround) {
     EXPECT_LT(rb->transform().position().y, 4.0f) << "it falls";
     EXPECT_LT(rb->velocity().y, -1.0f);
     Run(3.0);
-    EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.05f) << "resting on the ground, half its height up";
+    EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.05f)
+        << "resting on the ground, half its height up";
     EXPECT_LT(rb->velocity().magnitude(), 0.05f);
 }
 
@@ -163,6 +164,69 @@ TEST_F(PhysicsFixture, ChildCollidersMoveWithTheParentBody) {
     Run(3.0);
     EXPECT_NEAR(car->transform().position().y, 0.0f, 0.05f) << "the child box rests on the ground";
     EXPECT_EQ(body->GetComponent<eng::BoxCollider>()->attachedRigidbody(), rb);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Every shape rests on the ground at its own (scaled, turned, offset) size.
+TEST_F(PhysicsFixture, EachShapeRestsAtItsSize) {
+    struct Case {
+        const char* name;
+        void (*make)(eng::GameObject&);
+        float restY;  // of the object's origin
+    };
+    const Case cases[] = {
+        {"unit box", [](eng::GameObject& g) { g.AddComponent<eng::BoxCollider>(); }, 0.5f},
+        {"tall box",
+         [](eng::GameObject& g) { g.AddComponent<eng::BoxCollider>()->size = {1, 2, 1}; }, 1.0f},
+        {"box scaled 3 high",
+         [](eng::GameObject& g) {
+             g.transform().SetLocalScale({1, 3, 1});
+             g.AddComponent<eng::BoxCollider>();
+         },
+         1.5f},
+        {"box with its centre raised",
+         [](eng::GameObject& g) { g.AddComponent<eng::BoxCollider>()->center = {0, 0.5f, 0}; }, 0.0f},
+        {"sphere",
+         [](eng::GameObject& g) { g.AddComponent<eng::SphereCollider>()->radius = 0.7f; }, 0.7f},
+        {"sphere scaled twice",
+         [](eng::GameObject& g) {
+             g.transform().SetLocalScale({2, 2, 2});
+             g.AddComponent<eng::SphereCollider>();
+         },
+         1.0f},
+        {"upright capsule", [](eng::GameObject& g) { g.AddComponent<eng::CapsuleCollider>(); }, 1.0f},
+        {"capsule lying along x",
+         [](eng::GameObject& g) { g.AddComponent<eng::CapsuleCollider>()->direction = 0; }, 0.5f},
+        {"hull of a 2 m cube",
+         [](eng::GameObject& g) {
+             std::vector<Vector3> v;
+             for (float x : {-1.f, 1.f})
+                 for (float y : {-1.f, 1.f})
+                     for (float z : {-1.f, 1.f}) v.push_back({x, y, z});
+             g.AddComponent<eng::MeshCollider>()->SetConvexHull(v);
+         },
+         1.0f},
+    };
+    Ground();
+    float x = 0;
+    std::vector<std::pair<const Case*, eng::Rigidbody*>> bodies;
+    for (const Case& c : cases) {
+        auto* go = world().Create(c.name);
+        go->transform().SetPosition({x, 4, 0});
+        x += 6;
+        c.make(*go);
+        bodies.push_back({&c, go->AddComponent<eng::Rigidbody>()});
+    }
+    Run(4.0);
+    for (auto& [c, rb] : bodies) {
+        EXPECT_NEAR(rb->transform().position().y, c->restY, 0.06f) << c->name;
+        EXPECT_LT(rb->velocity().magnitude(), 0.05f) << c->name;
+    }
 }
 
 }  // namespace

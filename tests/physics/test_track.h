@@ -35,8 +35,8 @@ inline eng::VehicleController* MakeCar(eng::World& world, Vector3 position,
         float x, z;
         bool front;
     };
-    for (W w : {W{"FL", -0.8f, 1.35f, true}, W{"FR", 0.8f, 1.35f, true}, W{"RL", -0.8f, -1.35f, false},
-                W{"RR", 0.8f, -1.35f, false}}) {
+    for (W w : {W{"FL", -0.8f, 1.35f, true}, W{"FR", 0.8f, 1.35f, true},
+                W{"RL", -0.8f, -1.35f, false}, W{"RR", 0.8f, -1.35f, false}}) {
         auto* go = world.Create(w.name, &car->transform());
         go->transform().SetLocalPosition({w.x, 0.5f, w.z});
         auto* wheel = go->AddComponent<eng::VehicleWheel>();
@@ -57,12 +57,17 @@ inline eng::GameObject* FlatGround(eng::World& world, float size = 3000) {
 }
 
 // A wedge rising along +Z from the ground at `startZ` to `height` over `length`.
-inline eng::GameObject* Ramp(eng::World& world, float startZ, float length, float height, float width) {
+inline eng::GameObject* Ramp(eng::World& world, float startZ, float length, float height,
+                             float width) {
     auto* r = world.Create("Ramp");
     r->transform().SetPosition({0, 0, startZ});
     float w = width * 0.5f;
-    r->AddComponent<eng::MeshCollider>()->SetConvexHull(
-        {{-w, 0, 0}, {w, 0, 0}, {-w, 0, length}, {w, 0, length}, {-w, height, length}, {w, height, length}});
+    r->AddComponent<eng::MeshCollider>()->SetConvexHull({{-w, 0, 0},
+                                                         {w, 0, 0},
+                                                         {-w, 0, length},
+                                                         {w, 0, length},
+                                                         {-w, height, length},
+                                                         {w, height, length}});
     return r;
 }
 
@@ -73,12 +78,14 @@ struct LoopTrack {
 };
 
 // A loop of `radius` starting at the ground at `startZ`, shifting `shift` metres along +X.
-inline LoopTrack Loop(eng::World& world, float startZ, float radius, float width, float shift, int segments = 64) {
+inline LoopTrack Loop(eng::World& world, float startZ, float radius, float width, float shift,
+                      int segments = 64) {
     LoopTrack t;
     std::vector<Vector3> v;
     std::vector<int> tri;
     auto centre = [&](float th) {
-        return Vector3{shift * th / (2 * eng::kPi), radius - radius * std::cos(th), startZ + radius * std::sin(th)};
+        return Vector3{shift * th / (2 * eng::kPi), radius - radius * std::cos(th),
+                       startZ + radius * std::sin(th)};
     };
     for (int s = 0; s <= segments; ++s) {
         float th = 2 * eng::kPi * static_cast<float>(s) / static_cast<float>(segments);

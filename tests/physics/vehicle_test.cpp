@@ -31,7 +31,8 @@ TEST_F(VehicleFixture, CarRestsOnItsWheels) {
     float y = car->transform().position().y;
     EXPECT_GT(y, 0.0f);
     EXPECT_LT(y, 0.4f);
-    EXPECT_FALSE(car->FindWheel(true, true)->transform().localPosition().x > 0) << "front left is on the left";
+    EXPECT_FALSE(car->FindWheel(true, true)->transform().localPosition().x > 0)
+        << "front left is on the left";
 }
 
 TEST_F(VehicleFixture, FullThrottleReaches80KmhWithin10Seconds) {
@@ -120,7 +121,8 @@ TEST_F(VehicleFixture, HandbrakeInACornerMakesTheTailSlide) {
         engine->Step(1.0 / 60);
         auto v = car->rigid()->velocity();
         if (v.magnitude() > 3) {
-            float slip = std::acos(std::clamp(eng::Vector3::Dot(v.normalized(), car->transform().forward()), -1.0f, 1.0f));
+            float slip = std::acos(std::clamp(
+                eng::Vector3::Dot(v.normalized(), car->transform().forward()), -1.0f, 1.0f));
             maxSlip = std::max(maxSlip, slip * eng::kRad2Deg);
         }
     }
@@ -173,7 +175,8 @@ TEST_F(VehicleFixture, JumpFromARampLandsOnItsWheels) {
         engine->Step(1.0 / 60);
         if (car->groundedWheelCount() == 0) airborne = true;
         maxHeight = std::max(maxHeight, car->transform().position().y);
-        if (car->maxspeed > 0 && car->transform().position().z > 72 && car->speed > 100) car->SetPlayerInputs(0, 0, 0, 0);
+        if (car->maxspeed > 0 && car->transform().position().z > 72 && car->speed > 100)
+            car->SetPlayerInputs(0, 0, 0, 0);
     }
     EXPECT_TRUE(airborne);
     EXPECT_GT(maxHeight, 3.0f);
@@ -223,7 +226,8 @@ TEST_F(VehicleFixture, CarDrivingThroughATriggerGetsOneEnterAndOneExit) {
     Run(6.0);
     ASSERT_GT(car->transform().position().z, 60);
     EXPECT_EQ(gateLog->lines, (std::vector<std::string>{"TriggerEnter:Body", "TriggerExit:Body"}));
-    EXPECT_EQ(carLog->lines, (std::vector<std::string>{"TriggerEnter:Checkpoint", "TriggerExit:Checkpoint"}));
+    EXPECT_EQ(carLog->lines,
+              (std::vector<std::string>{"TriggerEnter:Checkpoint", "TriggerExit:Checkpoint"}));
     EXPECT_EQ(car->groundedWheelCount(), 4);
 }
 
@@ -350,7 +354,8 @@ TEST_F(VehicleFixture, AIDriverCompletesARampAndLoopTrack) {
     for (int i = 0; i < 60 * 40 && !ai->finished(); ++i) {
         engine->Step(1.0 / 60);
         maxHeight = std::max(maxHeight, car->transform().position().y);
-        if (car->transform().up().y < -0.5f && car->groundedWheelCount() >= 2) upsideDownInLoop = true;
+        if (car->transform().up().y < -0.5f && car->groundedWheelCount() >= 2)
+            upsideDownInLoop = true;
     }
     EXPECT_TRUE(ai->finished()) << "stuck at waypoint " << ai->currentWaypoint() << " at "
                                 << car->transform().position().z;
