@@ -520,7 +520,11 @@ void BuildSky(World& w) {
         box.Light = sun;
         box.enableFog = env.fogOn;
         box.fogColor = env.fog;
-        box.objectsToEnable = Scenery(w, env.env);
+        // Free mode picks its sky when the level starts; the other modes know the pick now,
+        // and every object kept hidden would still weigh on each frame.
+        auto& gm = GameManager::Instance();
+        if (gm.currentGameMode == GameMode::FREE || gm.currentSelectedEnvironment == env.env)
+            box.objectsToEnable = Scenery(w, env.env);
         switcher->skyboxs.push_back(box);
     }
     // Picking one environment puts every other environment's scenery away.
