@@ -72,6 +72,11 @@ void VehicleController::Awake() {
     if (runEngineAtAwake) StartEngine();
 }
 
+// The wheels are known (and readable by the game) from the first frame, before any step.
+void VehicleController::Start() {
+    EnsureVehicle();
+}
+
 void VehicleController::OnDisable() {
     Teardown();
 }

@@ -86,6 +86,7 @@ public:
     void ResetVehicle(const Vector3& position, const Quaternion& rotation);
 
     void Awake() override;
+    void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
     void FixedUpdate() override;

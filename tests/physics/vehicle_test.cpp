@@ -24,6 +24,8 @@ protected:
 
 TEST_F(VehicleFixture, CarRestsOnItsWheels) {
     auto* car = FlatCar();
+    engine->Step(1.0 / 60);
+    EXPECT_EQ(car->wheels().size(), 4u) << "known from the first frame";
     Settle();
     EXPECT_EQ(car->groundedWheelCount(), 4);
     EXPECT_LT(car->speed, 1.0f);
