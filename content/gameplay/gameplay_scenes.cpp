@@ -537,7 +537,7 @@ void BuildSky(World& w) {
 
 void BuildMonsterTruckSetUp(KZT_GameController* c, World& w) {
     c->HumanplayerTemplate = vehicles::OnFootCharacter();
-    auto truck = vehicles::StuntVehicleTemplate(vehicles::StuntVehicleSpecs()[vehicles::kMonsterTruckIndex]);
+    auto truck = vehicles::StuntVehicleTemplate(vehicles::StuntVehicleDescs()[vehicles::kMonsterTruckIndex]);
     for (int i = 0; i < 3; ++i) {
         // At the root: the level pieces know the player by its root object's tag.
         auto* drivable = w.Instantiate(truck, {}, eng::Quaternion::identity());
@@ -547,7 +547,7 @@ void BuildMonsterTruckSetUp(KZT_GameController* c, World& w) {
         drivable->SetActive(false);
         c->MonsterTruck.push_back(drivable);
         auto* parked = BuildVehicleLook(w, "DummyTruck " + std::to_string(i),
-                                        vehicles::StuntVehicleSpecs()[vehicles::kMonsterTruckIndex].look);
+                                        vehicles::StuntVehicleDescs()[vehicles::kMonsterTruckIndex].look);
         parked->AddComponent<eng::Rigidbody>()->SetMass(2200);
         parked->AddComponent<eng::BoxCollider>()->size = {2.6f, 2.4f, 4.4f};
         parked->GetComponent<eng::BoxCollider>()->center = {0, 1.6f, 0};
@@ -745,7 +745,7 @@ void BuildCutSceneScene(eng::SceneBuild& b) {
     box->size = {12, 4, 2};
     box->isTrigger = true;
 
-    auto* car = w.Instantiate(vehicles::StuntVehicleTemplate(vehicles::StuntVehicleSpecs()[5]),
+    auto* car = w.Instantiate(vehicles::StuntVehicleTemplate(vehicles::StuntVehicleDescs()[5]),
                               {0, 0.5f, 0}, eng::Quaternion::identity());
     auto* handler = car->AddComponent<StartCutSceneTriggerHandler>();
     auto* rig = w.Create("CutSceneCamera");

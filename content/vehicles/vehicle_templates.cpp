@@ -42,20 +42,20 @@ eng::ParticleSystem* Flame(eng::World& w, eng::GameObject& car, const std::strin
     return fx;
 }
 
-void Build(eng::GameObject& car, const VehicleSpec& spec) {
+void Build(eng::GameObject& car, const VehicleDesc& desc) {
     auto& w = car.world();
     car.tag = "Player";
     car.SetLayer(kVehicleLayer);
     auto* rb = car.AddComponent<eng::Rigidbody>();
-    rb->SetMass(spec.mass);
+    rb->SetMass(desc.mass);
     rb->SetCenterOfMass({0, 0.3f, 0});
-    const bool monster = spec.look.monster;
+    const bool monster = desc.look.monster;
     const float lift = monster ? 0.9f : 0.0f;
     auto* body = w.Create("Body", &car.transform());
     body->SetLayer(kVehicleLayer);
-    body->transform().SetLocalPosition({0, spec.wheelRadius + 0.45f + lift, 0});
+    body->transform().SetLocalPosition({0, desc.wheelRadius + 0.45f + lift, 0});
     body->AddComponent<eng::BoxCollider>()->size = {1.9f, 0.8f, 4.2f};
-    if (auto* model = BuildVehicleLook(w, "Model", spec.look))
+    if (auto* model = BuildVehicleLook(w, "Model", desc.look))
         model->transform().SetParent(&car.transform(), false);
     struct W {
         const char* name;
@@ -66,10 +66,10 @@ void Build(eng::GameObject& car, const VehicleSpec& spec) {
     for (W wd : {W{"FL", -x, 1.35f, true}, W{"FR", x, 1.35f, true}, W{"RL", -x, -1.35f, false},
                  W{"RR", x, -1.35f, false}}) {
         auto* go = w.Create(wd.name, &car.transform());
-        go->transform().SetLocalPosition({wd.x, spec.wheelRadius + 0.15f + lift * 0.5f, wd.z});
+        go->transform().SetLocalPosition({wd.x, desc.wheelRadius + 0.15f + lift * 0.5f, wd.z});
         auto* wheel = go->AddComponent<eng::VehicleWheel>();
-        wheel->radius = spec.wheelRadius;
-        wheel->suspensionDistance = spec.suspensionDistance;
+        wheel->radius = desc.wheelRadius;
+        wheel->suspensionDistance = desc.suspensionDistance;
         wheel->steer = wd.front;
         wheel->drive = true;
         wheel->handbrake = !wd.front;
@@ -78,17 +78,17 @@ void Build(eng::GameObject& car, const VehicleSpec& spec) {
     hum->clip = eng::clips::EngineHum();
     hum->loop = true;
     auto* controller = car.AddComponent<eng::VehicleController>();
-    controller->engineTorque = spec.engineTorque;
-    controller->maxspeed = spec.maxspeed;
-    controller->tireGrip = spec.tireGrip;
+    controller->engineTorque = desc.engineTorque;
+    controller->maxspeed = desc.maxspeed;
+    controller->tireGrip = desc.tireGrip;
     controller->engineSound = hum;
     controller->canControl = false;  // the countdown's "GO!" turns it on
 
     auto* nitro = car.AddComponent<VehicleNitro>();
-    nitro->forceValue = spec.nitroForce;
+    nitro->forceValue = desc.nitroForce;
     for (float side : {-0.4f, 0.4f})
         nitro->AfterBurnerEffects.push_back(Flame(w, car, "AfterBurner",
-                                                  {side, spec.wheelRadius + 0.3f + lift, -2.2f},
+                                                  {side, desc.wheelRadius + 0.3f + lift, -2.2f},
                                                   Color::FromBytes(80, 170, 255)));
     nitro->flyparticlles = Flame(w, car, "FlyView", {0, 1.5f + lift, 3}, Color(1, 1, 1, 0.6f));
 
@@ -107,9 +107,9 @@ void Build(eng::GameObject& car, const VehicleSpec& spec) {
 
 }  // namespace
 
-const std::vector<VehicleSpec>& StuntVehicleSpecs() {
+const std::vector<VehicleDesc>& StuntVehicleDescs() {
     using C = eng::Color;
-    static const std::vector<VehicleSpec> list = {
+    static const std::vector<VehicleDesc> list = {
         {"Street Comet", 1200, 2200, 180, 2.2f, 0.4f, 0.3f, 10,
          {C::FromBytes(40, 120, 220), C::FromBytes(20, 30, 50), false}},
         {"Red Arrow", 1100, 2500, 200, 2.1f, 0.38f, 0.25f, 11,
@@ -126,13 +126,13 @@ const std::vector<VehicleSpec>& StuntVehicleSpecs() {
     return list;
 }
 
-eng::Template StuntVehicleTemplate(const VehicleSpec& spec) {
-    return {spec.name, [spec](eng::GameObject& root) { Build(root, spec); }};
+eng::Template StuntVehicleTemplate(const VehicleDesc& desc) {
+    return {desc.name, [desc](eng::GameObject& root) { Build(root, desc); }};
 }
 
 std::vector<eng::Template> AllPlayers() {
     std::vector<eng::Template> out;
-    for (const auto& spec : StuntVehicleSpecs()) out.push_back(StuntVehicleTemplate(spec));
+    for (const auto& desc : StuntVehicleDescs()) out.push_back(StuntVehicleTemplate(desc));
     return out;
 }
 

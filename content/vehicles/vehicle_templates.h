@@ -14,7 +14,7 @@ namespace vehicles {
 inline constexpr int kVehicleLayer = 8;
 inline constexpr int kMonsterTruckIndex = 4;
 
-struct VehicleSpec {
+struct VehicleDesc {
     std::string name;
     float mass = 1200;           // kg
     float engineTorque = 2200;   // N·m
@@ -27,9 +27,9 @@ struct VehicleSpec {
 };
 
 // Six vehicles: different mass, power, grip, colours and shapes; index 4 is the monster truck.
-const std::vector<VehicleSpec>& StuntVehicleSpecs();
+const std::vector<VehicleDesc>& StuntVehicleDescs();
 
-eng::Template StuntVehicleTemplate(const VehicleSpec& spec);
+eng::Template StuntVehicleTemplate(const VehicleDesc& desc);
 std::vector<eng::Template> AllPlayers();
 
 // A walking capsule tagged "Player" on the vehicle layer.

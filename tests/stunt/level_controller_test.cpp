@@ -20,10 +20,10 @@ namespace {
 struct ControllerTest : StuntTest, ::testing::Test {
     KZT_GameController* c = nullptr;
 
-    void Play(GameMode mode, int level, int levels = 6, LevelSpec spec = {}) {
+    void Play(GameMode mode, int level, int levels = 6, LevelRecipe recipe = {}) {
         GameManager::Instance().currentGameMode = mode;
         GameManager::Instance().CurrentLevel = level;
-        Load([&](eng::SceneBuild& b) { c = MakeController(*this, b.world(), levels, spec); });
+        Load([&](eng::SceneBuild& b) { c = MakeController(*this, b.world(), levels, recipe); });
     }
     std::string Clock() const { return c->Game_Elements.Timer_txt->text; }
     bool Red() const {

@@ -27,10 +27,10 @@ struct PiecesTest : StuntTest, ::testing::Test {
     Piece* Place(const std::string& name) {
         return world().Create(name)->AddComponent<Piece>();
     }
-    void Play(GameMode mode, int level = 2, LevelSpec spec = {}) {
+    void Play(GameMode mode, int level = 2, LevelRecipe recipe = {}) {
         GameManager::Instance().currentGameMode = mode;
         GameManager::Instance().CurrentLevel = level;
-        Load([&](eng::SceneBuild& b) { c = MakeController(*this, b.world(), 6, spec); });
+        Load([&](eng::SceneBuild& b) { c = MakeController(*this, b.world(), 6, recipe); });
         RunFor(0.5);
         car = c->player.get();
         ASSERT_NE(car, nullptr);

@@ -242,14 +242,14 @@ inline eng::Text* TextObj(eng::World& w, const std::string& name) {
 
 // A controller with `count` levels of the given objectives and reward; the vehicle template
 // is a "Player" object with a recorded body.
-struct LevelSpec {
+struct LevelRecipe {
     int objectives = 1;
     int minutes = 0, seconds = 0;
     int coinsReward = 100;
 };
 
 inline KZT_GameController* MakeController(StuntTest& t, eng::World& w, int count,
-                                          LevelSpec spec = {}) {
+                                          LevelRecipe recipe = {}) {
     auto* go = w.Create("GameController");
     go->tag = "GameController";
     auto* c = go->AddComponent<KZT_GameController>();
@@ -282,13 +282,13 @@ inline KZT_GameController* MakeController(StuntTest& t, eng::World& w, int count
             lvl.LevelObject = Obj(w, "Level" + std::to_string(n), false);
             lvl.playerSpawnPoint = Obj(w, "Spawn", true, lvl.LevelObject.get());
             lvl.playerSpawnPoint->transform().SetPosition({float(n), 1, 0});
-            for (int i = 0; i < spec.objectives; ++i)
+            for (int i = 0; i < recipe.objectives; ++i)
                 lvl.Objectives.push_back(
                     {Obj(w, "Finish" + std::to_string(i), i == 0, lvl.LevelObject.get()),
                      "Objective " + std::to_string(i)});
-            lvl.Minutes = spec.minutes;
-            lvl.Seconds = spec.seconds;
-            lvl.coinsReward = spec.coinsReward;
+            lvl.Minutes = recipe.minutes;
+            lvl.Seconds = recipe.seconds;
+            lvl.coinsReward = recipe.coinsReward;
             levels->push_back(lvl);
         }
     }
