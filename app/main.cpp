@@ -6,9 +6,11 @@
 #include <cstdio>
 
 #include "content/build_list.h"
+#include "content/game_script.h"
 #include "content/game_setup.h"
 #include "engine/engine.h"
 #include "engine/platform/log.h"
+#include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window_runner.h"
 #include "engine/services/push_messaging.h"
@@ -27,6 +29,7 @@ struct AppOptions {
     std::string remoteConfig;
     std::string screenshot;
     double screenshotAt = 0;
+    std::string script;
     std::vector<std::string> pushMessages;  // "sender:payload" or a file of messages
     std::string mode;  // start straight in a level of this mode
     int level = 1;
@@ -72,6 +75,7 @@ int main(int argc, char** argv) {
     app.add_option("--remote-config", o.remoteConfig, "Remote configuration document to serve")->check(CLI::ExistingFile);
     auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds");
     app.add_option("--at", o.screenshotAt, "When to take the screenshot, in seconds")->needs(shot);
+    app.add_option("--script", o.script, "Timed actions: clicks, keys, buttons, network, focus, screenshots, quit");
     app.add_option("--push-message", o.pushMessages,
                    "Deliver a push message: sender:payload, or a JSON file of messages (repeatable)");
     auto* mode = app.add_option("--mode", o.mode, "Start straight in a level of this mode (CAREER, FREE, TIME_TRIAL, ...)");
@@ -104,6 +108,15 @@ int main(int argc, char** argv) {
     setup.remoteConfig = o.remoteConfig;
     content::InstallSystems(engine, setup);
     content::RegisterBuildList(engine.scenes());
+    if (!o.script.empty()) {
+        std::vector<content::ScriptAction> actions;
+        std::string error;
+        if (!content::GameScript::Load(o.script, engine.GetSystem<eng::InputSystem>()->script(), actions, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        engine.AddSystem<content::GameScript>(std::move(actions));
+    }
     for (const auto& m : o.pushMessages) {
         auto& push = eng::PushMessaging::Of(engine);
         bool ok = std::filesystem::is_regular_file(m) ? push.InjectFromFile(m) : push.InjectFromArgument(m);
