@@ -2,8 +2,8 @@
 // on its path, 60 simulated seconds headless: (a) the whole engine frame loop at 60 frames a
 // second (physics at 50 steps a second, contacts reported to the triggers' components)
 // against (b) Bullet stepping the same world alone: the wall time its 3,000 steps took inside
-// that same run, so both see the very same drive. A second case steps a fresh copy of the
-// world with Bullet only (the car on fixed inputs) as a cross-check.
+// that same run, so both see the very same drive. A cross-check sets the engine loop against
+// Bullet alone on two copies of the world, the car on fixed inputs.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -160,18 +160,39 @@ void EngineLoop(benchmark::State& state) {
 }
 BENCHMARK(EngineLoop)->Unit(benchmark::kMillisecond);
 
+// The cross-check: two fresh copies of the level, the car set going on fixed inputs (the AI
+// let go) and settled for half a second; then 60 s of the engine loop on one copy, and 60 s of
+// Bullet stepping alone on the other, from the same state. The drives part ways (Bullet alone
+// gets none of the kit's anti-roll, downforce or speed limiting), so this only bounds the
+// main measure; it is not the same world.
+std::unique_ptr<Level> FixedInputLevel() {
+    auto level = MakeLevel();
+    level->engine->RunFor(1.0);
+    level->car->gameObject().GetComponent<eng::AIDriver>()->Stop();
+    level->car->externallyControlled = true;
+    level->car->throttleInput = 0.6f;
+    level->car->steerInput = 0.25f;
+    level->engine->RunFor(0.5);
+    return level;
+}
+
+void EngineLoopFixedInputs(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto level = FixedInputLevel();
+        state.ResumeTiming();
+        level->engine->RunFor(kSimSeconds);
+        state.PauseTiming();
+        level.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(EngineLoopFixedInputs)->Unit(benchmark::kMillisecond);
+
 void BulletAloneFixedInputs(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto level = MakeLevel();
-        // Drive off with fixed inputs, so the car keeps circling on the level while Bullet
-        // steps on its own (the AI is not running then).
-        level->engine->RunFor(1.0);
-        level->car->gameObject().GetComponent<eng::AIDriver>()->Stop();
-        level->car->externallyControlled = true;
-        level->car->throttleInput = 0.6f;
-        level->car->steerInput = 0.25f;
-        level->engine->Step(1.0 / 50);
+        auto level = FixedInputLevel();
         state.ResumeTiming();
         for (int i = 0; i < static_cast<int>(kSimSeconds * 50); ++i)
             eng::PhysicsAccess::StepWorldOnly(*level->physics, 0.02f);
@@ -202,14 +223,20 @@ int main(int argc, char** argv) {
             bulletRate);
         std::printf("gate passes in the last engine run: %d\n", g_passes);
     }
-    auto fixed = capture.nsPerIteration.find("BulletAloneFixedInputs");
-    if (fixed != capture.nsPerIteration.end() && g_runs > 0) {
-        double rate = kSimSeconds * 1e9 / fixed->second;
+    auto loopFixed = capture.nsPerIteration.find("EngineLoopFixedInputs");
+    auto bulletFixed = capture.nsPerIteration.find("BulletAloneFixedInputs");
+    if (loopFixed != capture.nsPerIteration.end() && bulletFixed != capture.nsPerIteration.end()) {
+        double loopRate = kSimSeconds * 1e9 / loopFixed->second;
+        double bulletRate = kSimSeconds * 1e9 / bulletFixed->second;
         std::printf(
-            "Bullet alone on a fresh copy, car on fixed inputs: %.0f simulated s per wall s (ratio "
-            "%.2f "
-            "against Bullet stepping the same world alone)\n",
-            rate, rate / (kSimSeconds * g_runs / g_bulletSeconds));
+            "cross-check, engine frame loop, car on fixed inputs: %.0f simulated s per wall s "
+            "(ratio %.2f "
+            "against Bullet alone on a copy, car on fixed inputs)\n",
+            loopRate, loopRate / bulletRate);
+        std::printf(
+            "Bullet alone on a copy, car on fixed inputs: %.0f simulated s per wall s (ratio "
+            "1.00 against Bullet alone on a copy, car on fixed inputs)\n",
+            bulletRate);
     }
     benchmark::Shutdown();
     return 0;
