@@ -1,5 +1,7 @@
 #include "content/vehicles/vehicle_templates.h"
 
+#include "engine/render/blob_shadow.h"
+
 #include "engine/anim/particle_system.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -49,6 +51,8 @@ void Build(eng::GameObject& car, const VehicleDesc& desc) {
     auto* rb = car.AddComponent<eng::Rigidbody>();
     rb->SetMass(desc.mass);
     rb->SetCenterOfMass({0, 0.3f, 0});
+    // The soft disc under the car that grounds it visually (and shows its height in a jump).
+    car.AddComponent<eng::BlobShadow>()->radius = desc.look.monster ? 2.6f : 1.9f;
     const bool monster = desc.look.monster;
     const float lift = monster ? 0.9f : 0.0f;
     auto* body = w.Create("Body", &car.transform());
