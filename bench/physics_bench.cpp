@@ -228,15 +228,13 @@ int main(int argc, char** argv) {
     if (loopFixed != capture.nsPerIteration.end() && bulletFixed != capture.nsPerIteration.end()) {
         double loopRate = kSimSeconds * 1e9 / loopFixed->second;
         double bulletRate = kSimSeconds * 1e9 / bulletFixed->second;
+        const char* baseline = "Bullet alone on a copy, car on fixed inputs";
         std::printf(
-            "cross-check, engine frame loop, car on fixed inputs: %.0f simulated s per wall s "
-            "(ratio %.2f "
-            "against Bullet alone on a copy, car on fixed inputs)\n",
-            loopRate, loopRate / bulletRate);
-        std::printf(
-            "Bullet alone on a copy, car on fixed inputs: %.0f simulated s per wall s (ratio "
-            "1.00 against Bullet alone on a copy, car on fixed inputs)\n",
-            bulletRate);
+            "cross-check, engine frame loop, car on fixed inputs: %.0f simulated s per "
+            "wall s (ratio %.2f against %s)\n",
+            loopRate, loopRate / bulletRate, baseline);
+        std::printf("cross-check, %s: %.0f simulated s per wall s (ratio 1.00 against %s)\n",
+                    baseline, bulletRate, baseline);
     }
     benchmark::Shutdown();
     return 0;
