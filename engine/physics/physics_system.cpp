@@ -853,6 +853,14 @@ PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::FixedStep(Engine& engine, float dt) {
     Impl& m = *impl_;
+    if (!adopted_) {
+        // A system added after a scene was loaded still takes in what that scene holds.
+        adopted_ = true;
+        for (Rigidbody* rb : engine.world().FindObjectsOfType<Rigidbody>())
+            if (rb->isActiveAndEnabled() && !rb->system_) Register(*rb);
+        for (Collider* c : engine.world().FindObjectsOfType<Collider>())
+            if (c->isActiveAndEnabled() && !c->system_) Register(*c);
+    }
     m.Sync(true);
     m.ApplyDrag(dt);
     auto begin = std::chrono::steady_clock::now();

@@ -61,6 +61,7 @@ private:
     void Flush();
 
     std::unique_ptr<Impl> impl_;
+    bool adopted_ = false;  // bodies and colliders enabled before the system was added
 };
 
 }  // namespace eng

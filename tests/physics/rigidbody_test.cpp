@@ -18,6 +18,27 @@ TEST_F(PhysicsFixture, BodyFallsAndRestsOnTheGround) {
     EXPECT_LT(rb->velocity().magnitude(), 0.05f);
 }
 
+TEST(PhysicsSystemLate, SystemAddedAfterTheSceneTakesItsBodiesIn) {
+    eng::EngineOptions o;
+    o.persistSettings = false;
+    o.platform.dataDir = FreshDir("late");
+    eng::Engine e(o);
+    eng::Rigidbody* rb = nullptr;
+    e.scenes().SetBuildEntry(0, "Late", [&](eng::SceneBuild& b) {
+        auto* ground = b.world().Create("Ground");
+        ground->transform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<eng::BoxCollider>()->size = {50, 1, 50};
+        auto* crate = b.world().Create("Crate");
+        crate->transform().SetPosition({0, 3, 0});
+        crate->AddComponent<eng::BoxCollider>();
+        rb = crate->AddComponent<eng::Rigidbody>();
+    });
+    e.scenes().LoadImmediately(0);
+    e.AddSystem<eng::PhysicsSystem>();
+    e.RunFor(3.0);
+    EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsFixture, FreeFallFollowsGravity) {
     auto* rb = DynamicBox("Ball", {0, 100, 0});
     Run(1.0);  // 50 steps of 0.02 s
@@ -182,7 +203,10 @@ TEST_F(PhysicsFixture, EachShapeRestsAtItsSize) {
     const Case cases[] = {
         {"unit box", [](eng::GameObject& g) { g.AddComponent<eng::BoxCollider>(); }, 0.5f},
         {"tall box",
-         [](eng::GameObject& g) { g.AddComponent<eng::BoxCollider>()->size = {1, 2, 1}; }, 1.0f},
+         [](eng::GameObject& g) {
+             g.AddComponent<eng::BoxCollider>()->size = {1, 2, 1};
+         },
+         1.0f},
         {"box scaled 3 high",
          [](eng::GameObject& g) {
              g.transform().SetLocalScale({1, 3, 1});
@@ -190,16 +214,20 @@ TEST_F(PhysicsFixture, EachShapeRestsAtItsSize) {
          },
          1.5f},
         {"box with its centre raised",
-         [](eng::GameObject& g) { g.AddComponent<eng::BoxCollider>()->center = {0, 0.5f, 0}; }, 0.0f},
-        {"sphere",
-         [](eng::GameObject& g) { g.AddComponent<eng::SphereCollider>()->radius = 0.7f; }, 0.7f},
+         [](eng::GameObject& g) {
+             g.AddComponent<eng::BoxCollider>()->center = {0, 0.5f, 0};
+         },
+         0.0f},
+        {"sphere", [](eng::GameObject& g) { g.AddComponent<eng::SphereCollider>()->radius = 0.7f; },
+         0.7f},
         {"sphere scaled twice",
          [](eng::GameObject& g) {
              g.transform().SetLocalScale({2, 2, 2});
              g.AddComponent<eng::SphereCollider>();
          },
          1.0f},
-        {"upright capsule", [](eng::GameObject& g) { g.AddComponent<eng::CapsuleCollider>(); }, 1.0f},
+        {"upright capsule", [](eng::GameObject& g) { g.AddComponent<eng::CapsuleCollider>(); },
+         1.0f},
         {"capsule lying along x",
          [](eng::GameObject& g) { g.AddComponent<eng::CapsuleCollider>()->direction = 0; }, 0.5f},
         {"hull of a 2 m cube",
