@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/autoplay/autoplay.h"
 #include "content/build_list.h"
 #include "content/game_script.h"
 #include "content/game_setup.h"
@@ -29,6 +30,8 @@ struct AppOptions {
     std::string remoteConfig;
     std::string screenshot;
     double screenshotAt = 0;
+    bool autoplay = false;
+    int levels = 1;
     std::string script;
     std::vector<std::string> pushMessages;  // "sender:payload" or a file of messages
     std::string mode;  // start straight in a level of this mode
@@ -75,6 +78,8 @@ int main(int argc, char** argv) {
     app.add_option("--remote-config", o.remoteConfig, "Remote configuration document to serve")->check(CLI::ExistingFile);
     auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds");
     app.add_option("--at", o.screenshotAt, "When to take the screenshot, in seconds")->needs(shot);
+    app.add_flag("--autoplay", o.autoplay, "The game plays itself through the menus and levels");
+    app.add_option("--levels", o.levels, "With --autoplay: how many levels to finish")->check(CLI::Range(1, 25));
     app.add_option("--script", o.script, "Timed actions: clicks, keys, buttons, network, focus, screenshots, quit");
     app.add_option("--push-message", o.pushMessages,
                    "Deliver a push message: sender:payload, or a JSON file of messages (repeatable)");
@@ -93,8 +98,14 @@ int main(int argc, char** argv) {
 
     eng::SetLogLevel(eng::ParseLogLevel(o.logLevel, nullptr));
     if (!o.headless && !eng::DisplayAvailable()) {
-        std::fprintf(stderr, "No display found: running headless instead.\n");
+        std::fprintf(stderr, "No display found: running the self-playing headless demo instead.\n");
         o.headless = true;
+        if (o.script.empty() && o.mode.empty()) {
+            o.autoplay = true;
+            // The demo plays offline: a level's adverts with the network on still upset the
+            // self-driving run (being looked into), so it leaves them out unless asked.
+            if (o.network.empty()) o.network = "off";
+        }
     }
 
     eng::EngineOptions eo;
@@ -116,6 +127,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         engine.AddSystem<content::GameScript>(std::move(actions));
+    }
+    content::AutoPlay* autoplay = nullptr;
+    if (o.autoplay) {
+        content::AutoPlayOptions ao;
+        ao.levels = o.levels;
+        autoplay = &engine.AddSystem<content::AutoPlay>(ao);
     }
     for (const auto& m : o.pushMessages) {
         auto& push = eng::PushMessaging::Of(engine);
@@ -147,5 +164,12 @@ int main(int argc, char** argv) {
         status = eng::RunWindowed(engine, wo);
     }
     engine.Shutdown();
+    if (autoplay && status == 0) {
+        if (autoplay->failed()) return 3;
+        if (!autoplay->done()) {
+            std::printf("autoplay: FAILED: stopped after %d of %d levels\n", autoplay->levelsWon(), o.levels);
+            return 3;
+        }
+    }
     return status;
 }

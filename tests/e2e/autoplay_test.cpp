@@ -1,0 +1,77 @@
+// The whole game playing itself, as the executable runs it: boot, menus, three career levels
+// driven by the AI driver, the rewards paid and saved.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/platform/log.h"
+#include "game/core/KZT_SaveLoad.h"
+#include "game/core/SaveData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string RunGame(const std::string& args, int* status) {
+    std::string cmd = std::string(SKV_GAME_BINARY) + " " + args + " 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[512];
+    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+    int rc = p ? ::pclose(p) : -1;
+    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
+}
+
+TEST(Autoplay, ThreeCareerLevelsThroughTheMenusPayAndSave) {
+    fs::path dir = fs::temp_directory_path() / ("skv-e2e-autoplay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    int status = -1;
+    std::string out = RunGame("--headless --autoplay --levels 3 --network off --log-level error --data-dir " +
+                                  dir.string(),
+                              &status);
+    EXPECT_EQ(status, 0) << out;
+    for (const char* line : {"scene MainMenu", "scene PlayerSelection", "scene LevelSelection", "scene GamePlay",
+                             "level 1 won", "level 2 won", "level 3 won"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+
+    // The save file as the game loads it: a valid digest (no reset) with the run's progress.
+    eng::EngineOptions o;
+    o.persistSettings = false;
+    o.platform.dataDir = dir;
+    eng::Engine engine(o);
+    eng::LogCapture log;
+    SaveData::Instance = std::make_unique<SaveData>();
+    KZT_SaveLoad::LoadProgress();
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0) << "the file loads without a reset";
+    EXPECT_EQ(SaveData::Instance->Level, 4) << "career counter after three levels";
+    // The first day's calendar coins (claimed before the calendar lets the menu go) and the
+    // three levels' rewards, nothing doubled.
+    EXPECT_EQ(SaveData::Instance->Coins, 100 + (100 + 120 + 140));
+    SaveData::Instance.reset();
+    fs::remove_all(dir);
+}
+
+TEST(Autoplay, AMalformedScriptIsRefusedBeforeTheRun) {
+    fs::path script = fs::temp_directory_path() / ("skv-e2e-bad-" + std::to_string(::getpid()) + ".txt");
+    FILE* f = std::fopen(script.c_str(), "w");
+    std::fputs("1 click PlayButton\n2 jump high\n", f);
+    std::fclose(f);
+    int status = -1;
+    std::string cmd = std::string(SKV_GAME_BINARY) + " --headless --seconds 1 --script " + script.string() + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    int rc = ::pclose(p);
+    status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    EXPECT_NE(status, 0);
+    EXPECT_NE(out.find(script.string() + ":2:"), std::string::npos) << out;
+    fs::remove(script);
+}
+
+}  // namespace
