@@ -14,6 +14,7 @@
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window_runner.h"
+#include "engine/services/ad_network.h"
 #include "engine/services/push_messaging.h"
 #include "game/core/GameManager.h"
 
@@ -30,6 +31,7 @@ struct AppOptions {
     std::string remoteConfig;
     std::string screenshot;
     double screenshotAt = 0;
+    std::string adViewer;  // "", "watch" or "close-early": how headless adverts end
     bool autoplay = false;
     int levels = 1;
     std::string script;
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
     app.add_option("--remote-config", o.remoteConfig, "Remote configuration document to serve")->check(CLI::ExistingFile);
     auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds");
     app.add_option("--at", o.screenshotAt, "When to take the screenshot, in seconds")->needs(shot);
+    app.add_option("--ad-viewer", o.adViewer, "Headless full-screen adverts are watched to the end or closed early")
+        ->check(CLI::IsMember({"watch", "close-early"}));
     app.add_flag("--autoplay", o.autoplay, "The game plays itself through the menus and levels");
     app.add_option("--levels", o.levels, "With --autoplay: how many levels to finish")->check(CLI::Range(1, 25));
     app.add_option("--script", o.script, "Timed actions: clicks, keys, buttons, network, focus, screenshots, quit");
@@ -100,12 +104,7 @@ int main(int argc, char** argv) {
     if (!o.headless && !eng::DisplayAvailable()) {
         std::fprintf(stderr, "No display found: running the self-playing headless demo instead.\n");
         o.headless = true;
-        if (o.script.empty() && o.mode.empty()) {
-            o.autoplay = true;
-            // The demo plays offline: a level's adverts with the network on still upset the
-            // self-driving run (being looked into), so it leaves them out unless asked.
-            if (o.network.empty()) o.network = "off";
-        }
+        if (o.script.empty() && o.mode.empty()) o.autoplay = true;
     }
 
     eng::EngineOptions eo;
@@ -118,6 +117,11 @@ int main(int argc, char** argv) {
     setup.headless = o.headless;
     setup.remoteConfig = o.remoteConfig;
     content::InstallSystems(engine, setup);
+    if (!o.adViewer.empty()) {
+        eng::AdNetworkOptions ads;
+        ads.viewer = o.adViewer == "watch" ? eng::ViewerAction::WatchToEnd : eng::ViewerAction::CloseEarly;
+        engine.AddSystem<eng::AdNetwork>(engine, ads);
+    }
     content::RegisterBuildList(engine.scenes());
     if (!o.script.empty()) {
         std::vector<content::ScriptAction> actions;

@@ -64,6 +64,7 @@ bool AutoPlay::Press(eng::Engine& engine, const char* objectName) {
 }
 
 void AutoPlay::BeginFrame(eng::Engine& engine) {
+    if (quitAt_ >= 0 && engine.clock().realTicks() >= quitAt_) engine.Quit();
     if (done_) return;
     eng::Ticks now = engine.clock().realTicks();
     if (lastProgress_ == 0) lastProgress_ = now;
@@ -119,8 +120,10 @@ void AutoPlay::InLevel(eng::Engine& engine) {
             ++levelsWon_;
             Progress(engine, "level " + std::to_string(gm.CurrentLevel) + " won");
             if (levelsWon_ >= options_.levels) {
+                // A moment for the level's last events (the win's analytics go out after
+                // a short delay) before leaving.
                 done_ = true;
-                engine.Quit();
+                quitAt_ = engine.clock().realTicks() + eng::SecondsToTicks(2);
                 return;
             }
         }
@@ -129,6 +132,15 @@ void AutoPlay::InLevel(eng::Engine& engine) {
         return;
     }
     if (levelResultSeen_) return;  // won: the car rolls out behind the panel
+    // At the finish the level takes the car over (it brakes it, then may offer a reward
+    // before the result): the driver lets go.
+    if (eng::AIDriver* ai = driver_.get()) {
+        eng::VehicleController* held = eng::ActiveVehicle::Get();
+        if (gm.Objectives <= 0 || (held && !held->canControl)) {
+            engine.world().Destroy(ai);  // not Stop(): that would release the finish's brakes
+            return;
+        }
+    }
     if (gm.GameStatus && *gm.GameStatus == "Loose") {
         eng::VehicleController* lost = eng::ActiveVehicle::Get();
         eng::Vector3 p = lost ? lost->transform().position() : eng::Vector3{};

@@ -50,6 +50,7 @@ private:
     bool levelResultSeen_ = false;
     bool environmentPicked_ = false;
     bool done_ = false;
+    eng::Ticks quitAt_ = -1;
     std::string failure_;
 };
 

@@ -126,6 +126,9 @@ void AIDriver::FixedUpdate() {
     VehicleController* car = Car();
     const int n = waypointCount();
     if (!car || n == 0) return;
+    // The driver stands in for the player: while the game holds the car (the start
+    // countdown, the finish braking it) it keeps its hands off the inputs.
+    if (!car->canControl) return;
     if (static_cast<int>(planned_.size()) != n) Plan();
     car->externallyControlled = true;
 

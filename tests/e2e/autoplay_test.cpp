@@ -2,7 +2,10 @@
 // driven by the AI driver, the rewards paid and saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,8 +34,9 @@ TEST(Autoplay, ThreeCareerLevelsThroughTheMenusPayAndSave) {
     fs::path dir = fs::temp_directory_path() / ("skv-e2e-autoplay-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     int status = -1;
-    std::string out = RunGame("--headless --autoplay --levels 3 --network off --log-level error --data-dir " +
-                                  dir.string(),
+    // Online, with every rewarded advert closed before its end, so no reward is doubled.
+    std::string out = RunGame("--headless --autoplay --levels 3 --network on --ad-viewer close-early "
+                              "--log-level error --data-dir " + dir.string(),
                               &status);
     EXPECT_EQ(status, 0) << out;
     for (const char* line : {"scene MainMenu", "scene PlayerSelection", "scene LevelSelection", "scene GamePlay",
@@ -53,6 +57,21 @@ TEST(Autoplay, ThreeCareerLevelsThroughTheMenusPayAndSave) {
     // three levels' rewards, nothing doubled.
     EXPECT_EQ(SaveData::Instance->Coins, 100 + (100 + 120 + 140));
     SaveData::Instance.reset();
+
+    // The analytics log: the menus' events, then one win per level, in order.
+    std::vector<std::string> names;
+    std::ifstream events(dir / "analytics.jsonl");
+    for (std::string line; std::getline(events, line);) names.push_back(nlohmann::json::parse(line).value("name", ""));
+    auto at = [&](const std::string& name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
+    const long n = static_cast<long>(names.size());
+    ASSERT_LT(at("mainmenu_started"), n);
+    EXPECT_LT(at("mainmenu_started"), at("levelselection_started"));
+    EXPECT_LT(at("levelselection_started"), at("gameplay_win_1"));
+    EXPECT_LT(at("gameplay_win_1"), at("gameplay_win_2"));
+    EXPECT_LT(at("gameplay_win_2"), at("gameplay_win_3"));
+    EXPECT_LT(at("gameplay_win_3"), n) << "the last level's win is logged before the game quits";
     fs::remove_all(dir);
 }
 
