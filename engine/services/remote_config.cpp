@@ -1,5 +1,6 @@
 #include "engine/services/remote_config.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -21,6 +22,12 @@ bool RemoteConfigService::RuntimeConfig::GetBool(const std::string& key, bool de
 int RemoteConfigService::RuntimeConfig::GetInt(const std::string& key, int def) const {
     auto it = values_.find(key);
     if (it == values_.end() || !it->is_number_integer()) return def;
+    // A number past int64's range is stored unsigned: reading it signed would wrap it.
+    if (it->is_number_unsigned()) {
+        const auto u = it->get<uint64_t>();
+        return u <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u)
+                                                                            : def;
+    }
     const auto v = it->get<int64_t>();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return def;
     return static_cast<int>(v);
@@ -28,7 +35,12 @@ int RemoteConfigService::RuntimeConfig::GetInt(const std::string& key, int def) 
 
 float RemoteConfigService::RuntimeConfig::GetFloat(const std::string& key, float def) const {
     auto it = values_.find(key);
-    return it != values_.end() && it->is_number() ? it->get<float>() : def;
+    if (it == values_.end() || !it->is_number()) return def;
+    // A number beyond the float range would reach the game as an infinity.
+    const double v = it->get<double>();
+    return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()
+               ? static_cast<float>(v)
+               : def;
 }
 
 std::string RemoteConfigService::RuntimeConfig::GetString(const std::string& key,
