@@ -8,6 +8,8 @@
 #include "game/menus/SettingsWindow.h"
 #include "game/stunt/SteeringWheelControl.h"
 #include "game/stunt/StuntPhysics.h"
+#include "game/stunt/KZT_GameController.h"
+#include "game/core/GameManager.h"
 
 DrivingInputs CarDrivingInput::Read() const {
     DrivingInputs in;
@@ -30,7 +32,29 @@ DrivingInputs CarDrivingInput::Read() const {
     return in;
 }
 
+void CarDrivingInput::Shortcuts() {
+    auto* input = engine().GetSystem<eng::InputSystem>();
+    auto controller = KZT_GameController::instance;
+    if (!input || !controller) return;
+    using P = eng::PadButton;
+    const GameManager& gm = GameManager::Instance();
+    const bool running = !gm.GameStatus && gm.Objectives > 0;
+    // Escape or Start: pause, and again to play on.
+    if (input->GetKeyDown(eng::KeyCode::Escape) || input->GetPadButtonDown(P::Start)) {
+        auto pause = controller->Game_Elements.PauseMenu;
+        if (pause && pause->activeSelf())
+            controller->ResumeGame();
+        else if (running)
+            controller->PauseGame();
+    }
+    // R or Y: back to the last checkpoint, as the on-screen Reset button.
+    if (running && engine().clock().timeScale() > 0 &&
+        (input->GetKeyDown(eng::KeyCode::R) || input->GetPadButtonDown(P::Y)))
+        controller->ResetPlayerCar();
+}
+
 void CarDrivingInput::Update() {
+    Shortcuts();
     bool useWheel = wheel && SettingsWindow::steeringControlType == kSteeringWheel;
     if (wheel && wheel->gameObject().activeSelf() != useWheel) wheel->gameObject().SetActive(useWheel);
     if (steerButtons && steerButtons->activeSelf() == useWheel) steerButtons->SetActive(!useWheel);

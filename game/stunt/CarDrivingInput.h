@@ -23,6 +23,8 @@ public:
     static constexpr int kSteeringWheel = 1;  // the settings' steering control type
 
     void Update() override;
+    // Keyboard and pad shortcuts for the HUD buttons: pause (Escape, Start), reset (R, Y).
+    void Shortcuts();
     // This frame's inputs from every source.
     DrivingInputs Read() const;
 };

@@ -89,6 +89,45 @@ TEST_F(GamePlaySceneTest, CareerLevelOnePlaysFromCountdownToPaidFinish) {
     EXPECT_EQ(SaveData::Instance->Level, 2);
 }
 
+TEST_F(GamePlaySceneTest, EscapePausesAndResumesAndRPutsTheCarBack) {
+    auto& gm = GameManager::Instance();
+    gm.currentGameMode = GameMode::CAREER;
+    gm.CurrentLevel = 1;
+    engine->scenes().LoadImmediately(4);
+    engine->RunFor(12);  // loaded, counted down, "GO!"
+    auto* c = engine->world().FindObjectOfType<KZT_GameController>();
+    ASSERT_TRUE(c && c->player);
+    auto* car = c->player->GetComponent<eng::VehicleController>();
+    ASSERT_TRUE(car && car->canControl);
+    auto* input = engine->GetSystem<eng::InputSystem>();
+    auto tap = [&](eng::KeyCode k) {
+        input->QueueKey(k, true);
+        engine->RunFor(0.05);
+        input->QueueKey(k, false);
+        engine->RunFor(0.05);
+    };
+    eng::Vector3 start = c->player->transform().position();
+    input->SetVirtualButton("Throttle", true);
+    engine->RunFor(3);
+    input->SetVirtualButton("Throttle", false);
+    ASSERT_GT(eng::Vector3::Distance(c->player->transform().position(), start), 10);
+
+    tap(eng::KeyCode::Escape);
+    EXPECT_TRUE(c->Game_Elements.PauseMenu->activeSelf());
+    EXPECT_EQ(engine->clock().timeScale(), 0);
+    tap(eng::KeyCode::R);
+    tap(eng::KeyCode::Escape);
+    EXPECT_FALSE(c->Game_Elements.PauseMenu->activeSelf());
+    EXPECT_EQ(engine->clock().timeScale(), 1);
+    eng::Vector3 before = c->player->transform().position();
+    EXPECT_GT(eng::Vector3::Distance(before, start), 10) << "R does nothing while paused";
+
+    tap(eng::KeyCode::R);
+    engine->RunFor(0.5);
+    EXPECT_LT(eng::Vector3::Distance(c->player->transform().position(), start), 5)
+        << "back at the level's start, the only checkpoint passed";
+}
+
 TEST_F(GamePlaySceneTest, EveryModeOpensItsLevel) {
     struct Case {
         GameMode mode;
