@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -160,10 +161,18 @@ void RunFrames(benchmark::State& state, eng::Engine& e) {
     }
     for (int i = 0; i < 10; ++i) e.Step(1.0 / 60);  // uploads and warm-up
     rs->WaitForGpu();
+    // CPU time of every thread, the rasteriser's included: on a busy machine this shows the
+    // work a frame costs better than the wall clock does.
+    timespec t0{}, t1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
     for (auto _ : state) {
         e.Step(1.0 / 60);
         rs->WaitForGpu();
     }
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
+    double cpu = (t1.tv_sec - t0.tv_sec) + (t1.tv_nsec - t0.tv_nsec) * 1e-9;  // seconds
+    if (state.iterations() > 0)
+        state.counters["all_threads_cpu_ms"] = cpu * 1e3 / static_cast<double>(state.iterations());
     state.SetLabel(rs->backendDescription());
 }
 

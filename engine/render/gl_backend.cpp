@@ -392,16 +392,79 @@ public:
         glUniform1i(p.U("uMode"), 0);
     }
 
-    // Places every solid piece in world space on the CPU and draws them in one call.
+    // Places every solid piece in world space on the CPU and draws them in one call. A view
+    // that shows the same pieces in the same places as the last one (a still camera over a
+    // still level) keeps last frame's buffers: nothing is placed or uploaded again.
     void DrawBatched(const CameraDraw& d) {
+        signature_.clear();
+        for (auto& g : d.opaque) {
+            const uint64_t head[] = {reinterpret_cast<uintptr_t>(g.mesh.get()), g.mesh->version(),
+                                     g.instances.size()};
+            Append(signature_, head, sizeof head);
+            Append(signature_, g.instances.data(), g.instances.size() * sizeof(MeshInstance));
+        }
+        if (signature_ != lastSignature_ || !batchReady_) {
+            BuildBatch(d);
+            signature_.swap(lastSignature_);
+            // Held so no new mesh can take a batched one's address while the buffers hold it.
+            batchMeshes_.clear();
+            for (auto& g : d.opaque) batchMeshes_.push_back(g.mesh);
+        }
+        if (batchCulled_ + batchTwoSided_ == 0) return;
+        glBindVertexArray(batchVao_);
+        // Closed pieces wound clockwise from outside: their far sides need no rasterising.
+        if (batchCulled_ > 0) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CW);
+            glCullFace(GL_BACK);
+            DrawRange(0, batchCulled_);
+            glDisable(GL_CULL_FACE);
+        }
+        if (batchTwoSided_ > 0) DrawRange(batchCulled_, batchTwoSided_);
+        glBindVertexArray(0);
+    }
+
+    // Draws indices [first, first + count) in slices, handing each finished slice to the
+    // rasteriser: a software renderer's pixel threads then fill the near pieces while this
+    // thread still transforms the far ones, instead of both taking turns.
+    static void DrawRange(size_t first, size_t count) {
+        constexpr size_t kSlice = 3 * 12000;  // indices
+        for (size_t done = 0; done < count; done += kSlice) {
+            size_t n = std::min(kSlice, count - done);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>((first + done) * 4));
+            glFlush();
+        }
+    }
+
+    static void Append(std::vector<uint8_t>& out, const void* data, size_t bytes) {
+        const auto* b = static_cast<const uint8_t*>(data);
+        out.insert(out.end(), b, b + bytes);
+    }
+
+    void BuildBatch(const CameraDraw& d) {
         batchVertices_.clear();
         batchIndices_.clear();
         twoSidedIndices_.clear();
-        for (auto& g : d.opaque) {
+        // Near pieces first across all meshes, so what they hide fails the depth test before
+        // it is shaded; a piece's reach is added so the big ground comes after the small ones.
+        order_.clear();
+        for (uint32_t gi = 0; gi < d.opaque.size(); ++gi) {
+            const InstanceGroup& g = d.opaque[gi];
+            for (uint32_t ii = 0; ii < g.instances.size(); ++ii) {
+                float dist = ii < g.distances.size() ? g.distances[ii] : 0.0f;
+                order_.push_back({dist + g.largest, gi, ii});
+            }
+        }
+        std::stable_sort(order_.begin(), order_.end(),
+                         [](const Piece& a, const Piece& b) { return a.key < b.key; });
+        for (const Piece& piece : order_) {
+            const InstanceGroup& g = d.opaque[piece.group];
             const Mesh& m = *g.mesh;
             const size_t nv = m.vertices.size();
             auto& indices = m.twoSided ? twoSidedIndices_ : batchIndices_;
-            for (const MeshInstance& inst : g.instances) {
+            {
+                const MeshInstance& inst = g.instances[piece.instance];
                 const float(*r)[4] = inst.row;
                 // Normals go through the cofactor matrix so stretched pieces keep true normals.
                 Vector3 c0{r[0][0], r[1][0], r[2][0]}, c1{r[0][1], r[1][1], r[2][1]},
@@ -429,28 +492,17 @@ public:
                 }
             }
         }
-        if (batchVertices_.empty()) return;
-        const size_t culled = batchIndices_.size();
+        batchCulled_ = batchIndices_.size();
+        batchTwoSided_ = twoSidedIndices_.size();
         batchIndices_.insert(batchIndices_.end(), twoSidedIndices_.begin(), twoSidedIndices_.end());
-        if (batchIndices_.empty()) return;
         glBindVertexArray(batchVao_);
         glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
         glBufferData(GL_ARRAY_BUFFER, batchVertices_.size() * sizeof(BatchVertex),
-                     batchVertices_.data(), GL_STREAM_DRAW);
+                     batchVertices_.data(), GL_STATIC_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, batchIndices_.size() * 4, batchIndices_.data(),
-                     GL_STREAM_DRAW);
-        // Closed pieces wound clockwise from outside: their far sides need no rasterising.
-        if (culled > 0) {
-            glEnable(GL_CULL_FACE);
-            glFrontFace(GL_CW);
-            glCullFace(GL_BACK);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(culled), GL_UNSIGNED_INT, nullptr);
-            glDisable(GL_CULL_FACE);
-        }
-        if (batchIndices_.size() > culled)
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices_.size() - culled),
-                           GL_UNSIGNED_INT, reinterpret_cast<void*>(culled * 4));
+                     GL_STATIC_DRAW);
         glBindVertexArray(0);
+        batchReady_ = true;
     }
 
     static uint8_t Byte(float v) {
@@ -679,6 +731,15 @@ private:
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
     std::vector<BatchVertex> batchVertices_;
     std::vector<uint32_t> batchIndices_, twoSidedIndices_;
+    struct Piece {
+        float key;  // metres: distance plus reach
+        uint32_t group, instance;
+    };
+    std::vector<Piece> order_;
+    std::vector<uint8_t> signature_, lastSignature_;  // what the batch buffers hold
+    std::vector<MeshPtr> batchMeshes_;
+    bool batchReady_ = false;
+    size_t batchCulled_ = 0, batchTwoSided_ = 0;  // indices
     GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, atlas_ = 0;
     std::map<const Mesh*, GpuMesh> meshes_;
     std::map<std::string, Texture> textures_;

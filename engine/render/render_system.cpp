@@ -167,9 +167,16 @@ void SortNearFirst(InstanceGroup& g) {
     std::sort(order.begin(), order.end(),
               [&](uint32_t a, uint32_t b) { return g.distances[a] < g.distances[b]; });
     std::vector<MeshInstance> sorted;
+    std::vector<float> distances;
     sorted.reserve(order.size());
-    for (uint32_t i : order) sorted.push_back(g.instances[i]);
+    distances.reserve(order.size());
+    for (uint32_t i : order) {
+        sorted.push_back(g.instances[i]);
+        distances.push_back(g.distances[i]);
+    }
+    // Distances stay paired with their instances: the backend orders pieces across groups.
     g.instances.swap(sorted);
+    g.distances.swap(distances);
 }
 
 }  // namespace
