@@ -9,6 +9,9 @@
 #include "content/build_list.h"
 #include "content/game_script.h"
 #include "content/game_setup.h"
+#include "content/levels/level_checks.h"
+#include "content/levels/level_drive.h"
+#include "content/levels/level_file.h"
 #include "engine/engine.h"
 #include "engine/platform/log.h"
 #include "engine/input/input_system.h"
@@ -17,6 +20,7 @@
 #include "engine/services/ad_network.h"
 #include "engine/services/push_messaging.h"
 #include "game/core/GameManager.h"
+#include "game/core/ShippedData.h"
 
 namespace {
 
@@ -33,6 +37,7 @@ struct AppOptions {
     double screenshotAt = 0;
     std::string adViewer;  // "", "watch" or "close-early": how headless adverts end
     bool autoplay = false;
+    bool validateLevels = false;
     int levels = 1;
     std::string script;
     std::vector<std::string> pushMessages;  // "sender:payload" or a file of messages
@@ -40,6 +45,40 @@ struct AppOptions {
     int level = 1;
     int vehicle = 0;
 };
+
+// Checks every shipped level file, then drives each with the AI driver; one line per level.
+int ValidateLevels() {
+    eng::SetLogLevel(eng::LogLevel::Error);
+    levels::LevelSet set = levels::LoadLevelSet(ShippedDataDir());
+    int failed = 0, total = 0;
+    for (const auto* family : {&set.career, &set.gt}) {
+        for (const levels::LevelFile& level : *family) {
+            ++total;
+            std::string result;
+            double seconds = 0;
+            if (!level.playable) {
+                result = "FAIL " + level.error;
+            } else if (auto problems = levels::CheckLevel(level); !problems.empty()) {
+                result = "FAIL " + problems.front() +
+                         (problems.size() > 1 ? " (+" + std::to_string(problems.size() - 1) + " more)" : "");
+            } else {
+                std::string why;
+                float t = levels::DriveLevel(level, &why);
+                if (t < 0)
+                    result = "FAIL drive: " + why;
+                else {
+                    result = "PASS";
+                    seconds = t;
+                }
+            }
+            if (result != "PASS") ++failed;
+            std::string file = std::filesystem::path(level.path).lexically_relative(ShippedDataDir()).string();
+            std::printf("%s: %s, %.1f simulated s\n", file.c_str(), result.c_str(), seconds);
+        }
+    }
+    std::printf("%d passed, %d failed\n", total - failed, failed);
+    return failed == 0 ? 0 : 1;
+}
 
 // Headless: frame i ends at exactly i / fps seconds of simulated real time; nothing waits
 // on the wall clock.
@@ -82,6 +121,8 @@ int main(int argc, char** argv) {
     app.add_option("--at", o.screenshotAt, "When to take the screenshot, in seconds")->needs(shot);
     app.add_option("--ad-viewer", o.adViewer, "Headless full-screen adverts are watched to the end or closed early")
         ->check(CLI::IsMember({"watch", "close-early"}));
+    app.add_flag("--validate-levels", o.validateLevels,
+                 "Check every level file and drive each level with the AI driver; non-zero if any fails");
     app.add_flag("--autoplay", o.autoplay, "The game plays itself through the menus and levels");
     app.add_option("--levels", o.levels, "With --autoplay: how many levels to finish")->check(CLI::Range(1, 25));
     app.add_option("--script", o.script, "Timed actions: clicks, keys, buttons, network, focus, screenshots, quit");
@@ -101,6 +142,7 @@ int main(int argc, char** argv) {
     }
 
     eng::SetLogLevel(eng::ParseLogLevel(o.logLevel, nullptr));
+    if (o.validateLevels) return ValidateLevels();
     if (!o.headless && !eng::DisplayAvailable()) {
         std::fprintf(stderr, "No display found: running the self-playing headless demo instead.\n");
         o.headless = true;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "content/levels/level_drive.h"
 // Test cars and tracks built in code: a flat ground, a wedge ramp from a hull, and a loop
 // from triangle-mesh segments (a helix that shifts sideways so its exit clears its entry).
 
@@ -19,34 +21,10 @@ namespace physics_test {
 using eng::Vector3;
 
 // A 1,200 kg car: a box body on four raycast wheels, front-steered, all-wheel drive.
+// The test car is the level checks' reference car: a plain kit car of the first vehicle's size.
 inline eng::VehicleController* MakeCar(eng::World& world, Vector3 position,
                                        eng::Quaternion rotation = eng::Quaternion::identity()) {
-    auto* car = world.Create("Car");
-    car->tag = "Player";
-    car->transform().SetPositionAndRotation(position, rotation);
-    auto* rb = car->AddComponent<eng::Rigidbody>();
-    rb->SetMass(1200);
-    rb->SetCenterOfMass({0, 0.3f, 0});
-    auto* body = world.Create("Body", &car->transform());
-    body->transform().SetLocalPosition({0, 0.75f, 0});
-    body->AddComponent<eng::BoxCollider>()->size = {1.8f, 0.7f, 4.2f};
-    struct W {
-        const char* name;
-        float x, z;
-        bool front;
-    };
-    for (W w : {W{"FL", -0.8f, 1.35f, true}, W{"FR", 0.8f, 1.35f, true},
-                W{"RL", -0.8f, -1.35f, false}, W{"RR", 0.8f, -1.35f, false}}) {
-        auto* go = world.Create(w.name, &car->transform());
-        go->transform().SetLocalPosition({w.x, 0.5f, w.z});
-        auto* wheel = go->AddComponent<eng::VehicleWheel>();
-        wheel->radius = 0.36f;
-        wheel->suspensionDistance = 0.3f;
-        wheel->steer = w.front;
-        wheel->drive = true;
-        wheel->handbrake = !w.front;
-    }
-    return car->AddComponent<eng::VehicleController>();
+    return levels::MakeReferenceCar(world, position, rotation);
 }
 
 inline eng::GameObject* FlatGround(eng::World& world, float size = 3000) {

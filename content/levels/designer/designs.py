@@ -231,8 +231,8 @@ def c22():
 def c23():
     L = Level("Gauntlet"); L.plaza()
     L.run(30, coins=3, nitro=True)
-    L.gravity_section(70)
     L.loop_section(12, 13)
+    L.gravity_section(70)
     L.curve(90, 35)
     L.bridge_section(50, 3.5)
     L.goal("Survive the bridge")
