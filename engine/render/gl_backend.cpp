@@ -320,19 +320,44 @@ public:
         SDL_GL_GetDrawableSize(window_, &w, &h);
         if (w != width || h != height) SDL_SetWindowSize(window_, width, height);
         glViewport(0, 0, width, height);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        frameWidth_ = width;
+        frameHeight_ = height;
+        // The clear waits for the first camera: one covering the whole frame folds its own
+        // clear into it, so the frame's pixels are cleared once, not twice.
+        clearPending_ = true;
         GarbageCollect();
     }
 
+    void ClearFrame(const Color& colour) {
+        clearPending_ = false;
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, frameWidth_, frameHeight_);
+        glClearColor(colour.r, colour.g, colour.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    void FlushPendingClear() {
+        if (clearPending_) ClearFrame(Color::black());
+    }
+
     void DrawCamera(const CameraDraw& d) override {
+        const bool wholeFrame =
+            d.vx <= 0 && d.vy <= 0 && d.vx + d.vw >= frameWidth_ && d.vy + d.vh >= frameHeight_;
+        bool cleared = false;
+        if (clearPending_ && wholeFrame) {
+            ClearFrame(d.clearFlags == CameraClearFlags::SolidColor ? d.background
+                                                                    : Color::black());
+            cleared = true;
+        }
+        FlushPendingClear();
         glViewport(d.vx, d.vy, d.vw, d.vh);
         glScissor(d.vx, d.vy, d.vw, d.vh);
         glEnable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
-        if (d.clearFlags == CameraClearFlags::SolidColor) {
+        if (cleared) {
+            // The frame's clear above already gave this camera its background and depth.
+        } else if (d.clearFlags == CameraClearFlags::SolidColor) {
             glClearColor(d.background.r, d.background.g, d.background.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else if (d.clearFlags != CameraClearFlags::Nothing) {
@@ -510,6 +535,7 @@ public:
     }
 
     void DrawUi(const UiDrawList& ui, int width, int height) override {
+        FlushPendingClear();
         if (ui.vertices.empty()) return;
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
@@ -538,6 +564,7 @@ public:
     }
 
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) override {
+        FlushPendingClear();
         std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
@@ -550,7 +577,10 @@ public:
         return true;
     }
 
-    void Present() override { SDL_GL_SwapWindow(window_); }
+    void Present() override {
+        FlushPendingClear();
+        SDL_GL_SwapWindow(window_);
+    }
     void Finish() override { glFinish(); }
 
     std::string description() const override {
@@ -738,6 +768,8 @@ private:
     std::vector<Piece> order_;
     std::vector<uint8_t> signature_, lastSignature_;  // what the batch buffers hold
     std::vector<MeshPtr> batchMeshes_;
+    int frameWidth_ = 0, frameHeight_ = 0;  // pixels
+    bool clearPending_ = false;  // the frame begun but not yet cleared
     bool batchReady_ = false;
     size_t batchCulled_ = 0, batchTwoSided_ = 0;  // indices
     GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, atlas_ = 0;
