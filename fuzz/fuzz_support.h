@@ -72,8 +72,8 @@ inline eng::Engine& TheEngine() {
         o.platform.dataDir = Scratch() / "data";
         o.platform.networkOverride = true;
         o.platform.openUrlEnabled = false;
-        static eng::Engine e(o);
-        return &e;
+        // Never destroyed: at exit it would outlive the handle table its objects point into.
+        return new eng::Engine(o);
     }();
     return *engine;
 }

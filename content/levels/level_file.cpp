@@ -473,6 +473,9 @@ LevelFile ParseLevelText(const std::string& text, const std::string& path) {
         return Unplayable(f, at == std::string::npos
                                  ? "not valid JSON"
                                  : "not valid JSON " + what.substr(at, end - at));
+    } catch (const json::out_of_range&) {
+        // A number past the double range ("1e400") is thrown as a range error, not a syntax one.
+        return Unplayable(f, "not valid JSON: a number out of range");
     }
     if (!doc.is_object()) return Unplayable(f, "expected an object at the top");
 
