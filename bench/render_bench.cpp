@@ -160,6 +160,11 @@ void RunFrames(benchmark::State& state, eng::Engine& e) {
         return;
     }
     for (int i = 0; i < 10; ++i) e.Step(1.0 / 60);  // uploads and warm-up
+    // SKV_BENCH_SHOT=FILE.png writes a warmed-up frame, to compare the picture across changes.
+    if (const char* shot = std::getenv("SKV_BENCH_SHOT")) {
+        rs->RequestScreenshot(shot);
+        e.Step(1.0 / 60);
+    }
     rs->WaitForGpu();
     // CPU time of every thread, the rasteriser's included: on a busy machine this shows the
     // work a frame costs better than the wall clock does.
