@@ -132,15 +132,8 @@ void AutoPlay::InLevel(eng::Engine& engine) {
         return;
     }
     if (levelResultSeen_) return;  // won: the car rolls out behind the panel
-    // At the finish the level takes the car over (it brakes it, then may offer a reward
-    // before the result): the driver lets go.
-    if (eng::AIDriver* ai = driver_.get()) {
-        eng::VehicleController* held = eng::ActiveVehicle::Get();
-        if (gm.Objectives <= 0 || (held && !held->canControl)) {
-            engine.world().Destroy(ai);  // not Stop(): that would release the finish's brakes
-            return;
-        }
-    }
+    // At the finish (or anywhere) the level may take the car over: the AI driver keeps its
+    // hands off while the car's control is off, so it stays on and simply waits.
     if (gm.GameStatus && *gm.GameStatus == "Loose") {
         eng::VehicleController* lost = eng::ActiveVehicle::Get();
         eng::Vector3 p = lost ? lost->transform().position() : eng::Vector3{};
