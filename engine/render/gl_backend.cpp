@@ -435,31 +435,26 @@ public:
             batchMeshes_.clear();
             for (auto& g : d.opaque) batchMeshes_.push_back(g.mesh);
         }
-        if (batchCulled_ + batchTwoSided_ == 0) return;
+        if (slices_.empty()) return;
         glBindVertexArray(batchVao_);
-        // Closed pieces wound clockwise from outside: their far sides need no rasterising.
-        if (batchCulled_ > 0) {
-            glEnable(GL_CULL_FACE);
-            glFrontFace(GL_CW);
-            glCullFace(GL_BACK);
-            DrawRange(0, batchCulled_);
-            glDisable(GL_CULL_FACE);
-        }
-        if (batchTwoSided_ > 0) DrawRange(batchCulled_, batchTwoSided_);
-        glBindVertexArray(0);
-    }
-
-    // Draws indices [first, first + count) in slices, handing each finished slice to the
-    // rasteriser: a software renderer's pixel threads then fill the near pieces while this
-    // thread still transforms the far ones, instead of both taking turns.
-    static void DrawRange(size_t first, size_t count) {
-        constexpr size_t kSlice = 3 * 12000;  // indices
-        for (size_t done = 0; done < count; done += kSlice) {
-            size_t n = std::min(kSlice, count - done);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>((first + done) * 4));
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        for (const Slice& sl : slices_) {
+            // Closed pieces wound clockwise from outside: their far sides need no rasterising.
+            if (sl.culled > 0) {
+                glEnable(GL_CULL_FACE);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sl.culled), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(sl.first * 4));
+                glDisable(GL_CULL_FACE);
+            }
+            if (sl.twoSided > 0)
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sl.twoSided), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>((sl.first + sl.culled) * 4));
+            // Handing each slice to the rasteriser as it is binned lets a software renderer's
+            // pixel threads fill the near pieces while this thread still sets up the far ones.
             glFlush();
         }
+        glBindVertexArray(0);
     }
 
     static void Append(std::vector<uint8_t>& out, const void* data, size_t bytes) {
@@ -470,7 +465,9 @@ public:
     void BuildBatch(const CameraDraw& d) {
         batchVertices_.clear();
         batchIndices_.clear();
+        culledIndices_.clear();
         twoSidedIndices_.clear();
+        slices_.clear();
         // Near pieces first across all meshes, so what they hide fails the depth test before
         // it is shaded; a piece's reach is added so the big ground comes after the small ones.
         order_.clear();
@@ -487,7 +484,7 @@ public:
             const InstanceGroup& g = d.opaque[piece.group];
             const Mesh& m = *g.mesh;
             const size_t nv = m.vertices.size();
-            auto& indices = m.twoSided ? twoSidedIndices_ : batchIndices_;
+            auto& indices = m.twoSided ? twoSidedIndices_ : culledIndices_;
             {
                 const MeshInstance& inst = g.instances[piece.instance];
                 const float(*r)[4] = inst.row;
@@ -516,10 +513,9 @@ public:
                     indices.insert(indices.end(), {base + a, base + b, base + c});
                 }
             }
+            if (culledIndices_.size() + twoSidedIndices_.size() >= kSliceIndices) CloseSlice();
         }
-        batchCulled_ = batchIndices_.size();
-        batchTwoSided_ = twoSidedIndices_.size();
-        batchIndices_.insert(batchIndices_.end(), twoSidedIndices_.begin(), twoSidedIndices_.end());
+        CloseSlice();
         glBindVertexArray(batchVao_);
         glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
         glBufferData(GL_ARRAY_BUFFER, batchVertices_.size() * sizeof(BatchVertex),
@@ -528,6 +524,17 @@ public:
                      GL_STATIC_DRAW);
         glBindVertexArray(0);
         batchReady_ = true;
+    }
+
+    // Near to far slices of the batch, each with its closed pieces first, then the open ones.
+    void CloseSlice() {
+        Slice sl{batchIndices_.size(), culledIndices_.size(), twoSidedIndices_.size()};
+        if (sl.culled + sl.twoSided == 0) return;
+        batchIndices_.insert(batchIndices_.end(), culledIndices_.begin(), culledIndices_.end());
+        batchIndices_.insert(batchIndices_.end(), twoSidedIndices_.begin(), twoSidedIndices_.end());
+        culledIndices_.clear();
+        twoSidedIndices_.clear();
+        slices_.push_back(sl);
     }
 
     static uint8_t Byte(float v) {
@@ -760,7 +767,12 @@ private:
     Program mesh_, batch_, sky_, ui_;
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
     std::vector<BatchVertex> batchVertices_;
-    std::vector<uint32_t> batchIndices_, twoSidedIndices_;
+    std::vector<uint32_t> batchIndices_, culledIndices_, twoSidedIndices_;
+    static constexpr size_t kSliceIndices = 3 * 12000;
+    struct Slice {
+        size_t first, culled, twoSided;  // indices
+    };
+    std::vector<Slice> slices_;
     struct Piece {
         float key;  // metres: distance plus reach
         uint32_t group, instance;
@@ -771,7 +783,6 @@ private:
     int frameWidth_ = 0, frameHeight_ = 0;  // pixels
     bool clearPending_ = false;  // the frame begun but not yet cleared
     bool batchReady_ = false;
-    size_t batchCulled_ = 0, batchTwoSided_ = 0;  // indices
     GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, atlas_ = 0;
     std::map<const Mesh*, GpuMesh> meshes_;
     std::map<std::string, Texture> textures_;
