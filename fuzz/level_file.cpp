@@ -1,8 +1,10 @@
 // Level files: any text gives a slot that is either playable or carries its reason, the file
-// loader agrees with the text parser, and the static checks run on every slot.
+// loader agrees with the text parser, the static checks run on every slot, and a playable slot
+// builds its scene objects in both modes.
 
 #include "content/levels/level_checks.h"
 #include "content/levels/level_file.h"
+#include "content/levels/level_geometry.h"
 #include "engine/platform/log.h"
 #include "fuzz/fuzz_support.h"
 
@@ -30,5 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(fromDisk.playable == level.playable);
     FUZZ_CHECK(fromDisk.geometry.pieces.size() == level.geometry.pieces.size());
     FUZZ_CHECK(fromDisk.record.Objectives.size() == level.record.Objectives.size());
+
+    eng::Engine& engine = fuzz::TheEngine();
+    for (const bool monster : {false, true}) {
+        const levels::BuiltLevel built =
+            levels::BuildLevelGeometry(engine.world(), level, {monster});
+        FUZZ_CHECK((built.root != nullptr) == level.playable);
+        if (!built.root) continue;
+        FUZZ_CHECK(built.spawnPoint != nullptr);
+        // Monster-truck mode is won at delivery targets only: no ordinary finish is built.
+        FUZZ_CHECK(built.finishPoints.size() ==
+                   (monster ? 0 : level.record.Objectives.size()));
+        FUZZ_CHECK(built.items.size() == built.itemSpawnPoints.size());
+        engine.world().Destroy(built.root);
+        engine.Step(1.0 / 60);  // destruction happens at the end of the frame
+    }
     return 0;
 }
