@@ -183,11 +183,14 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
+uniform vec2 uWhite;  // the atlas's solid texel: plain-colour quads sit on it
 out vec2 vUv;
 out vec4 vColor;
+flat out float vSolid;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vSolid = aUv == uWhite ? 1.0 : 0.0;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -195,10 +198,17 @@ void main() {
 const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
+flat in float vSolid;
 uniform sampler2D uTex;
 uniform int uCoverage;  // 1: one-channel font atlas
 out vec4 fragColor;
 void main() {
+    // Plain panels skip the texture fetch: the solid texel would give full coverage anyway,
+    // and the software renderer pays dearly for filtered fetches over big HUD panels.
+    if (uCoverage == 1 && vSolid > 0.5) {
+        fragColor = vColor;
+        return;
+    }
     vec4 t = texture(uTex, vUv);
     fragColor = uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
 }
@@ -553,6 +563,8 @@ public:
         glUseProgram(ui_.id);
         glUniform2f(ui_.U("uScreen"), static_cast<float>(width), static_cast<float>(height));
         glUniform1i(ui_.U("uTex"), 0);
+        const Font& font = Font::Default();
+        glUniform2f(ui_.U("uWhite"), font.whiteU(), font.whiteV());
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(uiVao_);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
