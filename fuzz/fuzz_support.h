@@ -25,8 +25,7 @@ namespace fuzz {
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "skv-fuzz-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "skv-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) Fail("mkdtemp", __FILE__, __LINE__);
         path_ = pattern;
     }

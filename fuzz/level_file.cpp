@@ -2,8 +2,8 @@
 // loader agrees with the text parser, the static checks run on every slot, and a playable slot
 // builds its scene objects in both modes.
 
-#include "content/levels/level_checks.h"
 #include "content/levels/level_file.h"
+#include "content/levels/level_checks.h"
 #include "content/levels/level_geometry.h"
 #include "engine/platform/log.h"
 #include "fuzz/fuzz_support.h"
@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!built.root) continue;
         FUZZ_CHECK(built.spawnPoint != nullptr);
         // Monster-truck mode is won at delivery targets only: no ordinary finish is built.
-        FUZZ_CHECK(built.finishPoints.size() ==
-                   (monster ? 0 : level.record.Objectives.size()));
+        FUZZ_CHECK(built.finishPoints.size() == (monster ? 0 : level.record.Objectives.size()));
         FUZZ_CHECK(built.items.size() == built.itemSpawnPoints.size());
         engine.world().Destroy(built.root);
         engine.Step(1.0 / 60);  // destruction happens at the end of the frame

@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
     s.players = {{"Rally", false}, {"Buggy", false}, {"Muscle", true}, {"Monster", true}};
     s.dailyRewardsData.rewards = {{"Day 1", true}, {"Day 2", true}, {"Day 3", false}};
     s.dailyRewardsData.lastRewardClaimTime = "2026-12-21T19:42:05";
-    s.gameModes = {{"CAREER", false, 0}, {"FREE", false, 0}, {"TIME_TRIAL", true, 2},
-                   {"GT_STUNTS", true, 3}};
+    s.gameModes = {
+        {"CAREER", false, 0}, {"FREE", false, 0}, {"TIME_TRIAL", true, 2}, {"GT_STUNTS", true, 3}};
     s.environments = {{"SUNNY", false}, {"SNOW", true}, {"NIGHT", true}};
     KZT_SaveLoad::SaveProgress();
     fs::copy_file(KZT_SaveLoad::GetSavePath(), corpus / "save_progress" / "played.json",

@@ -29,9 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     remote.SetFetchLatency(0.0);
     eng::RemoteConfigService::ConfigRequestStatus status{};
     const int listener = remote.AddFetchCompleted(
-        [&status](const eng::RemoteConfigService::ConfigResponse& r) {
-            status = r.requestStatus;
-        });
+        [&status](const eng::RemoteConfigService::ConfigResponse& r) { status = r.requestStatus; });
     const int before = remote.fetchesCompleted();
     remote.Fetch();
     for (int frame = 0; frame < 100 && remote.fetchesCompleted() == before; ++frame)

@@ -20,8 +20,7 @@ Json WithoutDigest(const SaveData& record) {
 
 // The digest rule the saver follows: SHA-256 of the record's text with the digest left empty.
 bool DigestMatches(const SaveData& record) {
-    return eng::Sha256Hex(progress_file::Serialize(WithoutDigest(record))) ==
-           record.hashOfSaveData;
+    return eng::Sha256Hex(progress_file::Serialize(WithoutDigest(record))) == record.hashOfSaveData;
 }
 
 SaveData LoadFresh() {

@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (const auto& [key, value] : parsed.items()) {
         const bool isInt = value.is_number_integer() && IntInRange(value);
-        const bool isFloat = value.is_number_float() && std::isfinite(value.get<double>()) &&
-                             std::fabs(value.get<double>()) <
-                                 std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+        const bool isFloat =
+            value.is_number_float() && std::isfinite(value.get<double>()) &&
+            std::fabs(value.get<double>()) < std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
         const bool isString = value.is_string();
         FUZZ_CHECK(store.HasKey(key) == (isInt || isFloat || isString));
         const int i = store.GetInt(key, kIntDefault);
@@ -76,10 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [key, value] : parsed.items()) {
         FUZZ_CHECK(reloaded.HasKey(key) == store.HasKey(key));
         FUZZ_CHECK(reloaded.GetInt(key, kIntDefault) == store.GetInt(key, kIntDefault));
-        FUZZ_CHECK(SameFloat(reloaded.GetFloat(key, kFloatDefault),
-                             store.GetFloat(key, kFloatDefault)));
-        FUZZ_CHECK(reloaded.GetString(key, kStringDefault) ==
-                   store.GetString(key, kStringDefault));
+        FUZZ_CHECK(
+            SameFloat(reloaded.GetFloat(key, kFloatDefault), store.GetFloat(key, kFloatDefault)));
+        FUZZ_CHECK(reloaded.GetString(key, kStringDefault) == store.GetString(key, kStringDefault));
     }
     return 0;
 }
