@@ -117,6 +117,75 @@ TEST_F(Screenshot, HeadlessRunRendersTheAskedFrameOffscreen) {
     engine.Shutdown();
 }
 
+// The renderer keeps last frame's placed pieces while nothing changes: a piece that moves,
+// changes colour, hides or appears must show in the very next frame.
+TEST_F(Screenshot, ChangedPiecesShowInTheNextFrame) {
+    const int w = 160, h = 90;
+    eng::Engine engine(Options(dir_));
+    eng::RenderOptions ro;
+    ro.width = w;
+    ro.height = h;
+    auto& rs = engine.AddSystem<eng::RenderSystem>(ro);
+    eng::MeshRenderer* box = nullptr;
+    eng::MeshRenderer* other = nullptr;
+    engine.scenes().SetBuildEntry(0, "Boxes", [&](eng::SceneBuild& b) {
+        auto* cam = b.world().Create("Cam");
+        cam->transform().SetPosition({0, 0, -10});
+        cam->AddComponent<eng::Camera>();
+        b.world().Create("Sun")->AddComponent<eng::Light>();
+        box = AddMesh(b.world(), "Box", eng::Primitives::Box({3, 3, 3}), {0, 0, 0}, eng::Color(1, 0, 0));
+        other = AddMesh(b.world(), "Other", eng::Primitives::Box({3, 3, 3}), {4, 0, 0}, eng::Color(0, 0, 1));
+        other->gameObject().SetActive(false);
+    });
+    engine.scenes().LoadImmediately(0);
+    int n = 0;
+    auto shot = [&] {
+        auto file = dir_ / ("cache" + std::to_string(n++) + ".png");
+        rs.RequestScreenshot(file);
+        engine.Step(1.0 / 60);
+        return Load(file);
+    };
+    // Lit red at the centre of the frame: red clearly above green and blue.
+    auto reddish = [](uint32_t c) { return static_cast<int>(c >> 16) > static_cast<int>((c >> 8) & 0xFF) + 40; };
+    auto greenish = [](uint32_t c) {
+        int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>(c & 0xFF);
+        return g > r + 40 && g > b + 40;
+    };
+    auto bluish = [](uint32_t c) {  // the blue box, not the paler sky
+        int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>(c & 0xFF);
+        return b > r + 60 && b > g + 60;
+    };
+    Picture first = shot();
+    if (!rs.hasContext()) GTEST_SKIP() << "no offscreen GL context on this machine";
+    ASSERT_EQ(first.width, w);
+    Picture again = shot();  // nothing changed: the kept pieces
+    EXPECT_TRUE(reddish(first.at(w / 2, h / 2)));
+    EXPECT_EQ(again.at(w / 2, h / 2), first.at(w / 2, h / 2));
+
+    box->color = eng::Color(0, 1, 0);
+    Picture recoloured = shot();
+    EXPECT_TRUE(greenish(recoloured.at(w / 2, h / 2))) << "the new colour shows at once";
+
+    box->transform().SetPosition({-4, 0, 0});
+    Picture moved = shot();
+    EXPECT_FALSE(greenish(moved.at(w / 2, h / 2))) << "the box left the centre";
+    bool greenLeft = false;
+    for (int x = 0; x < w / 2; ++x) greenLeft |= greenish(moved.at(x, h / 2));
+    EXPECT_TRUE(greenLeft) << "and shows where it went";
+
+    other->gameObject().SetActive(true);
+    Picture appeared = shot();
+    bool blueSeen = false;
+    for (int x = w / 2; x < w; ++x) blueSeen |= bluish(appeared.at(x, h / 2));
+    EXPECT_TRUE(blueSeen) << "a piece shown again is drawn";
+    box->gameObject().SetActive(false);
+    Picture hidden = shot();
+    bool greenSeen = false;
+    for (int x = 0; x < w / 2; ++x) greenSeen |= greenish(hidden.at(x, h / 2));
+    EXPECT_FALSE(greenSeen) << "a hidden piece is not drawn";
+    engine.Shutdown();
+}
+
 // What the settings say reaches the picture: the fog's colour over distant ground, and the
 // sky's own colours, for each look in turn.
 TEST_F(Screenshot, FogAndSkySettingsShowInTheFrame) {
