@@ -2,12 +2,11 @@
 
 #include <cstdio>
 
+#include "content/autoplay/route_driver.h"
 #include "content/levels/level_file.h"
-#include "content/levels/level_route.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/active_vehicle.h"
-#include "engine/kits/ai_driver.h"
 #include "engine/kits/vehicle_controller.h"
 #include "engine/platform/log.h"
 #include "engine/platform/text_format.h"
@@ -153,14 +152,7 @@ void AutoPlay::InLevel(eng::Engine& engine) {
         Fail(engine, "level file " + level.path + " is unplayable: " + level.error);
         return;
     }
-    auto* ai = car->gameObject().AddComponent<eng::AIDriver>();
-    for (const levels::DriveLeg& leg : levels::PlanDriveLegs(level)) {
-        ai->waypoints.insert(ai->waypoints.end(), leg.points.begin(), leg.points.end());
-        ai->waypointSpeeds.insert(ai->waypointSpeeds.end(), leg.speeds.begin(), leg.speeds.end());
-    }
-    ai->targetSpeed = 90;
-    ai->Restart();
-    driver_ = ai;
+    driver_ = RouteDriver::Attach(*car, level);
     levelInPlay_ = gm.CurrentLevel;
     Progress(engine, "level " + std::to_string(gm.CurrentLevel) + " driving");
 }

@@ -10,11 +10,9 @@
 #include "engine/engine.h"
 #include "engine/time/clock.h"
 
-namespace eng {
-class AIDriver;
-}
-
 namespace content {
+
+class RouteDriver;
 
 struct AutoPlayOptions {
     int levels = 1;                  // career levels to finish before quitting
@@ -44,7 +42,7 @@ private:
     std::string scene_;
     eng::Ticks lastPress_ = 0;
     eng::Ticks lastProgress_ = 0;
-    eng::Ref<eng::AIDriver> driver_;
+    eng::Ref<RouteDriver> driver_;
     int levelsWon_ = 0;
     int levelInPlay_ = 0;
     bool levelResultSeen_ = false;
