@@ -108,44 +108,50 @@ void InputSystem::BeginFrame(Engine& engine) {
     folding_ = false;
 }
 
+// A key or pad button going down or up: its state, the back key, and the menu move it makes
+// when it goes down (held keys do not repeat moves).
+void InputSystem::ApplyButton(Engine& engine, State& s, bool down, bool isBack, MenuMove move) {
+    bool wasHeld = s.held;
+    if (down) {
+        s.Press();
+        anyDown_ = true;
+    } else {
+        s.Release();
+    }
+    if (isBack) engine.SetBackKeyDown(down);
+    if (!down || wasHeld) return;
+    switch (move) {
+        case MenuMove::None: break;
+        case MenuMove::Submit: ui_.Submit(); break;
+        case MenuMove::Left: ui_.Navigate(-1, 0); break;
+        case MenuMove::Right: ui_.Navigate(1, 0); break;
+        case MenuMove::Up: ui_.Navigate(0, 1); break;
+        case MenuMove::Down: ui_.Navigate(0, -1); break;
+    }
+}
+
 void InputSystem::Apply(Engine& engine, const Event& e) {
     switch (e.kind) {
         case Event::Kind::Key: {
-            State& s = keys_[static_cast<size_t>(e.key)];
-            bool wasHeld = s.held;
-            if (e.down) {
-                s.Press();
-                anyDown_ = true;
-            } else {
-                s.Release();
-            }
-            if (e.key == KeyCode::Escape) engine.SetBackKeyDown(e.down);
-            if (e.down && !wasHeld) {
-                if (e.key == KeyCode::Return || e.key == KeyCode::Space) ui_.Submit();
-                if (e.key == KeyCode::LeftArrow) ui_.Navigate(-1, 0);
-                if (e.key == KeyCode::RightArrow) ui_.Navigate(1, 0);
-                if (e.key == KeyCode::UpArrow) ui_.Navigate(0, 1);
-                if (e.key == KeyCode::DownArrow) ui_.Navigate(0, -1);
-            }
+            MenuMove move = MenuMove::None;
+            if (e.key == KeyCode::Return || e.key == KeyCode::Space) move = MenuMove::Submit;
+            if (e.key == KeyCode::LeftArrow) move = MenuMove::Left;
+            if (e.key == KeyCode::RightArrow) move = MenuMove::Right;
+            if (e.key == KeyCode::UpArrow) move = MenuMove::Up;
+            if (e.key == KeyCode::DownArrow) move = MenuMove::Down;
+            ApplyButton(engine, keys_[static_cast<size_t>(e.key)], e.down,
+                        e.key == KeyCode::Escape, move);
             break;
         }
         case Event::Kind::Pad: {
-            State& s = pads_[static_cast<size_t>(e.padButton)];
-            bool wasHeld = s.held;
-            if (e.down) {
-                s.Press();
-                anyDown_ = true;
-            } else {
-                s.Release();
-            }
-            if (e.padButton == PadButton::Back) engine.SetBackKeyDown(e.down);
-            if (e.down && !wasHeld) {
-                if (e.padButton == PadButton::A) ui_.Submit();
-                if (e.padButton == PadButton::DPadLeft) ui_.Navigate(-1, 0);
-                if (e.padButton == PadButton::DPadRight) ui_.Navigate(1, 0);
-                if (e.padButton == PadButton::DPadUp) ui_.Navigate(0, 1);
-                if (e.padButton == PadButton::DPadDown) ui_.Navigate(0, -1);
-            }
+            MenuMove move = MenuMove::None;
+            if (e.padButton == PadButton::A) move = MenuMove::Submit;
+            if (e.padButton == PadButton::DPadLeft) move = MenuMove::Left;
+            if (e.padButton == PadButton::DPadRight) move = MenuMove::Right;
+            if (e.padButton == PadButton::DPadUp) move = MenuMove::Up;
+            if (e.padButton == PadButton::DPadDown) move = MenuMove::Down;
+            ApplyButton(engine, pads_[static_cast<size_t>(e.padButton)], e.down,
+                        e.padButton == PadButton::Back, move);
             break;
         }
         case Event::Kind::Virtual:

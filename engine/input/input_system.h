@@ -92,7 +92,9 @@ private:
     };
     const State& key(KeyCode k) const { return keys_[static_cast<size_t>(k)]; }
     const State& pad(PadButton b) const { return pads_[static_cast<size_t>(b)]; }
+    enum class MenuMove { None, Submit, Left, Right, Up, Down };
     void Apply(Engine& engine, const Event& e);
+    void ApplyButton(Engine& engine, State& s, bool down, bool isBack, MenuMove move);
     // Keys and pad buttons behind a named input ("Submit", "Cancel"); empty for others.
     bool NamedState(std::string_view name, bool State::*flag) const;
 
