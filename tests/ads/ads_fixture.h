@@ -12,6 +12,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
+#include "support/headless_engine.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
 #include "engine/services/ad_network.h"
@@ -27,13 +28,7 @@
 namespace ads_test {
 
 inline std::filesystem::path FreshDir(const std::string& tag) {
-    static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("skv-ads-" + tag + "-" + std::to_string(::getpid()) + "-" +
-                std::to_string(++counter));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    return test_support::FreshDir("ads-" + tag);
 }
 
 // Every switch the remote document can carry, on.

@@ -2,7 +2,6 @@
 // A headless engine with the tween system and an empty scene; tests add their objects.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -12,19 +11,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
+#include "support/headless_engine.h"
 
 class AnimFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("skv-anim-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(dir_);
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir = dir_;
-        engine_ = std::make_unique<eng::Engine>(o);
+        dir_ = test_support::FreshDir("anim");
+        engine_ = std::make_unique<eng::Engine>(test_support::HeadlessOptions(dir_));
         tweens_ = &engine_->AddSystem<eng::TweenSystem>();
         engine_->scenes().SetBuildEntry(0, "Test", [](eng::SceneBuild&) {});
         engine_->scenes().LoadImmediately(0);

@@ -2,7 +2,6 @@
 // A headless engine with the audio system and one object carrying a sound player.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,19 +12,13 @@
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
+#include "support/headless_engine.h"
 
 class AudioFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("skv-audio-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(dir_);
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir = dir_;
-        engine_ = std::make_unique<eng::Engine>(o);
+        dir_ = test_support::FreshDir("audio");
+        engine_ = std::make_unique<eng::Engine>(test_support::HeadlessOptions(dir_));
         audio_ = &engine_->AddSystem<eng::AudioSystem>(true);
         engine_->scenes().SetBuildEntry(0, "Test", [this](eng::SceneBuild& b) {
             speaker_ = b.world().Create("Speaker");

@@ -8,28 +8,12 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "support/headless_engine.h"
 
 namespace testing_support {
 
-inline std::filesystem::path FreshDir(const std::string& tag) {
-    static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("skv-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-inline eng::EngineOptions HeadlessOptions(const std::filesystem::path& dataDir, bool persist = false) {
-    eng::EngineOptions o;
-    o.headless = true;
-    o.persistSettings = persist;
-    o.platform.dataDir = dataDir;
-    o.platform.memoryMbOverride = 4096;
-    o.platform.networkOverride = true;
-    o.platform.openUrlEnabled = false;
-    return o;
-}
+using test_support::FreshDir;
+using test_support::HeadlessOptions;
 
 // Records lifecycle calls as "name:Event" lines.
 struct Journal {

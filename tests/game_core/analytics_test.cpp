@@ -62,7 +62,7 @@ TEST_F(AnalyticsTest, EventsAreSentOnlyIfTheSdkIsReadyWhenTheirDelayEnds) {
         CoreTest::ResetRun();
         AnalyticsEvents::isReady = false;
         AnalyticsEvents::instance.reset();
-        engine = std::make_unique<eng::Engine>(game_core_test::Headless(dir));
+        engine = std::make_unique<eng::Engine>(test_support::HeadlessOptions(dir));
         std::filesystem::remove(dir / "analytics.jsonl");
         eng::AnalyticsOptions o;
         o.checkLatencySeconds = c.latency;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "support/headless_engine.h"
 #include "engine/platform/atomic_file.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
@@ -19,24 +20,7 @@
 namespace game_core_test {
 
 inline std::filesystem::path ScratchDir(const std::string& tag) {
-    static int counter = 0;
-    auto dir =
-        std::filesystem::temp_directory_path() /
-        ("skv-core-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-inline eng::EngineOptions Headless(const std::filesystem::path& dataDir) {
-    eng::EngineOptions o;
-    o.headless = true;
-    o.persistSettings = false;
-    o.platform.dataDir = dataDir;
-    o.platform.memoryMbOverride = 4096;
-    o.platform.networkOverride = true;
-    o.platform.openUrlEnabled = false;
-    return o;
+    return test_support::FreshDir("core-" + tag);
 }
 
 struct CoreTest {
@@ -45,7 +29,7 @@ struct CoreTest {
 
     CoreTest() {
         ResetRun();
-        engine = std::make_unique<eng::Engine>(Headless(dir));
+        engine = std::make_unique<eng::Engine>(test_support::HeadlessOptions(dir));
     }
     ~CoreTest() {
         engine.reset();

@@ -16,6 +16,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
+#include "support/headless_engine.h"
 #include "engine/input/input_system.h"
 #include "engine/services/local_notifications.h"
 #include "game/core/GameManager.h"
@@ -32,14 +33,7 @@
 
 namespace menus_test {
 
-inline std::filesystem::path ScratchDir() {
-    static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("skv-menus-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+inline std::filesystem::path ScratchDir() { return test_support::FreshDir("menus"); }
 
 // Counts how often the stand-in gameplay scene started.
 class GameplayProbe : public eng::Component {

@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
+#include "support/headless_engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
@@ -23,13 +24,7 @@
 namespace physics_test {
 
 inline std::filesystem::path FreshDir(const std::string& tag) {
-    static int counter = 0;
-    auto dir =
-        std::filesystem::temp_directory_path() /
-        ("skv-physics-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    return test_support::FreshDir("physics-" + tag);
 }
 
 // Records the contact callbacks one object receives, as "Enter:Other" lines.

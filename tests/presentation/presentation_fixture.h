@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
+#include "support/headless_engine.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
@@ -19,23 +20,11 @@
 namespace presentation {
 
 inline std::filesystem::path FreshDir(const std::string& tag) {
-    static int counter = 0;
-    auto dir =
-        std::filesystem::temp_directory_path() /
-        ("skv-pres-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    return test_support::FreshDir("pres-" + tag);
 }
 
 inline eng::EngineOptions Options(const std::filesystem::path& dir) {
-    eng::EngineOptions o;
-    o.headless = true;
-    o.persistSettings = false;
-    o.platform.dataDir = dir;
-    o.platform.memoryMbOverride = 4096;
-    o.platform.networkOverride = true;
-    return o;
+    return test_support::HeadlessOptions(dir);
 }
 
 class Presentation : public ::testing::Test {

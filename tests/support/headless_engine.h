@@ -1,0 +1,36 @@
+#pragma once
+// What every test folder needs to run the engine headless: a fresh data folder per test and
+// the options of a quiet run that keeps no settings file, sees plenty of memory and a network,
+// and never opens a browser.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace test_support {
+
+// An empty folder of its own under the temporary directory, named after the test folder.
+inline std::filesystem::path FreshDir(const std::string& tag) {
+    static int counter = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("skv-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline eng::EngineOptions HeadlessOptions(const std::filesystem::path& dataDir, bool persist = false) {
+    eng::EngineOptions o;
+    o.headless = true;
+    o.persistSettings = persist;
+    o.platform.dataDir = dataDir;
+    o.platform.memoryMbOverride = 4096;
+    o.platform.networkOverride = true;
+    o.platform.openUrlEnabled = false;
+    return o;
+}
+
+}  // namespace test_support
