@@ -1,5 +1,6 @@
 #include "content/gameplay/gameplay_scenes.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -538,8 +539,12 @@ void BuildSky(World& w) {
 void BuildMonsterTruckSetUp(KZT_GameController* c, World& w) {
     c->HumanplayerTemplate = vehicles::OnFootCharacter();
     auto truck = vehicles::StuntVehicleTemplate(vehicles::StuntVehicleDescs()[vehicles::kMonsterTruckIndex]);
-    for (int i = 0; i < 3; ++i) {
-        // At the root: the level pieces know the player by its root object's tag.
+    const auto* file = LevelOf(LevelFamily::Career, GameManager::Instance().CurrentLevel);
+    const levels::MonsterTruckDesc* mt =
+        file && file->geometry.monsterTruck ? &*file->geometry.monsterTruck : nullptr;
+    // Three trucks to deliver, and whatever more the level parks (the one for the finish).
+    int count = std::max(3, mt ? static_cast<int>(mt->parkedTrucks.size()) : 0);
+    for (int i = 0; i < count; ++i) {
         auto* drivable = w.Instantiate(truck, {}, eng::Quaternion::identity());
         drivable->name = "MonsterTruck " + std::to_string(i);
         // Boarded long after the countdown: the truck takes the driver's input at once.
@@ -552,6 +557,9 @@ void BuildMonsterTruckSetUp(KZT_GameController* c, World& w) {
         parked->AddComponent<eng::BoxCollider>()->size = {2.6f, 2.4f, 4.4f};
         parked->GetComponent<eng::BoxCollider>()->center = {0, 1.6f, 0};
         parked->SetActive(false);
+        // The controller parks the first three beside the spawn; the others stand where the
+        // level puts them.
+        if (i >= 3) parked->transform().SetPosition(mt->parkedTrucks[size_t(i)].pose.position);
         c->DummyTruck.push_back(parked);
         auto* zone = w.Create("Triggerpos " + std::to_string(i));
         zone->SetLayer(levels::kTriggerLayer);
@@ -566,14 +574,12 @@ void BuildMonsterTruckSetUp(KZT_GameController* c, World& w) {
     c->Dummytruckpos = {0, 0, 10};
     c->triggerlocation = {3.5f, 0, 0};
     // The played level's file places its trucks and boarding zones.
-    if (const auto* file = LevelOf(LevelFamily::Career, GameManager::Instance().CurrentLevel);
-        file && file->geometry.monsterTruck) {
-        const auto& mt = *file->geometry.monsterTruck;
-        if (!mt.parkedTrucks.empty())
+    if (mt) {
+        if (!mt->parkedTrucks.empty())
             c->Dummytruckpos =
-                mt.parkedTrucks[0].pose.position - file->record.playerSpawnPoint.position;
-        if (!mt.parkedTrucks.empty() && !mt.boardingZones.empty())
-            c->triggerlocation = mt.boardingZones[0].position - mt.parkedTrucks[0].pose.position;
+                mt->parkedTrucks[0].pose.position - file->record.playerSpawnPoint.position;
+        if (!mt->parkedTrucks.empty() && !mt->boardingZones.empty())
+            c->triggerlocation = mt->boardingZones[0].position - mt->parkedTrucks[0].pose.position;
     }
     c->Carcamera = c->carCam;
     c->Carcontroller = c->Game_Elements.carCanvas;

@@ -20,7 +20,8 @@ void CameraAngleChanger::Start() {
 }
 
 void CameraAngleChanger::TriggerEntered(eng::GameObject& other) {
-    if (!RootTagged(other) || inAction) return;
+    auto* player = PlayerEntering(other);
+    if (!player || inAction) return;
     inAction = true;
     engine().clock().SetTimeScale(slowDownTimeScale);
     if (playerCamera && !cameraPositionsToReach.empty()) {
@@ -29,7 +30,7 @@ void CameraAngleChanger::TriggerEntered(eng::GameObject& other) {
             StuntPhysics::Get().SetPivot(*playerCamera, marker->transform().localPosition(),
                                          marker->transform().localRotation());
     }
-    if (auto* nitro = RootOf(other).GetComponent<VehicleNitro>()) nitro->playFlyView(resetTime);
+    if (auto* nitro = player->GetComponent<VehicleNitro>()) nitro->playFlyView(resetTime);
     Invoke("ResetCamera", resetTime);
     Invoke("PlayVoiceOver", kVoiceOverDelay);
 }

@@ -15,7 +15,7 @@ void CheckPoint::Start() {
 }
 
 void CheckPoint::TriggerEntered(eng::GameObject& other) {
-    if (!RootTagged(other, playerTag)) return;
+    if (!PlayerEntering(other, playerTag)) return;
     if (checkpointIndicator) {
         checkpointIndicator->SetActive(true);
         Invoke("HideIndicator", kIndicatorSeconds);

@@ -3,6 +3,7 @@
 #include "game/stunt/EnforcedAntiRoll.h"
 
 void FixRotationTrigger::TriggerEntered(eng::GameObject& other) {
-    if (!RootTagged(other)) return;
-    if (auto* antiRoll = RootOf(other).GetComponent<EnforcedAntiRoll>()) antiRoll->FixRotation();
+    auto* player = PlayerEntering(other);
+    if (!player) return;
+    if (auto* antiRoll = player->GetComponent<EnforcedAntiRoll>()) antiRoll->FixRotation();
 }

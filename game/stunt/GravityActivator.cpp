@@ -3,7 +3,7 @@
 #include "game/stunt/StuntPhysics.h"
 
 void GravityActivator::TriggerEntered(eng::GameObject& other) {
-    if (!RootTagged(other, tagToCompare)) return;
+    if (!PlayerEntering(other, tagToCompare)) return;
     auto& physics = StuntPhysics::Get();
     for (auto& body : objectsToActivateGravityUpon) {
         if (!body) continue;

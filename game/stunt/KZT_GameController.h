@@ -106,6 +106,12 @@ public:
     void Activetruck();
     void activescndtruck();
     eng::Routine playeractive();
+    // Whether the truck arriving at the monster-truck target with `pointer` counts there. The
+    // trucks go to the targets 0, 1 and 2 in that order, then one more to the finish (3): a
+    // truck passing a target out of turn drives on, and so does one already delivered that
+    // is still rolling. A delivery is counted here.
+    bool TakeTruckAt(int pointer, eng::GameObject& truck);
+    int TrucksDelivered() const { return trucksDelivered_; }
 
     // Outcome.
     void OnLevelCheck(int reasonIndex) override;
@@ -159,5 +165,7 @@ private:
     void AnnounceVehicle();
 
     int starsCatched = 3;
+    int trucksDelivered_ = 0;
+    eng::Ref<eng::GameObject> lastDeliveredTruck_;
     static inline eng::Ref<eng::GameObject> lastSpawnPoint_;
 };

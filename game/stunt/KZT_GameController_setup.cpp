@@ -334,6 +334,15 @@ void KZT_GameController::activescndtruck() {
                                                lvl->playerSpawnPoint->transform().rotation()));
 }
 
+bool KZT_GameController::TakeTruckAt(int pointer, eng::GameObject& truck) {
+    if (pointer != trucksDelivered_ || lastDeliveredTruck_.get() == &truck) return false;
+    if (pointer < 3) {
+        ++trucksDelivered_;
+        lastDeliveredTruck_ = &truck;
+    }
+    return true;
+}
+
 void KZT_GameController::Update() {
     auto& gm = GameManager::Instance();
     if (!TimerPaused && gm.currentGameMode == GameMode::TIME_TRIAL && !IsOver(gm))

@@ -8,7 +8,7 @@ void LevelFailTrigger::Awake() {
 }
 
 void LevelFailTrigger::TriggerEntered(eng::GameObject& other) {
-    if (!RootTagged(other) || playerTriggered) return;
+    if (!PlayerEntering(other) || playerTriggered) return;
     auto& gm = GameManager::Instance();
     if (gm.currentGameMode != GameMode::FREE) {
         gm.GameLoose(0);

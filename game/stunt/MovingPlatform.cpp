@@ -7,9 +7,18 @@
 
 void MovingPlatform::Start() { _animator = gameObject().GetComponentInParent<eng::AnimationPlayer>(); }
 
+eng::GameObject& MovingPlatform::CaughtObject(eng::GameObject& other) {
+    // The collider's root, but no higher than a platform: a car still riding another platform
+    // has that platform's root, which is not ours to carry.
+    eng::Transform* t = &other.transform();
+    while (t->parent() && !t->parent()->gameObject().GetComponent<MovingPlatform>())
+        t = t->parent();
+    return t->gameObject();
+}
+
 void MovingPlatform::TriggerEntered(eng::GameObject& other) {
     if (other.layer() != kVehicleLayer || objectCatched) return;
-    auto& caught = RootOf(other);
+    auto& caught = CaughtObject(other);
     objectCatched = &caught;
     auto& physics = StuntPhysics::Get();
     if (physics.HasBody(caught)) physics.SetVelocity(caught, {});

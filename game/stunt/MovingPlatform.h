@@ -20,4 +20,7 @@ public:
     void Start() override;
     void TriggerEntered(eng::GameObject& other) override;
     void TriggerExited(eng::GameObject& other) override;
+
+private:
+    static eng::GameObject& CaughtObject(eng::GameObject& other);
 };

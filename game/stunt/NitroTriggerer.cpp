@@ -13,16 +13,17 @@ void NitroTriggerer::ShowPad(bool on) {
 }
 
 void NitroTriggerer::TriggerEntered(eng::GameObject& other) {
-    if (!RootTagged(other)) return;
+    auto* player = PlayerEntering(other);
+    if (!player) return;
     if (thisAudioSource) thisAudioSource->Play();
     ShowPad(false);
     auto* vehicle = StuntPhysics::Get().ActivePlayerVehicle();
-    if (!vehicle) vehicle = &RootOf(other);
+    if (!vehicle) vehicle = player;
     playerCar = vehicle;
     if (auto* nitro = vehicle->GetComponent<VehicleNitro>())
         nitro->ActivateNitro(durationOfNitro, forceAmount, kMaxVelocity);
 }
 
 void NitroTriggerer::TriggerExited(eng::GameObject& other) {
-    if (RootTagged(other)) ShowPad(true);
+    if (PlayerEntering(other)) ShowPad(true);
 }

@@ -19,7 +19,7 @@ void Pickup::Start() {
 }
 
 void Pickup::TriggerEntered(eng::GameObject& other) {
-    if (!RootTagged(other, tagToCompareOnTriggerEnter)) return;
+    if (!PlayerEntering(other, tagToCompareOnTriggerEnter)) return;
     if (thisAudioSource && impactFx) thisAudioSource->PlayOneShot(impactFx);
     Invoke("PlayVoiceOver", kVoiceOverDelay);
     if (!gameController) gameController = world().FindObjectOfType<KZT_GameController>();

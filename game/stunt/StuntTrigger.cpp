@@ -7,10 +7,9 @@ void StuntTrigger::OnTriggerEnter(eng::Collider& other) { TriggerEntered(other.g
 
 void StuntTrigger::OnTriggerExit(eng::Collider& other) { TriggerExited(other.gameObject()); }
 
-eng::GameObject& StuntTrigger::RootOf(eng::GameObject& other) {
-    return other.transform().root().gameObject();
-}
-
-bool StuntTrigger::RootTagged(eng::GameObject& other, std::string_view tag) {
-    return RootOf(other).tag == tag;
+eng::GameObject* StuntTrigger::PlayerEntering(eng::GameObject& other, std::string_view tag) {
+    eng::GameObject* found = nullptr;
+    for (eng::Transform* t = &other.transform(); t; t = t->parent())
+        if (t->gameObject().tag == tag) found = &t->gameObject();
+    return found;
 }

@@ -17,8 +17,9 @@ public:
     virtual void TriggerEntered(eng::GameObject& /*other*/) {}
     virtual void TriggerExited(eng::GameObject& /*other*/) {}
 
-    // The collider's root object.
-    static eng::GameObject& RootOf(eng::GameObject& other);
-    // The root object carries `tag` (the common "the player enters" rule).
-    static bool RootTagged(eng::GameObject& other, std::string_view tag = "Player");
+    // The player `other` belongs to: the outermost of the collider's object and its parents
+    // that carries `tag`, or null. Not simply the root: a moving platform carries the car as
+    // its child, and the root is then the platform's.
+    static eng::GameObject* PlayerEntering(eng::GameObject& other,
+                                           std::string_view tag = "Player");
 };

@@ -14,20 +14,26 @@ void Target::Start() {
 }
 
 void Target::TriggerEntered(eng::GameObject& other) {
-    if (!RootTagged(other)) return;
-    auto& vehicle = RootOf(other);
+    auto* vehicle = PlayerEntering(other);
+    if (!vehicle) return;
     auto& gm = GameManager::Instance();
     if (gm.currentGameMode != GameMode::Monster_Truck) {
         if (gm.GameStatus == "Complete") return;
-        Arrive(vehicle, true);
-    } else if (pointer >= 0 && pointer <= 2) {
-        if (delivered) return;
-        delivered = true;
-        playerCar = &vehicle;
-        StartCoroutine(Deliver());
-    } else if (pointer == 3) {
-        Arrive(vehicle, false);
+        Arrive(*vehicle, true);
+        return;
     }
+    // Only a truck delivers: the driver on foot walks through the targets.
+    if (pointer < 0 || pointer > 3 || !StuntPhysics::Get().HasVehicle(*vehicle)) return;
+    if (auto controller = KZT_GameController::instance;
+        controller && !controller->TakeTruckAt(pointer, *vehicle))
+        return;
+    if (pointer == 3) {
+        if (gm.GameStatus == "Complete") return;
+        Arrive(*vehicle, false);
+        return;
+    }
+    playerCar = vehicle;
+    StartCoroutine(Deliver());
 }
 
 void Target::Arrive(eng::GameObject& vehicle, bool testAvailability) {

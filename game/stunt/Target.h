@@ -17,9 +17,6 @@ public:
     void Start() override;
     void TriggerEntered(eng::GameObject& other) override;
 
-    // A delivery target takes one truck: the next truck drives past it to its own target.
-    bool delivered = false;
-
 private:
     void Arrive(eng::GameObject& vehicle, bool testAvailability);
     void Brake(eng::GameObject& vehicle);

@@ -5,9 +5,10 @@
 
 void TruckBoardingZone::TriggerEntered(eng::GameObject& other) {
     auto controller = KZT_GameController::instance;
-    if (!RootTagged(other) || !controller) return;
+    auto* player = PlayerEntering(other);
+    if (!player || !controller) return;
     // Only the driver on foot boards; a truck driving through does not.
-    if (!RootOf(other).GetComponent<OnFootWalker>()) return;
+    if (!player->GetComponent<OnFootWalker>()) return;
     controller->currTruck = truckIndex;
     controller->Activetruck();
 }
