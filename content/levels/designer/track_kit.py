@@ -409,9 +409,12 @@ class Level:
         return doc
 
     def monster(self):
-        # Parked trucks where the controller puts them: spawn + (0,0,10), (10,0,10), (-10,0,10).
+        # Parked trucks where the controller puts them: spawn + (0,0,10), (10,0,10), (-10,0,10),
+        # the three to deliver; then a fourth, parked by the level, for the run to the finish
+        # once the deliveries are in. Its boarding zone (on its left, like the others) keeps
+        # clear of the spawn, so the driver does not board it on the first step.
         spawn = (0, 0, 6)
-        spots = [(0, 0, 10), (10, 0, 10), (-10, 0, 10)]
+        spots = [(0, 0, 10), (10, 0, 10), (-10, 0, 10), (6, 0, -4)]
         trucks, zones = [], []
         for o in spots:
             p = add(spawn, o)
