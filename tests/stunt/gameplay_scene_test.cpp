@@ -1,10 +1,12 @@
 // The "GamePlay" scene with real physics: career level 1 loads its geometry additively, the
 // vehicle waits for "GO!", drives to the finish on the throttle button and the level pays;
-// every mode opens its level; the monster-truck driver walks, boards and delivers.
+// every mode opens its level; the monster-truck driver walks, boards, delivers three trucks
+// and drives a fourth to the finish.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "content/game_setup.h"
 #include "content/gameplay/gameplay_scenes.h"
@@ -187,7 +189,7 @@ bool WalkTo(eng::Engine& engine, OnFootWalker& walker, eng::Vector3 to, Done don
     return done();
 }
 
-TEST_F(GamePlaySceneTest, MonsterTruckLevelBoardsAndDeliversThreeTrucks) {
+TEST_F(GamePlaySceneTest, MonsterTruckLevelDeliversThreeTrucksThenDrivesToTheFinish) {
     auto& gm = GameManager::Instance();
     gm.currentGameMode = GameMode::Monster_Truck;
     gm.CurrentLevel = 1;
@@ -196,11 +198,14 @@ TEST_F(GamePlaySceneTest, MonsterTruckLevelBoardsAndDeliversThreeTrucks) {
     auto* c = engine->world().FindObjectOfType<KZT_GameController>();
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(c->Humanplayer);
+    ASSERT_EQ(c->MonsterTruck.size(), 4u);  // three to deliver, one for the finish
     auto* walker = c->Humanplayer->GetComponent<OnFootWalker>();
     ASSERT_NE(walker, nullptr);
     auto* input = engine->GetSystem<eng::InputSystem>();
-    for (int i = 0; i < 3; ++i) {
+    auto* complete = c->Game_Elements.careerLevelComplete.get();
+    for (size_t i = 0; i < c->MonsterTruck.size(); ++i) {
         SCOPED_TRACE("truck " + std::to_string(i));
+        const bool last = i + 1 == c->MonsterTruck.size();
         eng::GameObject* zone = c->Triggerpos[i].get();
         ASSERT_TRUE(zone->activeSelf());
         eng::GameObject* truck = c->MonsterTruck[i].get();
@@ -211,10 +216,10 @@ TEST_F(GamePlaySceneTest, MonsterTruckLevelBoardsAndDeliversThreeTrucks) {
         walker->Walk(0, 0);
         EXPECT_TRUE(truck->activeSelf());
         EXPECT_FALSE(c->Humanplayer->activeSelf());
-        input->SetVirtualButton("Throttle", true);
         // Steer onto the track's centre line (x = 0) and follow it, damped by the turn rate.
         float lastYaw = 0;
-        for (double t = 0; t < 40 && c->player.get() == truck; t += 0.02) {
+        auto driving = [&] { return last ? !complete->activeSelf() : c->player.get() == truck; };
+        for (double t = 0; t < 60 && driving() && !gm.GameStatus; t += 0.02) {
             auto& tr = truck->transform();
             eng::Vector3 to = eng::Vector3(0, 0, tr.position().z + 12) - tr.position();
             float want = std::atan2(to.x, to.z) * 57.29578f;
@@ -233,15 +238,24 @@ TEST_F(GamePlaySceneTest, MonsterTruckLevelBoardsAndDeliversThreeTrucks) {
         input->SetVirtualButton("SteerRight", false);
         input->SetVirtualButton("SteerLeft", false);
         input->SetVirtualButton("Throttle", false);
-        ASSERT_EQ(c->player.get(), c->Humanplayer.get())
-            << "truck at " << truck->transform().position().x << ", "
-            << truck->transform().position().y << ", " << truck->transform().position().z
-            << (gm.GameStatus ? " lost" : "");
+        std::ostringstream where;
+        where << "truck at " << truck->transform().position().x << ", "
+              << truck->transform().position().y << ", " << truck->transform().position().z
+              << (gm.GameStatus ? " lost" : "");
+        if (last) {
+            ASSERT_TRUE(complete->activeSelf()) << where.str();
+            break;
+        }
+        ASSERT_EQ(c->player.get(), c->Humanplayer.get()) << where.str();
         EXPECT_FALSE(truck->activeSelf());  // delivered
+        EXPECT_EQ(c->TrucksDelivered(), int(i) + 1);
+        EXPECT_EQ(gm.Objectives, 1);  // a delivery is not the finish
         engine->RunFor(0.5);
     }
-    EXPECT_EQ(gm.Objectives, 1);  // deliveries are not the finish
+    EXPECT_EQ(gm.Objectives, 0);
     EXPECT_FALSE(gm.GameStatus.has_value());
+    EXPECT_EQ(SaveData::Instance->Coins, 100);
+    EXPECT_EQ(SaveData::Instance->timelvl, 2);  // monster-truck wins raise the time-trial counter
 }
 
 }  // namespace
