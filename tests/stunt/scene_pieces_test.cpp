@@ -163,6 +163,64 @@ TEST_F(ScenePiecesTest, DeliveredTruckPutsTheDriverBackOnFoot) {
     EXPECT_EQ(physics.bodies[c->MonsterTruck[1].get()].brake, 0);
 }
 
+TEST_F(ScenePiecesTest, MonsterTruckTargetsTakeTheTrucksInTurnThenTheFinish) {
+    GameManager::Instance().currentGameMode = GameMode::Monster_Truck;
+    GameManager::Instance().CurrentLevel = 1;
+    KZT_GameController* c = nullptr;
+    Load([&](eng::SceneBuild& b) {
+        auto& w = b.world();
+        c = MakeController(*this, w, 6);
+        c->HumanplayerTemplate = {"Walker", [](eng::GameObject& g) { g.tag = "Player"; }};
+        for (int i = 0; i < 4; ++i) {
+            auto* truck = Obj(w, "Truck" + std::to_string(i));
+            truck->tag = "Player";
+            physics.Add(*truck);
+            c->MonsterTruck.push_back(truck);
+            c->DummyTruck.push_back(Obj(w, "Parked" + std::to_string(i)));
+            c->Triggerpos.push_back(Obj(w, "Board" + std::to_string(i), false));
+        }
+    });
+    RunFor(0.5);
+    std::vector<Target*> targets;
+    for (int p = 0; p < 4; ++p) {
+        targets.push_back(world().Create("Target " + std::to_string(p))->AddComponent<Target>());
+        targets.back()->pointer = p;
+    }
+    Frame();
+    auto& gm = GameManager::Instance();
+    // The driver on foot walks through every target.
+    for (auto* t : targets) t->TriggerEntered(*c->Humanplayer);
+    RunFor(2.2);
+    EXPECT_EQ(c->TrucksDelivered(), 0);
+    EXPECT_EQ(c->player.get(), c->Humanplayer.get());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("truck " + std::to_string(i));
+        c->currTruck = i;
+        c->Activetruck();
+        eng::GameObject* truck = c->player.get();
+        ASSERT_EQ(truck, c->MonsterTruck[size_t(i)].get());
+        // Passing the targets out of turn, and the finish before the deliveries, counts for
+        // nothing: the truck drives on.
+        for (int p = 3; p >= 0; --p)
+            if (p != i) targets[size_t(p)]->TriggerEntered(*truck);
+        EXPECT_EQ(c->TrucksDelivered(), i);
+        EXPECT_EQ(physics.bodies[truck].brake, 0);
+        EXPECT_EQ(gm.Objectives, 1);
+        targets[size_t(i)]->TriggerEntered(*truck);
+        if (i == 3) break;
+        EXPECT_EQ(c->TrucksDelivered(), i + 1);
+        // Still rolling into the next target while it is being delivered: no second delivery.
+        targets[size_t(i + 1)]->TriggerEntered(*truck);
+        RunFor(2.2);
+        EXPECT_EQ(c->TrucksDelivered(), i + 1);
+        EXPECT_EQ(c->player.get(), c->Humanplayer.get());
+        EXPECT_FALSE(truck->activeSelf());
+    }
+    EXPECT_EQ(gm.Objectives, 0);  // the fourth truck reached the finish
+    EXPECT_EQ(physics.bodies[c->MonsterTruck[3].get()].brake, 1);
+    EXPECT_FALSE(physics.bodies[c->MonsterTruck[3].get()].canControl);
+}
+
 TEST_F(ScenePiecesTest, DeepFallLosesOrOffersTheReviveOnce) {
     GameManager::Instance().currentGameMode = GameMode::CAREER;
     GameManager::Instance().CurrentLevel = 1;
