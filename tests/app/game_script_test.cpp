@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/game_script.h"
+#include "engine/input/input_system.h"
 
 namespace {
 
@@ -22,6 +23,15 @@ TEST(GameScript, MalformedLinesNameTheFileAndLine) {
         {"1 quit\n\n3 fly up\n", "run.txt:3: expected: <time> fly down|up|tap <name>"},
         {"-1 quit\n", "run.txt:1: bad time \"-1\""},
         {"inf network on\n", "run.txt:1: bad time \"inf\""},
+        // The repeat form.
+        {"1 every 0.5 key tap Escape\n", "run.txt:1: repeats at most once a second"},
+        {"1 every x focus lost\n", "run.txt:1: expected: <time> every <seconds> [until <time>] <action>"},
+        {"1 every 10\n", "run.txt:1: expected: <time> every <seconds> [until <time>] <action>"},
+        {"1 every 10 until\n", "run.txt:1: expected: <time> every <seconds> [until <time>] <action>"},
+        {"1 quit\n5 every 10 until 2 focus lost\n", "run.txt:2: repeats until before its first time"},
+        {"1 every 10 network maybe\n", "run.txt:1: expected: <time> network on|off"},
+        {"1 quit\n2 every 10 key tap NoSuchKey\n", "run.txt:2: unknown key \"NoSuchKey\""},
+        {"1 every 10 every 10 quit\n", "run.txt:1: expected: <time> every <seconds> [until <time>] <action>"},
     };
     for (const auto& c : cases) {
         eng::ScriptedInput input;
@@ -78,6 +88,39 @@ TEST(GameScript, ActionsReachTheEngineInTheFrameThatGetsToThem) {
     EXPECT_TRUE(engine.quitRequested());
     EXPECT_LT(engine.clock().realtimeSinceStartup(), 1.6) << "the run stops at the quit";
     EXPECT_EQ(script.pending(), 0u);
+}
+
+// A repeated line runs at each of its times, in the frame that reaches it: input repeats are
+// handed to the input script early enough to be delivered on time, not a frame late.
+TEST(GameScript, ARepeatedLineRunsAtEachOfItsTimesUntilItsEnd) {
+    eng::EngineOptions o;
+    o.persistSettings = false;
+    o.platform.dataDir = std::filesystem::temp_directory_path() / "skv-game-script-repeat";
+    eng::Engine engine(o);
+    auto& input = engine.AddSystem<eng::InputSystem>();
+    engine.scenes().SetBuildEntry(0, "S", [](eng::SceneBuild&) {});
+    engine.scenes().LoadImmediately(0);
+    std::vector<content::ScriptAction> actions;
+    std::string error;
+    ASSERT_TRUE(content::GameScript::Parse("1 every 2 until 5.5 key tap Escape  # pause, play on\n"
+                                           "0.5 every 3 focus lost\n2 every 3 focus gained\n",
+                                           "s", input.script(), actions, &error))
+        << error;
+    EXPECT_TRUE(input.script().empty()) << "a repeated input line waits for its times";
+    auto& script = engine.AddSystem<content::GameScript>(std::move(actions));
+    std::vector<double> presses;  // seconds
+    std::vector<bool> focus;      // at 1, 2.5, 4, 5.5, ...: lost, gained, lost, gained
+    for (int frame = 1; frame <= 60 * 9; ++frame) {
+        engine.Step(1.0 / 60);
+        double t = engine.clock().realtimeSinceStartup();
+        if (input.GetKeyDown(eng::KeyCode::Escape)) presses.push_back(t);
+        if (frame % 90 == 60) focus.push_back(engine.hasFocus());
+    }
+    ASSERT_EQ(presses.size(), 3u) << "at 1, 3 and 5 s, none after 5.5 s";
+    for (size_t i = 0; i < presses.size(); ++i)
+        EXPECT_NEAR(presses[i], 1.0 + 2.0 * static_cast<double>(i), 0.5 / 60) << i;
+    EXPECT_EQ(focus, (std::vector<bool>{false, true, false, true, false, true}));
+    EXPECT_EQ(script.pending(), 2u) << "the focus repeats have no end";
 }
 
 }  // namespace
