@@ -9,9 +9,7 @@
 #include "content/build_list.h"
 #include "content/game_script.h"
 #include "content/game_setup.h"
-#include "content/levels/level_checks.h"
-#include "content/levels/level_drive.h"
-#include "content/levels/level_file.h"
+#include "content/levels/level_validator.h"
 #include "engine/engine.h"
 #include "engine/platform/log.h"
 #include "engine/input/input_system.h"
@@ -45,40 +43,6 @@ struct AppOptions {
     int level = 1;
     int vehicle = 0;
 };
-
-// Checks every shipped level file, then drives each with the AI driver; one line per level.
-int ValidateLevels() {
-    eng::SetLogLevel(eng::LogLevel::Error);
-    levels::LevelSet set = levels::LoadLevelSet(ShippedDataDir());
-    int failed = 0, total = 0;
-    for (const auto* family : {&set.career, &set.gt}) {
-        for (const levels::LevelFile& level : *family) {
-            ++total;
-            std::string result;
-            double seconds = 0;
-            if (!level.playable) {
-                result = "FAIL " + level.error;
-            } else if (auto problems = levels::CheckLevel(level); !problems.empty()) {
-                result = "FAIL " + problems.front() +
-                         (problems.size() > 1 ? " (+" + std::to_string(problems.size() - 1) + " more)" : "");
-            } else {
-                std::string why;
-                float t = levels::DriveLevel(level, &why);
-                if (t < 0)
-                    result = "FAIL drive: " + why;
-                else {
-                    result = "PASS";
-                    seconds = t;
-                }
-            }
-            if (result != "PASS") ++failed;
-            std::string file = std::filesystem::path(level.path).lexically_relative(ShippedDataDir()).string();
-            std::printf("%s: %s, %.1f simulated s\n", file.c_str(), result.c_str(), seconds);
-        }
-    }
-    std::printf("%d passed, %d failed\n", total - failed, failed);
-    return failed == 0 ? 0 : 1;
-}
 
 // Headless: frame i ends at exactly i / fps seconds of simulated real time; nothing waits
 // on the wall clock.
@@ -142,7 +106,7 @@ int main(int argc, char** argv) {
     }
 
     eng::SetLogLevel(eng::ParseLogLevel(o.logLevel, nullptr));
-    if (o.validateLevels) return ValidateLevels();
+    if (o.validateLevels) return levels::ValidateLevels();
     if (!o.headless && !eng::DisplayAvailable()) {
         std::fprintf(stderr, "No display found: running the self-playing headless demo instead.\n");
         o.headless = true;

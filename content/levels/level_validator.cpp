@@ -1,0 +1,199 @@
+#include "content/levels/level_validator.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "content/autoplay/route_driver.h"
+#include "content/build_list.h"
+#include "content/game_setup.h"
+#include "content/levels/level_checks.h"
+#include "content/vehicles/vehicle_templates.h"
+#include "engine/engine.h"
+#include "engine/kits/active_vehicle.h"
+#include "engine/platform/log.h"
+#include "engine/platform/text_format.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveData.h"
+#include "game/core/ShippedData.h"
+#include "game/stunt/KZT_GameController.h"
+#include "game/stunt/NitroManager.h"
+#include "game/stunt/Target.h"
+
+namespace fs = std::filesystem;
+
+namespace levels {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;     // seconds of real time per headless frame
+constexpr double kCountdownLimit = 30;  // seconds of real time from loading to "GO!"
+constexpr double kWinPanelLimit = 30;   // seconds of real time from the finish to its panel
+
+// The game's singletons start afresh for every level, as in a fresh run.
+void ResetRun() {
+    GameManager::instance.reset();
+    SaveData::Instance = std::make_unique<SaveData>();
+    KZT_GameController::instance = nullptr;
+    KZT_GameController::SetLastSpawnPoint(nullptr);
+    Target::instance = nullptr;
+    NitroManager::Instance = nullptr;
+}
+
+bool WinShown(const KZT_GameController& c) {
+    const auto& e = c.Game_Elements;
+    for (const auto* panel : {&e.careerLevelComplete, &e.timeTrialMode_LevelComplete,
+                              &e.freeMode_LevelComplete, &e.gtStuntsMode_LevelComplete,
+                              &e.FinalComplete})
+        if (*panel && (*panel)->activeSelf()) return true;
+    return false;
+}
+
+std::string Where(const eng::Vector3& p) {
+    return "(" + eng::FormatFixed(p.x, 1) + ", " + eng::FormatFixed(p.y, 1) + ", " +
+           eng::FormatFixed(p.z, 1) + ")";
+}
+
+std::string RouteState(const content::RouteDriver* driver) {
+    if (!driver) return "";
+    std::string s = ", leg " + std::to_string(driver->leg() + 1) + " of " +
+                    std::to_string(driver->legCount());
+    if (driver->riding()) s += " riding";
+    if (const eng::AIDriver* ai = driver->ai())
+        s += ", waypoint " + std::to_string(ai->currentWaypoint()) + " of " +
+             std::to_string(ai->waypointCount());
+    return s;
+}
+
+}  // namespace
+
+LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle) {
+    LevelRun run;
+    fs::path dir = fs::temp_directory_path() /
+                   ("skv-validate-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ResetRun();
+    {
+        eng::EngineOptions o;
+        o.headless = true;
+        o.persistSettings = false;
+        o.platform.dataDir = dir;
+        o.platform.networkOverride = false;
+        o.platform.openUrlEnabled = false;
+        eng::Engine engine(o);
+        content::InstallSystems(engine, content::GameSetup{});
+        content::RegisterBuildList(engine.scenes());
+        GameManager& gm = GameManager::Instance();
+        gm.Initialized = true;
+        gm.currentGameMode = gt ? GameMode::GT_STUNTS : GameMode::CAREER;
+        gm.CurrentLevel = n;
+        gm.CurrentPlayer = vehicle;
+        engine.scenes().LoadImmediately(engine.scenes().BuildIndexOf("GamePlay"));
+
+        const float limit = static_cast<float>(level.record.Minutes * 60 + level.record.Seconds);
+        eng::Ref<content::RouteDriver> driver;
+        eng::Ref<eng::VehicleController> car;
+        double go = -1;       // game time of "GO!"
+        double finish = -1;   // game time the finish took the car
+        double waited = 0;    // real time before "GO!" or after the finish
+        for (;;) {
+            engine.Step(kFrame);
+            const double now = engine.clock().time();
+            if (!driver) {
+                eng::VehicleController* active = eng::ActiveVehicle::Get();
+                if (active && active->canControl) {
+                    car = active;
+                    driver = content::RouteDriver::Attach(*active, level);
+                    driver->allowResets = false;
+                    go = now;
+                } else if ((waited += kFrame) > kCountdownLimit) {
+                    run.why = "the car never got its controls";
+                    break;
+                }
+                continue;
+            }
+            run.seconds = static_cast<float>((finish >= 0 ? finish : now) - go);
+            auto* c = KZT_GameController::instance.get();
+            eng::Vector3 at = car ? car->transform().position() : eng::Vector3{};
+            if (c && WinShown(*c)) {
+                run.won = true;
+                break;
+            }
+            if (gm.GameStatus == "Loose") {
+                run.why = "lost, the car at " + Where(at) + RouteState(driver.get());
+                break;
+            }
+            if (finish < 0 && car && !car->canControl) finish = now;
+            if (finish >= 0) {
+                if ((waited += kFrame) > kWinPanelLimit) {
+                    run.why = "the car was held at " + Where(at) + " but no win panel showed";
+                    break;
+                }
+                continue;
+            }
+            if (now - go > limit) {
+                run.why = "not at the finish after " + eng::FormatFixed(limit, 0) + " s, the car at " +
+                          Where(at) + RouteState(driver.get());
+                break;
+            }
+        }
+        engine.Shutdown();
+    }
+    ResetRun();
+    fs::remove_all(dir);
+    return run;
+}
+
+int ValidateLevels() {
+    eng::SetLogLevel(eng::LogLevel::Error);
+    const fs::path dataDir = ShippedDataDir();
+    LevelSet set = LoadLevelSet(dataDir);
+    int failed = 0, total = 0;
+    auto report = [&](const LevelFile& level, const std::string& label, const std::string& result,
+                      float seconds) {
+        ++total;
+        if (result != "PASS") ++failed;
+        std::string file = fs::path(level.path).lexically_relative(dataDir).string() + label;
+        std::printf("%s: %s, %.1f simulated s\n", file.c_str(), result.c_str(), seconds);
+        std::fflush(stdout);
+    };
+    auto play = [&](const LevelFile& level, bool gt, int n, int vehicle, const std::string& label) {
+        LevelRun run = PlayLevel(level, gt, n, vehicle);
+        report(level, label, run.won ? "PASS" : "FAIL drive: " + run.why, run.seconds);
+    };
+    for (bool gt : {false, true}) {
+        const auto& family = gt ? set.gt : set.career;
+        for (size_t i = 0; i < family.size(); ++i) {
+            const LevelFile& level = family[i];
+            if (!level.playable) {
+                report(level, "", "FAIL " + level.error, 0);
+            } else if (auto problems = CheckLevel(level); !problems.empty()) {
+                report(level, "",
+                       "FAIL " + problems.front() +
+                           (problems.size() > 1
+                                ? " (+" + std::to_string(problems.size() - 1) + " more)"
+                                : ""),
+                       0);
+            } else {
+                play(level, gt, static_cast<int>(i) + 1, 0, "");
+            }
+        }
+    }
+    // The first level with the heaviest and the lightest vehicle as well.
+    const auto& descs = vehicles::StuntVehicleDescs();
+    auto byMass = [](const vehicles::VehicleDesc& a, const vehicles::VehicleDesc& b) {
+        return a.mass < b.mass;
+    };
+    auto lightest = std::min_element(descs.begin(), descs.end(), byMass) - descs.begin();
+    auto heaviest = std::max_element(descs.begin(), descs.end(), byMass) - descs.begin();
+    if (!set.career.empty() && set.career[0].playable)
+        for (auto index : {heaviest, lightest})
+            play(set.career[0], false, 1, static_cast<int>(index),
+                 " [" + descs[static_cast<size_t>(index)].name + "]");
+    std::printf("%d passed, %d failed\n", total - failed, failed);
+    return failed == 0 ? 0 : 1;
+}
+
+}  // namespace levels

@@ -1,0 +1,30 @@
+#pragma once
+// The level validator: every shipped level file is checked, then played headless the way the
+// self-playing game plays it: the "GamePlay" scene with the level's geometry scene loaded
+// additively, the game's vehicle, the countdown, and the route driver at the wheel from "GO!"
+// to the finish, with every gameplay piece (nitro pads, slow-motion zones, gravity props,
+// moving platforms, checkpoints, fail zones) doing what it does in the game.
+
+#include <string>
+
+#include "content/levels/level_file.h"
+
+namespace levels {
+
+struct LevelRun {
+    bool won = false;
+    float seconds = 0;  // of game time from "GO!" to the finish (or to the failure)
+    std::string why;    // what went wrong, when not won
+};
+
+// Plays `level` (career level n, or GT level n when `gt`) with vehicle `vehicle` (an index
+// into the game's vehicle list) until it is won, lost or its time limit has passed. Nothing
+// rescues the car: a level that needs the reset button fails.
+LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle = 0);
+
+// Checks and plays every shipped level file (the ones the game reads), one line per level
+// (file, result, simulated seconds), then the first career level with the heaviest and the
+// lightest vehicle. Returns the process exit status: 0 when all passed, 1 otherwise.
+int ValidateLevels();
+
+}  // namespace levels
