@@ -17,6 +17,11 @@ namespace eng {
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      bool fsyncFile = true);
 
+// Deletes the temporaries beside `path` that writes killed before their rename left behind
+// ("<file>.tmp.<pid>.<n>"). The file itself is then the old or the new content either way, so
+// they are only clutter, but one a crash would pile up in the player's data folder.
+void RemoveLeftoverTemporaries(const std::filesystem::path& path);
+
 // The whole content of a regular file; nullopt when it is missing, not a regular file or
 // cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);

@@ -86,6 +86,7 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 
 void SettingsStore::Load() {
     if (file_.empty()) return;
+    RemoveLeftoverTemporaries(file_);  // from saves a crash cut short
     std::error_code ec;
     const auto status = std::filesystem::symlink_status(file_, ec);
     if (status.type() == std::filesystem::file_type::not_found) return;  // first run

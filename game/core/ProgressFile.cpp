@@ -20,21 +20,9 @@ bool Write(const std::filesystem::path& path, std::string_view text) {
     return eng::WriteFileAtomic(path, text, /*fsyncFile=*/true);
 }
 
-// A save cut short by a crash leaves its temporary file ("<file>.tmp.<pid>.<n>") behind;
-// the completed file is the old or the new one, so the leftovers are only clutter.
-static void RemoveLeftoverTemporaries(const std::filesystem::path& path) {
-    std::error_code ec;
-    const std::string prefix = path.filename().string() + ".tmp.";
-    for (auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec)) {
-        std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0 && entry.is_regular_file(ec))
-            std::filesystem::remove(entry.path(), ec);
-    }
-}
-
 ReadStatus Read(const std::filesystem::path& path, Json& out) {
     std::error_code ec;
-    RemoveLeftoverTemporaries(path);
+    eng::RemoveLeftoverTemporaries(path);
     if (!std::filesystem::exists(path, ec)) return ReadStatus::Missing;
     std::string reason;
     if (auto text = eng::ReadFile(path)) {
