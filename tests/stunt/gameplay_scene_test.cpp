@@ -1,7 +1,8 @@
 // The "GamePlay" scene with real physics: career level 1 loads its geometry additively, the
 // vehicle waits for "GO!", drives to the finish on the throttle button and the level pays;
-// every mode opens its level; the monster-truck driver walks, boards, delivers three trucks
-// and drives a fourth to the finish.
+// every mode opens its level; a car carried by a moving platform still counts at the pieces it
+// passes; the monster-truck driver walks, boards, delivers three trucks and drives a fourth to
+// the finish.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,16 @@
 
 #include "content/game_setup.h"
 #include "content/gameplay/gameplay_scenes.h"
+#include "content/levels/level_geometry.h"
+#include "engine/anim/animation_player.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/vehicle_controller.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "game/stunt/CheckPoint.h"
+#include "game/stunt/MovingPlatform.h"
 #include "game/stunt/OnFootWalker.h"
+#include "game/stunt/Pickup.h"
 #include "game/stunt/RaceStartCountDown.h"
 #include "stunt_fixture.h"
 
@@ -128,6 +136,66 @@ TEST_F(GamePlaySceneTest, EscapePausesAndResumesAndRPutsTheCarBack) {
     engine->RunFor(0.5);
     EXPECT_LT(eng::Vector3::Distance(c->player->transform().position(), start), 5)
         << "back at the level's start, the only checkpoint passed";
+}
+
+// A trigger volume on the pieces' layer, at `z` across the platform's way.
+eng::GameObject* Volume(eng::World& w, const char* name, float z) {
+    auto* go = w.Create(name);
+    go->SetLayer(levels::kTriggerLayer);
+    go->transform().SetPosition({200, 7, z});
+    auto* box = go->AddComponent<eng::BoxCollider>();
+    box->size = {8, 4, 2};
+    box->isTrigger = true;
+    return go;
+}
+
+TEST_F(GamePlaySceneTest, CarCarriedByAMovingPlatformCountsAtCheckpointPickupAndFinish) {
+    auto& gm = GameManager::Instance();
+    gm.currentGameMode = GameMode::CAREER;
+    gm.CurrentLevel = 1;
+    engine->scenes().LoadImmediately(4);
+    engine->RunFor(1);
+    auto* c = engine->world().FindObjectOfType<KZT_GameController>();
+    ASSERT_TRUE(c && c->player);
+    auto& w = engine->world();
+    // Off to the side of the course: a deck that carries what it catches 50 m along +z.
+    auto* anchor = w.Create("Platform");
+    anchor->transform().SetPosition({200, 5, 0});
+    auto* deck = w.Create("Deck", &anchor->transform());
+    const eng::Vector3 rest{0, -0.25f, 4};
+    deck->transform().SetLocalPosition(rest);
+    deck->AddComponent<eng::BoxCollider>()->size = {6, 0.5f, 8};
+    auto* body = deck->AddComponent<eng::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    auto* catcher = w.Create("Catcher", &deck->transform());
+    catcher->SetLayer(levels::kTriggerLayer);
+    catcher->transform().SetLocalPosition({0, 1.25f, 0});
+    auto* catchBox = catcher->AddComponent<eng::BoxCollider>();
+    catchBox->size = {6, 2, 8};
+    catchBox->isTrigger = true;
+    auto* anim = anchor->AddComponent<eng::AnimationPlayer>();
+    anim->AddState("Move", 5).Position({{0, rest}, {5, rest + eng::Vector3(0, 0, 50)}}, "Deck");
+    anim->defaultState = "Move";
+    anim->SetEnabled(false);
+    auto* platform = catcher->AddComponent<MovingPlatform>();
+
+    auto* cp = Volume(w, "CheckPoint", 20)->AddComponent<CheckPoint>();
+    cp->playerSpawnPosition = w.Create("SpawnPosition", &cp->transform());
+    auto* coin = Volume(w, "Coin", 30)->AddComponent<Pickup>();
+    coin->pickupType = PickupType::Coin;
+    coin->pickupValue = 5;
+    Volume(w, "Finish", 45)->AddComponent<Target>()->pointer = 3;
+
+    c->player->transform().SetPosition({200, 5.3f, 4});
+    c->player->transform().SetRotation(eng::Quaternion::identity());
+    engine->RunFor(7);
+    EXPECT_EQ(platform->objectCatched.get(), c->player.get());
+    EXPECT_GT(c->player->transform().position().z, 40) << "the deck carried the car";
+    EXPECT_EQ(KZT_GameController::lastSpawnPoint(), cp->playerSpawnPosition.get());
+    EXPECT_EQ(c->collectedCoins, 5);
+    EXPECT_EQ(gm.Objectives, 0);
+    EXPECT_TRUE(c->Game_Elements.careerLevelComplete->activeSelf());
 }
 
 TEST_F(GamePlaySceneTest, EveryModeOpensItsLevel) {
