@@ -670,9 +670,19 @@ void Equip(GameObject& go, const levels::LevelFile& file) {
     } else if (tag == levels::kNitroPadTag) {
         auto* pad = go.AddComponent<NitroTriggerer>();
         go.AddComponent<eng::AudioSource>()->clip = eng::clips::Impact();
-        (void)pad;
+        // The file's thrust and duration for the pad at this place.
+        for (const auto& p : file.geometry.nitroPads)
+            if (eng::Vector3::Distance(p.volume.position, go.transform().position()) < 0.01f) {
+                pad->forceAmount = p.forceAmount;
+                pad->durationOfNitro = p.durationOfNitro;
+            }
     } else if (tag == levels::kSlowMotionTag) {
         auto* zone = go.AddComponent<CameraAngleChanger>();
+        for (const auto& z : file.geometry.slowMotionZones)
+            if (eng::Vector3::Distance(z.volume.position, go.transform().position()) < 0.01f) {
+                zone->slowDownTimeScale = z.slowDownTimeScale;
+                zone->resetTime = z.resetTime;
+            }
         auto& t = go.transform();
         for (int i = 0; i < t.childCount(); ++i)
             zone->cameraPositionsToReach.push_back(&t.GetChild(i).gameObject());
