@@ -3,6 +3,7 @@
 #include "game/stunt/StuntPhysics.h"
 
 void BallPhysics::TriggerEntered(eng::GameObject& other) {
-    if (other.tag != "Player" || !ballRig) return;
+    // The car's collider sits on a child of the tagged car, hence the parents too.
+    if (!PlayerEntering(other) || !ballRig) return;
     StuntPhysics::Get().SetKinematic(*ballRig, false);
 }

@@ -7,7 +7,8 @@
 void finaltriger::Start() { Maincam = world().FindWithTag("MainCamera"); }
 
 void finaltriger::TriggerEntered(eng::GameObject& other) {
-    if (other.tag != "PlayerCollider" && other.tag != "Player") return;
+    // The car's collider sits on a child of the tagged car, hence the parents too.
+    if (other.tag != "PlayerCollider" && !PlayerEntering(other)) return;
     if (confittisnd) confittisnd->Play();
     Maincam = world().FindWithTag("MainCamera");
     StartCoroutine(Celebrate());

@@ -13,6 +13,8 @@
 #include "content/gameplay/gameplay_scenes.h"
 #include "content/levels/level_geometry.h"
 #include "engine/anim/animation_player.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/vehicle_controller.h"
 #include "engine/physics/box_collider.h"
@@ -22,6 +24,7 @@
 #include "game/stunt/OnFootWalker.h"
 #include "game/stunt/Pickup.h"
 #include "game/stunt/RaceStartCountDown.h"
+#include "game/stunt/finaltriger.h"
 #include "stunt_fixture.h"
 
 using namespace stunt_test;
@@ -149,7 +152,7 @@ eng::GameObject* Volume(eng::World& w, const char* name, float z) {
     return go;
 }
 
-TEST_F(GamePlaySceneTest, CarCarriedByAMovingPlatformCountsAtCheckpointPickupAndFinish) {
+TEST_F(GamePlaySceneTest, CarCarriedByAMovingPlatformCountsAtCheckpointPickupConfettiAndFinish) {
     auto& gm = GameManager::Instance();
     gm.currentGameMode = GameMode::CAREER;
     gm.CurrentLevel = 1;
@@ -185,6 +188,11 @@ TEST_F(GamePlaySceneTest, CarCarriedByAMovingPlatformCountsAtCheckpointPickupAnd
     auto* coin = Volume(w, "Coin", 30)->AddComponent<Pickup>();
     coin->pickupType = PickupType::Coin;
     coin->pickupValue = 5;
+    auto* confetti = Volume(w, "Confetti", 38);
+    auto* cheer = confetti->AddComponent<eng::AudioSource>();
+    cheer->clip = eng::clips::Beep();
+    cheer->loop = true;
+    confetti->AddComponent<finaltriger>()->confittisnd = cheer;
     Volume(w, "Finish", 45)->AddComponent<Target>()->pointer = 3;
 
     c->player->transform().SetPosition({200, 5.3f, 4});
@@ -194,6 +202,7 @@ TEST_F(GamePlaySceneTest, CarCarriedByAMovingPlatformCountsAtCheckpointPickupAnd
     EXPECT_GT(c->player->transform().position().z, 40) << "the deck carried the car";
     EXPECT_EQ(KZT_GameController::lastSpawnPoint(), cp->playerSpawnPosition.get());
     EXPECT_EQ(c->collectedCoins, 5);
+    EXPECT_TRUE(cheer->isPlaying());
     EXPECT_EQ(gm.Objectives, 0);
     EXPECT_TRUE(c->Game_Elements.careerLevelComplete->activeSelf());
 }

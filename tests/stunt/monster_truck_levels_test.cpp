@@ -46,8 +46,8 @@ struct Course {
     explicit Course(const levels::LevelFile& level) {
         for (const auto& leg : levels::PlanDriveLegs(level))
             for (const Vector3& p : leg.points) {
-                driven.push_back(points.empty() ? 0
-                                                : driven.back() + Vector3::Distance(points.back(), p));
+                driven.push_back(
+                    points.empty() ? 0 : driven.back() + Vector3::Distance(points.back(), p));
                 points.push_back(p);
             }
     }
