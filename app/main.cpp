@@ -37,6 +37,7 @@ struct AppOptions {
     bool autoplay = false;
     bool validateLevels = false;
     int levels = 1;
+    bool soak = false;  // with autoplay: levels in a loop until --seconds
     std::string script;
     std::vector<std::string> pushMessages;  // "sender:payload" or a file of messages
     std::string mode;  // start straight in a level of this mode
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     AppOptions o;
     app.add_flag("--headless", o.headless, "Run without a window, GL context or sound device, on simulated time");
     app.add_option("--data-dir", o.dataDir, "Folder for save files, settings and logs");
-    app.add_option("--seconds", o.seconds, "Stop after this many seconds of simulated real time");
+    auto* seconds = app.add_option("--seconds", o.seconds, "Stop after this many seconds of simulated real time");
     app.add_option("--fps", o.fps, "Headless frame rate (fixed step)")->check(CLI::Range(1.0, 10000.0));
     app.add_option("--log-level", o.logLevel, "info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}, CLI::ignore_case));
@@ -87,7 +88,12 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"watch", "close-early"}));
     app.add_flag("--validate-levels", o.validateLevels,
                  "Check every level file and drive each level with the AI driver; non-zero if any fails");
-    app.add_flag("--autoplay", o.autoplay, "The game plays itself through the menus and levels");
+    auto* autoplayFlag = app.add_flag("--autoplay", o.autoplay, "The game plays itself through the menus and levels");
+    app.add_flag("--soak", o.soak,
+                 "With --autoplay: play levels in a loop through menus, adverts, retries and pauses until --seconds, "
+                 "with a memory line every simulated minute and a summary at the end")
+        ->needs(autoplayFlag)
+        ->needs(seconds);
     app.add_option("--levels", o.levels, "With --autoplay: how many levels to finish")->check(CLI::Range(1, 25));
     app.add_option("--script", o.script, "Timed actions: clicks, keys, buttons, network, focus, screenshots, quit");
     app.add_option("--push-message", o.pushMessages,
@@ -142,6 +148,7 @@ int main(int argc, char** argv) {
     if (o.autoplay) {
         content::AutoPlayOptions ao;
         ao.levels = o.levels;
+        ao.soak = o.soak;
         autoplay = &engine.AddSystem<content::AutoPlay>(ao);
     }
     for (const auto& m : o.pushMessages) {
@@ -173,7 +180,9 @@ int main(int argc, char** argv) {
         wo.seconds = o.seconds;
         status = eng::RunWindowed(engine, wo);
     }
+    if (autoplay && o.soak) autoplay->PrintSummary(engine);
     engine.Shutdown();
+    if (autoplay && o.soak) return status != 0 ? status : autoplay->failed() ? 3 : 0;
     if (autoplay && status == 0) {
         if (autoplay->failed()) return 3;
         if (!autoplay->done()) {

@@ -1,6 +1,7 @@
 #include "content/autoplay/autoplay.h"
 
 #include <cstdio>
+#include <fstream>
 
 #include "content/autoplay/route_driver.h"
 #include "content/levels/level_file.h"
@@ -10,6 +11,7 @@
 #include "engine/kits/vehicle_controller.h"
 #include "engine/platform/log.h"
 #include "engine/platform/text_format.h"
+#include "engine/services/ad_network.h"
 #include "engine/ui/selectable.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
@@ -30,13 +32,72 @@ bool Pressable(eng::Engine& engine, const char* name) {
 
 int Coins() { return SaveData::Instance ? SaveData::Instance->Coins : 0; }
 
+// The scenes a run goes through; any other one is a fault.
+bool ExpectedScene(const std::string& scene) {
+    for (const char* s : {"FirstScene", "Consent", "SplashScreen", "MainMenu", "PlayerSelection", "LevelSelection",
+                          "LoadingScene", "GamePlay"})
+        if (scene == s) return true;
+    return false;
+}
+
+std::string Megabytes(long kb) { return eng::FormatFixed(static_cast<double>(kb) / 1024.0, 1); }
+
 }  // namespace
+
+ProcessMemory ProcessMemory::Read() {
+    ProcessMemory m;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) m.residentKb = std::atol(line.c_str() + 6);
+        if (line.rfind("VmHWM:", 0) == 0) m.peakKb = std::atol(line.c_str() + 6);
+    }
+    return m;
+}
+
+AutoPlay::AutoPlay(AutoPlayOptions options)
+    : options_(options), wallStart_(std::chrono::steady_clock::now()) {}
 
 void AutoPlay::Progress(eng::Engine& engine, const std::string& line) {
     std::printf("autoplay: %s (at %s s, coins %d)\n", line.c_str(),
                 eng::FormatFixed(engine.clock().realtimeSinceStartup(), 1).c_str(), Coins());
     std::fflush(stdout);
     lastProgress_ = engine.clock().realTicks();
+}
+
+void AutoPlay::MemoryLine(eng::Engine& engine) {
+    double at = engine.clock().realtimeSinceStartup();
+    ProcessMemory m = ProcessMemory::Read();
+    if (memoryStartAt_ < 0 && at >= options_.memoryWarmup) {
+        memoryStart_ = m;
+        memoryStartAt_ = at;
+    }
+    std::printf("autoplay: minute %d: memory %s MB resident, %s MB peak; won %d, lost %d, retried %d (at %s s)\n",
+                static_cast<int>(at / 60 + 0.5), Megabytes(m.residentKb).c_str(), Megabytes(m.peakKb).c_str(),
+                counts_.won, counts_.lost, counts_.retried, eng::FormatFixed(at, 1).c_str());
+    std::fflush(stdout);
+}
+
+void AutoPlay::PrintSummary(eng::Engine& engine) {
+    double simulated = engine.clock().realtimeSinceStartup();
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    int adverts = 0;
+    if (auto* ads = engine.GetSystem<eng::AdNetwork>())
+        for (const auto& h : ads->History()) adverts += h.rfind("show ", 0) == 0;
+    const SoakCounts& c = counts_;
+    std::printf("soak: %s simulated s in %s wall s (%sx)%s\n", eng::FormatFixed(simulated, 1).c_str(),
+                eng::FormatFixed(wall, 1).c_str(), eng::FormatFixed(wall > 0 ? simulated / wall : 0, 1).c_str(),
+                (failed() ? ", FAILED: " + failure_ : std::string()).c_str());
+    std::printf("soak: levels won %d, lost %d, retried %d, restarted on purpose %d, abandoned %d, moved on %d; "
+                "attempts %d, pauses %d, menu trips %d, revives watched %d, adverts shown %d\n",
+                c.won, c.lost, c.retried, c.restartedOnPurpose, c.abandoned, c.movedOn, c.attempts, c.pauses,
+                c.menuTrips, c.revivesWatched, adverts);
+    ProcessMemory end = ProcessMemory::Read();
+    ProcessMemory start = memoryStartAt_ >= 0 ? memoryStart_ : end;
+    std::printf("soak: memory at %s s: %s MB resident, %s MB peak; at the end: %s MB resident, %s MB peak\n",
+                eng::FormatFixed(memoryStartAt_ >= 0 ? memoryStartAt_ : simulated, 1).c_str(),
+                Megabytes(start.residentKb).c_str(), Megabytes(start.peakKb).c_str(),
+                Megabytes(end.residentKb).c_str(), Megabytes(end.peakKb).c_str());
+    std::fflush(stdout);
 }
 
 void AutoPlay::Fail(eng::Engine& engine, const std::string& why) {
@@ -62,15 +123,34 @@ bool AutoPlay::Press(eng::Engine& engine, const char* objectName) {
     return true;
 }
 
+// A press that leaves the scene: once, and again only if the scene is still there a good
+// while later (a second "Next" or "Menu" while the first one loads would skip or load twice).
+bool AutoPlay::Leave(eng::Engine& engine, const char* objectName) {
+    eng::Ticks now = engine.clock().realTicks();
+    if (lastLeave_ >= 0 && now - lastLeave_ < eng::SecondsToTicks(10)) return false;
+    if (!Press(engine, objectName)) return false;
+    lastLeave_ = now;
+    return true;
+}
+
 void AutoPlay::BeginFrame(eng::Engine& engine) {
     if (quitAt_ >= 0 && engine.clock().realTicks() >= quitAt_) engine.Quit();
     if (done_) return;
     eng::Ticks now = engine.clock().realTicks();
     if (lastProgress_ == 0) lastProgress_ = now;
+    if (options_.soak && now >= nextMemoryLine_) {
+        if (nextMemoryLine_ > 0) MemoryLine(engine);
+        nextMemoryLine_ += eng::SecondsToTicks(options_.memoryEvery);
+    }
     std::string scene = engine.scenes().GetActiveScene().name;
     if (scene != scene_) {
         scene_ = scene;
+        lastLeave_ = -1;
         Progress(engine, "scene " + scene);
+        if (!ExpectedScene(scene)) {
+            Fail(engine, "unexpected scene " + scene);
+            return;
+        }
     }
     if (now - lastProgress_ > eng::SecondsToTicks(options_.stuckAfter)) {
         Fail(engine, "no progress for " + std::to_string(static_cast<int>(options_.stuckAfter)) + " s in scene " + scene);
@@ -84,6 +164,10 @@ void AutoPlay::BeginFrame(eng::Engine& engine) {
 
 void AutoPlay::InMenus(eng::Engine& engine, const std::string& scene) {
     levelResultSeen_ = false;
+    lossSeen_ = false;
+    pausedSince_ = -1;
+    attemptStart_ = -1;
+    restartPlanned_ = abandoning_ = false;
     driver_.reset();
     // Dialogs first: whatever a player must answer before the screen behind it.
     // The daily calendar opens on the first visit and takes a claim before it closes.
@@ -91,9 +175,12 @@ void AutoPlay::InMenus(eng::Engine& engine, const std::string& scene) {
                                "NotEnoughOk", "ModesLockedOk", "ExitNo", "ResetNo"})
         if (Press(engine, dialog)) return;
     if (scene == "MainMenu") {
+        if (trip_ == MenuTrip::MainMenu) trip_ = MenuTrip::None;
         Press(engine, "PlayButton");
     } else if (scene == "PlayerSelection") {
-        if (Visible(engine, "EnvironmentPanel")) {
+        if (trip_ == MenuTrip::MainMenu) {
+            Leave(engine, "BackButton");
+        } else if (Visible(engine, "EnvironmentPanel")) {
             if (!environmentPicked_) {
                 if (Press(engine, "EnvSUNNY")) environmentPicked_ = true;
             } else {
@@ -106,14 +193,58 @@ void AutoPlay::InMenus(eng::Engine& engine, const std::string& scene) {
             Press(engine, "SelectVehicle");
         }
     } else if (scene == "LevelSelection") {
-        std::string level = std::to_string(levelsWon_ + 1);
-        Press(engine, level.c_str());
+        if (!options_.soak) {
+            std::string level = std::to_string(levelsWon_ + 1);
+            Press(engine, level.c_str());
+            return;
+        }
+        if (trip_ == MenuTrip::MainMenu) {
+            Leave(engine, "BackButton");
+            return;
+        }
+        trip_ = MenuTrip::None;
+        // The level the soak goes on with, or back to the first while that one is locked.
+        std::string level = std::to_string(nextLevel_);
+        if (!Pressable(engine, level.c_str()) && Visible(engine, "1")) {
+            nextLevel_ = 1;
+            level = "1";
+        }
+        Leave(engine, level.c_str());
     }
+}
+
+// The countdown said "GO!": drive the level's planned route.
+void AutoPlay::StartAttempt(eng::Engine& engine) {
+    GameManager& gm = GameManager::Instance();
+    eng::VehicleController* car = eng::ActiveVehicle::Get();
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d.json", gm.CurrentLevel);
+    const char* family = gm.currentGameMode == GameMode::GT_STUNTS ? "gt" : "career";
+    levels::LevelFile level = levels::LoadLevelFile(ShippedDataDir() / "levels" / family / name);
+    if (!level.playable) {
+        Fail(engine, "level file " + level.path + " is unplayable: " + level.error);
+        return;
+    }
+    driver_ = RouteDriver::Attach(*car, level);
+    levelInPlay_ = gm.CurrentLevel;
+    if (options_.soak) {
+        ++counts_.attempts;
+        attemptStart_ = engine.clock().realTicks();
+        restartPlanned_ = counts_.attempts % options_.restartEvery == 0;
+        abandoning_ = false;
+        watchRevive_ = counts_.attempts % 2 == 1;
+        // The player watches this attempt's adverts to the end or closes them early, by turns.
+        if (auto* ads = engine.GetSystem<eng::AdNetwork>())
+            ads->options().viewer = counts_.attempts % 2 ? eng::ViewerAction::WatchToEnd : eng::ViewerAction::CloseEarly;
+    }
+    Progress(engine, "level " + std::to_string(gm.CurrentLevel) + " driving");
 }
 
 void AutoPlay::InLevel(eng::Engine& engine) {
     GameManager& gm = GameManager::Instance();
-    if (Visible(engine, "Next") || Visible(engine, "FinalComplete")) {
+    if (options_.soak) {
+        if (SoakInLevel(engine)) return;
+    } else if (Visible(engine, "Next") || Visible(engine, "FinalComplete")) {
         if (!levelResultSeen_) {
             levelResultSeen_ = true;
             ++levelsWon_;
@@ -143,18 +274,128 @@ void AutoPlay::InLevel(eng::Engine& engine) {
     eng::VehicleController* car = eng::ActiveVehicle::Get();
     if (!car || !car->canControl) return;  // loading, or the start countdown
     if (driver_ && levelInPlay_ == gm.CurrentLevel) return;
-    // The countdown said "GO!": drive the level's planned route.
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.json", gm.CurrentLevel);
-    const char* family = gm.currentGameMode == GameMode::GT_STUNTS ? "gt" : "career";
-    levels::LevelFile level = levels::LoadLevelFile(ShippedDataDir() / "levels" / family / name);
-    if (!level.playable) {
-        Fail(engine, "level file " + level.path + " is unplayable: " + level.error);
-        return;
+    StartAttempt(engine);
+}
+
+// The soak's level: true when it handled this frame (a result, a pause, a dialog).
+bool AutoPlay::SoakInLevel(eng::Engine& engine) {
+    GameManager& gm = GameManager::Instance();
+    const int level = gm.CurrentLevel;
+    eng::Ticks now = engine.clock().realTicks();
+    const std::string tag = "level " + std::to_string(level);
+    // Win.
+    if (Visible(engine, "Next") || Visible(engine, "FinalComplete")) {
+        if (!levelResultSeen_) {
+            levelResultSeen_ = true;
+            ++counts_.won;
+            ++levelsWon_;
+            lossesInRow_ = 0;
+            Progress(engine, tag + " won");
+        }
+        if (Press(engine, "Later")) return true;
+        const bool last = !Visible(engine, "Next");
+        if (last || counts_.won % options_.menuTripEvery == 0) {
+            if (Leave(engine, "Menu")) {
+                ++counts_.menuTrips;
+                nextLevel_ = last ? 1 : level + 1;
+                // Every other trip goes all the way back to the main menu.
+                trip_ = counts_.menuTrips % 2 ? MenuTrip::LevelSelection : MenuTrip::MainMenu;
+                Progress(engine, tag + ": to the menus");
+            }
+        } else {
+            Leave(engine, "Next");
+        }
+        return true;
     }
-    driver_ = RouteDriver::Attach(*car, level);
-    levelInPlay_ = gm.CurrentLevel;
-    Progress(engine, "level " + std::to_string(gm.CurrentLevel) + " driving");
+    // Loss: the fail panel's Retry, or after the retries on to the next level.
+    if (gm.GameStatus && *gm.GameStatus == "Loose") {
+        if (!lossSeen_) {
+            lossSeen_ = true;
+            ++counts_.lost;
+            if (lossLevel_ != level) lossesInRow_ = 0;
+            lossLevel_ = level;
+            ++lossesInRow_;
+            eng::VehicleController* car = eng::ActiveVehicle::Get();
+            eng::Vector3 p = car ? car->transform().position() : eng::Vector3{};
+            Progress(engine, tag + " lost, the car at (" + eng::FormatFixed(p.x, 1) + ", " + eng::FormatFixed(p.y, 1) +
+                                 ", " + eng::FormatFixed(p.z, 1) + ")");
+        }
+        if (!Visible(engine, "LevelFailed")) return true;
+        if (lossesInRow_ <= options_.retriesPerLevel) {
+            if (Leave(engine, "Retry")) {
+                ++counts_.retried;
+                Progress(engine, tag + ": retry");
+            }
+        } else if (Leave(engine, "Menu")) {
+            ++counts_.movedOn;
+            lossesInRow_ = 0;
+            nextLevel_ = level + 1;
+            trip_ = MenuTrip::LevelSelection;
+            Progress(engine, tag + ": moving on after " + std::to_string(options_.retriesPerLevel) + " retries");
+        }
+        return true;
+    }
+    // The revive offer after a deep fall: its video now and then, else it runs out.
+    if (Visible(engine, "OfferWall")) {
+        if (watchRevive_ && Press(engine, "Watch")) {
+            watchRevive_ = false;
+            ++counts_.revivesWatched;
+            Progress(engine, tag + ": revive video");
+        }
+        return true;
+    }
+    // Dialogs over the level.
+    if (Press(engine, "Later") || Press(engine, "Ok")) return true;
+    // The pause menu: a planned restart, or play on after a while (unless a script does it).
+    if (Visible(engine, "PauseMenu")) {
+        if (pausedSince_ < 0) {
+            pausedSince_ = now;
+            ++counts_.pauses;
+            Progress(engine, tag + " paused");
+        }
+        if (restartPlanned_ && abandoning_ && lossesInRow_ > options_.retriesPerLevel) {
+            if (Leave(engine, "Menu")) {
+                ++counts_.movedOn;
+                lossesInRow_ = 0;
+                nextLevel_ = level + 1;
+                trip_ = MenuTrip::LevelSelection;
+                Progress(engine, tag + ": moving on after " + std::to_string(options_.retriesPerLevel) + " retries");
+            }
+        } else if (restartPlanned_) {
+            if (Leave(engine, "Retry")) {
+                restartPlanned_ = false;
+                if (abandoning_)
+                    ++counts_.retried;
+                else
+                    ++counts_.restartedOnPurpose;
+                Progress(engine, tag + (abandoning_ ? ": retry" : ": restarted from the pause menu"));
+            }
+        } else if (now - pausedSince_ >= eng::SecondsToTicks(options_.pauseHold) && Press(engine, "Resume")) {
+            Progress(engine, tag + ": resume");
+        }
+        return true;
+    }
+    if (pausedSince_ >= 0) {
+        pausedSince_ = -1;
+        Progress(engine, tag + " playing on");
+    }
+    // An attempt restarted on purpose, or one that runs too long: through the pause button.
+    if (attemptStart_ >= 0 && !levelResultSeen_ && !lossSeen_) {
+        eng::Ticks running = now - attemptStart_;
+        bool overLimit = running >= eng::SecondsToTicks(options_.attemptLimit);
+        if (overLimit && !abandoning_) {
+            restartPlanned_ = abandoning_ = true;
+            ++counts_.abandoned;
+            if (lossLevel_ != level) lossesInRow_ = 0;
+            lossLevel_ = level;
+            ++lossesInRow_;
+            Progress(engine, tag + " abandoned after " + std::to_string(static_cast<int>(options_.attemptLimit)) + " s");
+        }
+        if (restartPlanned_ && (overLimit || running >= eng::SecondsToTicks(options_.restartAfter)) &&
+            Press(engine, "Pause"))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace content

@@ -4,7 +4,15 @@
 // vehicle, career, sunny, the next level), lets the AI driver drive the level to its finish
 // along the level's planned route, takes the reward and goes on to the next level. One
 // progress line per scene change and per level result goes to standard output.
+//
+// The soak keeps playing for as long as the run lasts: a lost level is retried with the
+// level's Retry button a few times and then left for the next one (level 1 when that is
+// still locked), now and then a level is restarted on purpose from the pause menu, a win
+// leaves through the menus instead of "Next", the viewer of adverts takes turns watching them
+// to the end and closing them early, and pauses someone else opened (a script's Escape) are
+// played on after a while. A line every simulated minute reports the process's memory.
 
+#include <chrono>
 #include <string>
 
 #include "engine/engine.h"
@@ -15,32 +23,73 @@ namespace content {
 class RouteDriver;
 
 struct AutoPlayOptions {
-    int levels = 1;                  // career levels to finish before quitting
+    int levels = 1;                  // career levels to finish before quitting (not in a soak)
+    bool soak = false;               // play in a loop until the run's time is up
     double pressInterval = 0.6;      // seconds of real time between two presses, as a player
     double stuckAfter = 180;         // seconds of real time without progress before giving up
+    // Soak only.
+    int retriesPerLevel = 2;         // retries of a lost level before moving on
+    int menuTripEvery = 3;           // every n-th win leaves through "Menu", not "Next"
+    int restartEvery = 4;            // every n-th attempt is restarted on purpose
+    double restartAfter = 8;         // seconds of real time into that attempt
+    double attemptLimit = 150;       // seconds of real time before a level attempt is abandoned
+    double pauseHold = 6;            // seconds of real time a pause stays open before playing on
+    double memoryEvery = 60;         // seconds of real time between memory lines
+    double memoryWarmup = 120;       // seconds of real time before the start figure is taken
+};
+
+// The process's resident memory now and at its peak, in kilobytes (0 where unknown).
+struct ProcessMemory {
+    long residentKb = 0;  // VmRSS
+    long peakKb = 0;      // VmHWM
+    static ProcessMemory Read();
+};
+
+// What a soak went through; printed at its end.
+struct SoakCounts {
+    int attempts = 0;          // level starts (the countdown's "GO!")
+    int won = 0;
+    int lost = 0;
+    int retried = 0;           // Retry pressed on the fail panel
+    int restartedOnPurpose = 0;  // Retry pressed on the pause menu
+    int abandoned = 0;         // attempts that ran past the limit, restarted from the pause menu
+    int movedOn = 0;           // levels left after their retries
+    int pauses = 0;            // the pause menu opened
+    int menuTrips = 0;         // wins left through "Menu"
+    int revivesWatched = 0;    // the revive offer's video asked for
 };
 
 class AutoPlay : public eng::EngineSystem {
 public:
-    explicit AutoPlay(AutoPlayOptions options = {}) : options_(options) {}
+    explicit AutoPlay(AutoPlayOptions options = {});
 
     void BeginFrame(eng::Engine& engine) override;
+    // The soak's closing lines: counts, simulated and wall time, memory at start and end.
+    void PrintSummary(eng::Engine& engine);
 
     bool done() const { return done_; }
     bool failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }
     int levelsWon() const { return levelsWon_; }
+    const SoakCounts& counts() const { return counts_; }
 
 private:
+    enum class MenuTrip { None, LevelSelection, MainMenu };
+
     void Fail(eng::Engine& engine, const std::string& why);
     bool Press(eng::Engine& engine, const char* objectName);
+    bool Leave(eng::Engine& engine, const char* objectName);
     void InMenus(eng::Engine& engine, const std::string& scene);
     void InLevel(eng::Engine& engine);
+    bool SoakInLevel(eng::Engine& engine);
+    void StartAttempt(eng::Engine& engine);
     void Progress(eng::Engine& engine, const std::string& line);
+    void MemoryLine(eng::Engine& engine);
 
     AutoPlayOptions options_;
     std::string scene_;
     eng::Ticks lastPress_ = 0;
+    eng::Ticks lastLeave_ = -1;      // a scene-leaving press, not repeated while the load runs
     eng::Ticks lastProgress_ = 0;
     eng::Ref<RouteDriver> driver_;
     int levelsWon_ = 0;
@@ -50,6 +99,23 @@ private:
     bool done_ = false;
     eng::Ticks quitAt_ = -1;
     std::string failure_;
+
+    // Soak.
+    SoakCounts counts_;
+    int nextLevel_ = 1;              // the level to pick on the level selection
+    int lossesInRow_ = 0;            // of the level in play
+    int lossLevel_ = 0;
+    MenuTrip trip_ = MenuTrip::None;
+    eng::Ticks attemptStart_ = -1;
+    bool restartPlanned_ = false;    // this attempt ends from the pause menu
+    bool abandoning_ = false;        // ... because it ran past the limit
+    bool watchRevive_ = false;
+    bool lossSeen_ = false;
+    eng::Ticks pausedSince_ = -1;    // the pause menu open since then
+    eng::Ticks nextMemoryLine_ = 0;
+    ProcessMemory memoryStart_;
+    double memoryStartAt_ = -1;      // seconds of real time
+    std::chrono::steady_clock::time_point wallStart_;
 };
 
 }  // namespace content
