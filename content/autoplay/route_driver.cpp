@@ -12,6 +12,7 @@
 #include "engine/kits/ai_driver.h"
 #include "game/stunt/KZT_GameController.h"
 #include "game/stunt/MovingPlatform.h"
+#include "game/stunt/VehicleNitro.h"
 
 namespace content {
 namespace {
@@ -111,6 +112,9 @@ void RouteDriver::FixedUpdate() {
                 }
                 return;
             }
+            // A pad's boost brings the car to the speed the route asks for after the pad:
+            // no throttle on top, and no brakes against it.
+            if (auto* nitro = GetComponent<VehicleNitro>()) ai->coasting = nitro->NOS;
             WatchForStuck(*car, dt);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <variant>
 
 #include "content/levels/track_geometry.h"
@@ -10,6 +11,70 @@ namespace levels {
 namespace {
 
 constexpr float kGravity = 9.81f;
+constexpr float kPadReach = 30;       // metres of run-up before a pad driven at its entry speed
+constexpr float kPadLead = 80;        // metres after a pad where the speed it serves is asked
+constexpr float kPadFind = 5;         // metres from the route a pad may lie and still be met
+constexpr float kMinEntryKmh = 25;    // km/h: slower than this the car wanders
+// The pads' thrust stops at this body speed (the game's nitro pads keep below it), m/s.
+constexpr float kPadMaxSpeed = 50;
+
+// Where a pad lies along a leg: between points `after` and `after` + 1, at `at`.
+struct PadOnLeg {
+    size_t after = 0;
+    eng::Vector3 at;
+    float off = 1e9f;  // metres from the route
+};
+
+std::optional<PadOnLeg> FindPad(const DriveLeg& leg, const eng::Vector3& pad) {
+    PadOnLeg best;
+    for (size_t i = 0; i + 1 < leg.points.size(); ++i) {
+        eng::Vector3 a = leg.points[i], b = leg.points[i + 1];
+        eng::Vector3 ab{b.x - a.x, 0, b.z - a.z};
+        float len2 = ab.sqrMagnitude();
+        if (len2 < 0.01f) continue;
+        float u = std::clamp(((pad.x - a.x) * ab.x + (pad.z - a.z) * ab.z) / len2, 0.0f, 1.0f);
+        eng::Vector3 q = eng::Vector3::Lerp(a, b, u);
+        float off = std::hypot(pad.x - q.x, pad.z - q.z);
+        if (off < best.off && std::fabs(pad.y - q.y) < 3) best = {i, q, off};
+    }
+    if (best.off > kPadFind) return std::nullopt;
+    return best;
+}
+
+// A nitro pad adds thrust × duration to the car's speed (up to the pads' cap): the car meets
+// the pad that much slower than the take-off or loop after it asks for, so it leaves the pad
+// with that speed instead of flying past the landing. The route gets a point on the pad, so
+// the driver asks for the faster speed only once the car is on it.
+void PlanForPad(DriveLeg& leg, std::vector<bool>& held, const NitroPadDesc& pad) {
+    auto found = FindPad(leg, pad.volume.position);
+    if (!found) return;
+    size_t after = found->after;
+    // The speed the pad serves: the first one asked for on the way on.
+    float served = 0;
+    float along = eng::Vector3::Distance(found->at, leg.points[after + 1]);
+    for (size_t k = after + 1; k < leg.points.size() && along <= kPadLead; ++k) {
+        if (leg.speeds[k] > 0) {
+            served = leg.speeds[k];
+            break;
+        }
+        if (k + 1 < leg.points.size()) along += eng::Vector3::Distance(leg.points[k], leg.points[k + 1]);
+    }
+    if (served <= 0) return;
+    // The driver coasts while the boost runs (see RouteDriver).
+    float boost = pad.forceAmount * pad.durationOfNitro * 3.6f;
+    float entry = std::max(kMinEntryKmh, served - boost);
+    entry = std::max(entry, served - std::max(0.0f, kPadMaxSpeed * 3.6f - entry));
+    // Back along the run-up: the entry speed, up to a stretch that must keep its own speed.
+    float back = 0;
+    for (size_t k = after + 1; k-- > 0 && back <= kPadReach;) {
+        if (held[k]) break;
+        leg.speeds[k] = leg.speeds[k] > 0 ? std::min(leg.speeds[k], entry) : entry;
+        if (k > 0) back += eng::Vector3::Distance(leg.points[k], leg.points[k - 1]);
+    }
+    leg.points.insert(leg.points.begin() + static_cast<long>(after + 1), found->at);
+    leg.speeds.insert(leg.speeds.begin() + static_cast<long>(after + 1), entry);
+    held.insert(held.begin() + static_cast<long>(after + 1), true);
+}
 
 }  // namespace
 
@@ -19,6 +84,8 @@ float LoopSpeedKmh(const LoopDesc& loop) {
 
 std::vector<DriveLeg> PlanDriveLegs(const LevelFile& level) {
     std::vector<DriveLeg> legs(1);
+    // Per point: its speed must stay as it is (round a loop, on a pad, onto a platform).
+    std::vector<std::vector<bool>> held(1);
     const auto& pieces = level.geometry.pieces;
     for (size_t i = 0; i < pieces.size(); ++i) {
         const PieceDesc& piece = pieces[i];
@@ -42,10 +109,13 @@ std::vector<DriveLeg> PlanDriveLegs(const LevelFile& level) {
             // Creep onto the middle of the deck and stop there for the ride.
             r.points.push_back(FromLocal(mp->position, mp->yaw, {0, 0.5f, mp->length * 0.55f}));
             r.speeds.push_back(15);
+            held.back().push_back(true);
             legs.emplace_back();
+            held.emplace_back();
             eng::Vector3 far = mp->path.back().offset + eng::Vector3{0, 0.5f, mp->length};
             legs.back().points.push_back(FromLocal(mp->position, mp->yaw, far));
             legs.back().speeds.push_back(30);
+            held.back().push_back(true);
             continue;
         }
         if (auto* loop = std::get_if<LoopDesc>(&piece)) {
@@ -57,6 +127,7 @@ std::vector<DriveLeg> PlanDriveLegs(const LevelFile& level) {
                                    loop->radius * std::sin(th)};
                 r.points.push_back(FromLocal(loop->position, loop->yaw, local));
                 r.speeds.push_back(LoopSpeedKmh(*loop));
+                held.back().push_back(true);
             }
             continue;
         }
@@ -64,8 +135,11 @@ std::vector<DriveLeg> PlanDriveLegs(const LevelFile& level) {
         for (size_t k = 1; k < line.size(); ++k) {
             r.points.push_back(line[k] + eng::Vector3{0, 0.5f, 0});
             r.speeds.push_back(kmh);
+            held.back().push_back(false);
         }
     }
+    for (const NitroPadDesc& pad : level.geometry.nitroPads)
+        for (size_t i = 0; i < legs.size(); ++i) PlanForPad(legs[i], held[i], pad);
     return legs;
 }
 

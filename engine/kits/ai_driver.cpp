@@ -174,8 +174,8 @@ void AIDriver::FixedUpdate() {
     Rigidbody* rb = car->rigid();
     float forward = rb ? Vector3::Dot(rb->velocity(), t.forward()) * 3.6f : car->speed;
     float err = desired - forward;
-    float throttle = std::clamp(err / 8.0f, 0.0f, 1.0f);
-    float brake = err < -6 ? std::clamp(-err / 25.0f, 0.0f, 1.0f) : 0.0f;
+    float throttle = coasting ? 0.0f : std::clamp(err / 8.0f, 0.0f, 1.0f);
+    float brake = !coasting && err < -6 ? std::clamp(-err / 25.0f, 0.0f, 1.0f) : 0.0f;
 
     // Stuck against something: back out for a moment, steering the other way.
     if (resetWhenStuck) {

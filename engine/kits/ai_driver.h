@@ -28,6 +28,7 @@ public:
     bool loop = false;           // after the last waypoint, go on with the first
     bool stopAtEnd = true;       // brake to a stop after the last waypoint
     bool resetWhenStuck = true;  // put the car back on the track when upside down or stuck
+    bool coasting = false;       // neither throttle nor brake: something else sets the speed
 
     // Back to the first waypoint and driving.
     void Restart();
