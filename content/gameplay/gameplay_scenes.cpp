@@ -643,6 +643,13 @@ void BuildGamePlayScene(eng::SceneBuild& b) {
         !played[size_t(gm.CurrentLevel - 1)].Objectives.empty())
         c->Game_Elements.InstructionText->text =
             played[size_t(gm.CurrentLevel - 1)].Objectives[0].Instruction;
+    // With several goals the pointer starts past the first one, whose goal and instruction
+    // show from the start: reaching it brings up the second (else the first would show
+    // again and the second never, and the level could not be won). The controller reads its
+    // goals from Levels in every mode, and only career-family modes count them.
+    if (!gt && gm.CurrentLevel >= 1 && static_cast<size_t>(gm.CurrentLevel) <= c->Levels.size() &&
+        c->Levels[size_t(gm.CurrentLevel - 1)].Objectives.size() > 1)
+        c->FinishCount = 1;
     BuildCountdown(c, w);
     BuildSky(w);
     if (MonsterTruckMode()) BuildMonsterTruckSetUp(c, w);

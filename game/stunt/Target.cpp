@@ -19,6 +19,13 @@ void Target::TriggerEntered(eng::GameObject& other) {
     auto& gm = GameManager::Instance();
     if (gm.currentGameMode != GameMode::Monster_Truck) {
         if (gm.GameStatus == "Complete") return;
+        // A goal before the level's last one: the objective pointer moves on and the car
+        // drives on to the next goal (holding it here would end the level unfinished).
+        if (gm.currentGameMode != GameMode::GT_STUNTS && gm.Objectives > 1) {
+            if (Sparkls) Sparkls->SetActive(true);
+            gm.TaskComplete();
+            return;
+        }
         Arrive(*vehicle, true);
         return;
     }
