@@ -196,7 +196,7 @@ const crash::Store kStores[] = {
 
 // A headless engine (the save services find the data folder through it) on a scratch folder.
 class KillDuringSave : public ::testing::TestWithParam<crash::Store> {
-  protected:
+protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("skv-crash-" + std::string(GetParam().name) + "-" + std::to_string(::getpid()));
@@ -224,8 +224,8 @@ class KillDuringSave : public ::testing::TestWithParam<crash::Store> {
             "[ %s%s ] %d rounds: previous %d, new %d, other %d; killed inside the atomic write %d; "
             "temporaries left after the load %d; one save %.0f us, kills spread over %.0f us\n",
             GetParam().name, options.tornRewrite ? ", torn rewrite" : "", options.rounds,
-            t.previous, t.next, t.other, t.killedInWrite, t.leftovers,
-            t.saveMicros, t.spreadMicros);
+            t.previous, t.next, t.other, t.killedInWrite, t.leftovers, t.saveMicros,
+            t.spreadMicros);
         for (const std::string& s : t.otherSamples) std::printf("    other: %s\n", s.c_str());
         return t;
     }

@@ -59,8 +59,7 @@ void RewriteInPlace(const fs::path& file) {
 }
 
 // One save as the saving process makes it, the unsafe rewrite included when asked.
-std::function<void(int)> MakeSaver(const Store& store, const fs::path& dataDir,
-                                   bool tornRewrite) {
+std::function<void(int)> MakeSaver(const Store& store, const fs::path& dataDir, bool tornRewrite) {
     auto save = store.makeSaver(dataDir);
     if (!tornRewrite) return save;
     return [save, file = dataDir / store.fileName](int n) {

@@ -36,7 +36,9 @@ struct Store {
 };
 
 // Test names and failure messages show the store by its name.
-inline void PrintTo(const Store& store, std::ostream* os) { *os << store.name; }
+inline void PrintTo(const Store& store, std::ostream* os) {
+    *os << store.name;
+}
 
 struct Options {
     int rounds = 1000;
