@@ -1,6 +1,15 @@
-// A whole career level played headless with real physics: the gameplay scene, the level's
-// geometry scene, the countdown, then the car on full throttle to the finish. Reports
-// simulated seconds per wall second and the process's peak memory.
+// Career level 1 played headless the way the self-playing game plays it: the "GamePlay" scene
+// and the level's geometry scene from the game's build list, the start countdown, then the
+// route driver on the player's car from "GO!" along the level's planned route, until the
+// level-complete panel shows. Reports simulated seconds per wall second and the process's
+// peak memory.
+//
+// Baseline in the same run: the same level geometry with a plain kit car on the same route,
+// physics and tweens only, for as many simulated seconds as the level took. The ratio says
+// what share of the bare drive's speed the whole game keeps.
+//
+// Each iteration's manual time is the wall time per simulated second, so the summary lines
+// read simulated seconds per wall second.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -11,70 +20,170 @@
 #include <memory>
 #include <string>
 
+#include "bench_report.h"
+#include "content/autoplay/route_driver.h"
+#include "content/build_list.h"
 #include "content/game_setup.h"
-#include "content/gameplay/gameplay_scenes.h"
+#include "content/levels/level_drive.h"
+#include "content/levels/level_file.h"
+#include "content/levels/level_geometry.h"
+#include "engine/anim/tween_system.h"
 #include "engine/engine.h"
-#include "engine/input/input_system.h"
+#include "engine/kits/active_vehicle.h"
+#include "engine/kits/vehicle_controller.h"
+#include "engine/physics/physics_system.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
+#include "game/core/ShippedData.h"
 #include "game/stunt/KZT_GameController.h"
 
 namespace {
 
-// Simulated seconds until the level-complete panel shows (at most 90).
-double PlayLevelOne(const std::filesystem::path& dir) {
-    GameManager::instance.reset();
-    SaveData::Instance = std::make_unique<SaveData>();
+constexpr double kFrame = 1.0 / 60;   // seconds: the headless frame step
+constexpr double kGiveUpAfter = 180;  // simulated seconds without the panel: a failed run
+constexpr int kGamePlayIndex = 6;     // the "GamePlay" scene in the build list
+
+double g_levelSimSeconds = 0;  // the last full run's length, which the baseline drives too
+
+std::filesystem::path BenchDir() {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("skv-stunt-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+eng::EngineOptions HeadlessOptions(const std::filesystem::path& dir) {
     eng::EngineOptions o;
     o.headless = true;
     o.persistSettings = false;
     o.platform.dataDir = dir;
     o.platform.networkOverride = false;
     o.platform.openUrlEnabled = false;
-    eng::Engine engine(o);
+    return o;
+}
+
+const levels::LevelFile& LevelOne() {
+    static const levels::LevelFile file =
+        levels::LoadLevelFile(ShippedDataDir() / "levels" / "career" / "01.json");
+    return file;
+}
+
+struct Outcome {
+    double simulated = 0;  // seconds from the scene load to the level-complete panel
+    std::string error;     // empty when the level was won
+};
+
+// The whole game: scene load, countdown, AI drive, level-complete panel.
+Outcome PlayLevelOne(const std::filesystem::path& dir) {
+    GameManager::instance.reset();
+    SaveData::Instance = std::make_unique<SaveData>();
+    eng::Engine engine(HeadlessOptions(dir));
     content::InstallSystems(engine, content::GameSetup{});
-    engine.scenes().SetBuildEntry(4, "GamePlay", gameplay::BuildGamePlayScene);
-    engine.scenes().SetBuildEntry(
-        8, "Level1", gameplay::LevelGeometrySceneBuilder(gameplay::LevelFamily::Career, 1));
+    content::RegisterBuildList(engine.scenes());
     auto& gm = GameManager::Instance();
     gm.Initialized = true;
     gm.currentGameMode = GameMode::CAREER;
     gm.CurrentLevel = 1;
-    engine.scenes().LoadImmediately(4);
-    engine.GetSystem<eng::InputSystem>()->SetVirtualButton("Throttle", true);
-    double t = 0;
-    auto* c = engine.world().FindObjectOfType<KZT_GameController>();
-    while (t < 90) {
-        engine.RunFor(0.5);
-        t += 0.5;
-        if (c && c->Game_Elements.careerLevelComplete &&
-            c->Game_Elements.careerLevelComplete->activeSelf())
-            break;
+    engine.scenes().LoadImmediately(kGamePlayIndex);
+    Outcome out;
+    auto* controller = engine.world().FindObjectOfType<KZT_GameController>();
+    if (!controller) out.error = "no level controller in the GamePlay scene";
+    bool driving = false;
+    while (out.error.empty()) {
+        engine.Step(kFrame);
+        out.simulated += kFrame;
+        eng::GameObject* panel = controller->Game_Elements.careerLevelComplete.get();
+        if (panel && panel->activeSelf()) break;
+        if (gm.GameStatus && *gm.GameStatus == "Loose") out.error = "the level was lost";
+        if (out.simulated > kGiveUpAfter) out.error = "no level-complete panel";
+        // The countdown said "GO!": drive the planned route, as the self-playing game does.
+        eng::VehicleController* car = eng::ActiveVehicle::Get();
+        if (!driving && car && car->canControl) {
+            content::RouteDriver::Attach(*car, LevelOne());
+            driving = true;
+        }
     }
     KZT_GameController::instance = nullptr;
-    return t;
+    return out;
 }
 
-void BM_CareerLevelOne(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("skv-stunt-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+void BM_CareerLevelOneAI(benchmark::State& state) {
+    auto dir = BenchDir();
+    if (!LevelOne().playable) {
+        state.SkipWithError(("level 1 unplayable: " + LevelOne().error).c_str());
+        return;
+    }
     double simulated = 0, wall = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        simulated += PlayLevelOne(dir);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        Outcome run = PlayLevelOne(dir);
+        double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!run.error.empty()) {
+            state.SkipWithError(run.error.c_str());
+            break;
+        }
+        state.SetIterationTime(took / run.simulated);
+        simulated += run.simulated;
+        wall += took;
+        g_levelSimSeconds = run.simulated;
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["sim_s_per_wall_s"] = simulated / wall;
     state.counters["level_sim_s"] = simulated / static_cast<double>(state.iterations());
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    std::printf("peak memory: %.1f MB (maximum resident set of the process)\n",
+                static_cast<double>(usage.ru_maxrss) / 1024.0);
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_CareerLevelOne)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CareerLevelOneAI)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Physics and a kit car only, on the same geometry and route, for the level's length.
+void BM_PhysicsAndCarOnly(benchmark::State& state) {
+    auto dir = BenchDir();
+    if (g_levelSimSeconds <= 0) {
+        state.SkipWithError("the full level did not run first");
+        return;
+    }
+    double simulated = 0, wall = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        double t = 0;
+        {
+            eng::Engine engine(HeadlessOptions(dir));
+            engine.AddSystem<eng::PhysicsSystem>();
+            engine.AddSystem<eng::TweenSystem>();
+            engine.scenes().SetBuildEntry(0, "Level", [](eng::SceneBuild& b) {
+                levels::BuildLevelGeometry(b.world(), LevelOne());
+                const levels::PoseDesc& spawn = LevelOne().record.playerSpawnPoint;
+                auto* car = levels::MakeReferenceCar(b.world(), spawn.position,
+                                                     eng::Quaternion::Euler(0, spawn.yaw, 0));
+                content::RouteDriver::Attach(*car, LevelOne());
+            });
+            engine.scenes().LoadImmediately(0);
+            for (; t < g_levelSimSeconds; t += kFrame) engine.Step(kFrame);
+        }
+        double took =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took / t);
+        simulated += t;
+        wall += took;
+    }
+    state.counters["sim_s_per_wall_s"] = simulated / wall;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PhysicsAndCarOnly)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    bench_report::Line level;
+    level.measure = "career level 1, AI-driven, whole game";
+    level.benchmark = "BM_CareerLevelOneAI/iterations:5/manual_time";
+    level.baseline = "BM_PhysicsAndCarOnly/iterations:5/manual_time";
+    level.kind = bench_report::Line::PerSecond;
+    level.unit = "simulated s per wall s";
+    return bench_report::Main(argc, argv, {level});
+}

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -111,6 +112,9 @@ private:
     int invokeCount_ = 0;
     GameObject* gameObject_ = nullptr;
     std::unique_ptr<std::vector<Handler>> handlers_;  // most components register none
+    // The complete type when attached, and its number for GameObject's remembered casts.
+    const std::type_info* castType_ = nullptr;
+    uint32_t castId_ = 0;
 };
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #include "engine/core/game_object.h"
 
 #include <cassert>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
@@ -41,8 +43,22 @@ void GameObject::SetActive(bool active) {
     if (activeInHierarchy() != before) world_->OnActiveChanged(*this);
 }
 
+namespace {
+
+// Numbers complete component types in the order they are first attached.
+uint32_t CastTypeNumber(const std::type_info* type) {
+    static std::mutex mutex;
+    static std::unordered_map<const std::type_info*, uint32_t> numbers;
+    std::lock_guard lock(mutex);
+    return numbers.emplace(type, static_cast<uint32_t>(numbers.size())).first->second;
+}
+
+}  // namespace
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
+    c->castType_ = &typeid(*c);
+    c->castId_ = CastTypeNumber(c->castType_);
     Component& ref = *c;
     components_.push_back(std::move(c));
     world_->OnComponentAdded(ref);

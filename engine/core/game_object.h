@@ -1,10 +1,14 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, transform and components.
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -37,6 +41,8 @@ public:
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool destroyPending() const { return destroyPending_; }
     bool live() const { return live_; }
+    // Ranks objects in creation order, the order World's finds walk them in.
+    size_t creationRank() const { return worldIndex_; }
 
     World& world() const { return *world_; }
     SceneHandle scene() const;
@@ -53,7 +59,7 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyPending_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = Cast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -61,7 +67,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyPending_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = Cast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth-first, this object first.
@@ -102,6 +108,28 @@ private:
     friend class Component;
     GameObject(World& world, std::string name);
     void Attach(std::unique_ptr<Component> c);
+
+    // dynamic_cast<T*>(c), remembered per complete type of component. The finds cast every
+    // component of every object they pass, frame after frame, and a failed cast walks the
+    // class tree comparing type names. The outcome depends on the complete type alone (no T,
+    // or T at a fixed offset from the Component part), so it is kept in a table per T indexed
+    // by the number the type got when its first component was attached. A component whose
+    // type is not the one it was attached with (it is being torn down) casts afresh.
+    template <class T>
+    static T* Cast(Component* c) {
+        // Per type number: 0 not cast yet, 1 not a T, else (offset in bytes) * 4 + 2.
+        static std::atomic<int32_t> known[kCastTypes];
+        const uint32_t id = c->castId_;
+        if (id >= kCastTypes || c->castType_ != &typeid(*c)) return dynamic_cast<T*>(c);
+        int32_t k = known[id].load(std::memory_order_relaxed);
+        if (k == 1) return nullptr;
+        if (k != 0) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + (k >> 2));
+        T* t = dynamic_cast<T*>(c);
+        auto offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
+        known[id].store(t ? static_cast<int32_t>(offset * 4 + 2) : 1, std::memory_order_relaxed);
+        return t;
+    }
+    static constexpr uint32_t kCastTypes = 1024;  // component types numbered; more cast plainly
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

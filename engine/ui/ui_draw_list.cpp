@@ -33,13 +33,22 @@ public:
     void Canvas(const eng::Canvas& canvas) {
         order_ = canvas.sortingOrder;
         UiRect unit = canvas.UnitRect(screen_);
+        // The objects above the canvas tint and hide its widgets too: root first.
+        levels_.clear();
+        selectables_.clear();
+        toggles_.clear();
+        std::vector<GameObject*> above;
+        for (Transform* t = canvas.transform().parent(); t; t = t->parent())
+            above.push_back(&t->gameObject());
+        for (auto it = above.rbegin(); it != above.rend(); ++it) PushLevel(**it);
         Node(canvas.gameObject(), unit, canvas.ToScreen(screen_), true);
     }
 
 private:
     void Node(GameObject& go, const UiRect& parentRect, const UiAffine& parentToScreen,
               bool isRoot) {
-        if (!go.activeInHierarchy() || go.destroyPending()) return;
+        // Below the canvas only active parents are walked, so the object's own flag decides.
+        if (!(isRoot ? go.activeInHierarchy() : go.activeSelf()) || go.destroyPending()) return;
         UiRect local = parentRect;
         UiAffine toScreen = parentToScreen;
         if (!isRoot) {
@@ -54,33 +63,70 @@ private:
             }
         }
         UiRect screenRect = toScreen.Apply(local);
-        for (Graphic* g : go.GetComponents<Graphic>()) {
+        PushLevel(go);
+        bool ownerKnown = false;
+        Toggle* checkmarkOwner = nullptr;
+        std::vector<Graphic*> graphics;  // most layout objects hold none: no list then
+        if (go.GetComponent<Graphic>()) graphics = go.GetComponents<Graphic>();
+        for (Graphic* g : graphics) {
             if (!g->enabled()) continue;
-            if (auto* toggle = CheckmarkOwner(go); toggle && !toggle->isOn) continue;
-            Color c = Mul(g->color, TintFor(go, *g));
+            if (!ownerKnown) {
+                checkmarkOwner = CheckmarkOwner(go);
+                ownerKnown = true;
+            }
+            if (checkmarkOwner && !checkmarkOwner->isOn) continue;
+            Color c = Mul(g->color, TintFor(*g));
             out_.items.push_back({&go, g, screenRect, c, order_});
             if (!geometry_) continue;
             if (auto* img = dynamic_cast<Image*>(g)) DrawImage(*img, screenRect, c);
             if (auto* txt = dynamic_cast<Text*>(g)) DrawText(*txt, local, toScreen, c);
         }
         for (GameObject* child : go.transform().children()) Node(*child, local, toScreen, false);
+        PopLevel();
     }
 
-    // A toggle whose check mark is this object hides it while off.
+    // The selectables and toggles of each object from the canvas's root down to the node
+    // being drawn, so a widget's tint and check mark are found without walking up again.
+    struct Level {
+        size_t selectables, toggles;  // where this object's entries begin
+    };
+    void PushLevel(GameObject& go) {
+        levels_.push_back({selectables_.size(), toggles_.size()});
+        if (!go.GetComponent<Selectable>()) return;  // as on most objects: no list to gather
+        for (Selectable* s : go.GetComponents<Selectable>()) selectables_.push_back(s);
+        for (Toggle* t : go.GetComponents<Toggle>()) toggles_.push_back(t);
+    }
+    void PopLevel() {
+        selectables_.resize(levels_.back().selectables);
+        toggles_.resize(levels_.back().toggles);
+        levels_.pop_back();
+    }
+
+    // A toggle on this object or above whose check mark is this object hides it while off;
+    // the nearest object first.
     Toggle* CheckmarkOwner(GameObject& go) {
-        for (Transform* t = &go.transform(); t; t = t->parent())
-            for (Toggle* toggle : t->gameObject().GetComponents<Toggle>())
+        size_t end = toggles_.size();
+        for (size_t l = levels_.size(); l-- > 0;) {
+            for (size_t i = levels_[l].toggles; i < end; ++i) {
+                Toggle* toggle = toggles_[i];
                 if (toggle->graphic.get() && &toggle->graphic->gameObject() == &go) return toggle;
+            }
+            end = levels_[l].toggles;
+        }
         return nullptr;
     }
 
-    Color TintFor(GameObject& go, Graphic& g) {
-        for (Transform* t = &go.transform(); t; t = t->parent()) {
-            for (Selectable* s : t->gameObject().GetComponents<Selectable>()) {
+    // The tint of the nearest selectable, on the graphic's object or above, that targets it.
+    Color TintFor(Graphic& g) {
+        size_t end = selectables_.size();
+        for (size_t l = levels_.size(); l-- > 0;) {
+            for (size_t i = levels_[l].selectables; i < end; ++i) {
+                Selectable* s = selectables_[i];
                 if (s->tintTarget() != &g) continue;
                 const GameObject* owner = &s->gameObject();
                 return s->Tint(state_.selected == owner, state_.pressed == owner);
             }
+            end = levels_[l].selectables;
         }
         return Color::white();
     }
@@ -200,6 +246,9 @@ private:
     bool geometry_;
     UiDrawList& out_;
     int order_ = 0;
+    std::vector<Level> levels_;
+    std::vector<Selectable*> selectables_;
+    std::vector<Toggle*> toggles_;
 };
 
 }  // namespace
@@ -207,11 +256,27 @@ private:
 void BuildUiDrawList(World& world, Vector2 screenSize, const UiSelectionState& state, bool geometry,
                      UiDrawList& out) {
     out.Clear();
+    // The canvases a world search would find, in the order it finds them (creation order of
+    // their objects, then component order), then by sorting order.
     std::vector<Canvas*> canvases;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : Canvas::all()) {
+        const GameObject& go = c->gameObject();
+        if (&go.world() == &world && go.live() && !go.destroyPending() && !c->destroyPending() &&
+            c->isActiveAndEnabled() && go.activeInHierarchy())
+            canvases.push_back(c);
+    }
+    auto componentRank = [](const Canvas* c) {
+        const auto& all = c->gameObject().components();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].get() == c) return i;
+        return all.size();
+    };
+    std::sort(canvases.begin(), canvases.end(), [&](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        const GameObject &ga = a->gameObject(), &gb = b->gameObject();
+        if (&ga != &gb) return ga.creationRank() < gb.creationRank();
+        return componentRank(a) < componentRank(b);
+    });
     Builder b(screenSize, state, geometry, out);
     for (Canvas* c : canvases) b.Canvas(*c);
 }
