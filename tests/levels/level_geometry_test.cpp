@@ -120,7 +120,8 @@ TEST_F(LevelGeometry, EveryShippedLevelBuildsCollidersRenderersAndTaggedTriggers
                           monster ? 0 : static_cast<int>(level.record.Objectives.size()));
                 EXPECT_EQ(Count(all, kConfettiTag), !monster && g.confetti ? 1 : 0);
                 EXPECT_EQ(Count(all, kTruckTargetTag), trucks ? 4 : 0);
-                EXPECT_EQ(Count(all, kBoardingZoneTag), trucks ? 3 : 0);
+                EXPECT_EQ(Count(all, kBoardingZoneTag),
+                          trucks ? static_cast<int>(g.monsterTruck->boardingZones.size()) : 0);
                 if (trucks) {
                     for (int p = 0; p < 4; ++p) EXPECT_NE(built.truckTargets[p], nullptr);
                     EXPECT_EQ(built.parkedTrucks.size(), g.monsterTruck->parkedTrucks.size());
