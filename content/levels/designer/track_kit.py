@@ -149,16 +149,19 @@ class Level:
         return start, yaw
 
     def platform(self, L, travel, rise, duration):
-        # A second to settle, the ride, then three seconds at the far side to drive off.
+        # Three seconds to settle (the platform catches the car by its nose at the entry
+        # edge and stops it there: the car needs the time to roll fully onto the deck before
+        # a rising deck lifts it), the ride, then three seconds at the far side to drive off.
+        settle = 3
         path = [{"time": 0, "offset": [0, 0, 0]},
-                {"time": 1, "offset": [0, 0, 0]},
-                {"time": duration + 1, "offset": r3((0, rise, travel))},
-                {"time": duration + 4, "offset": r3((0, rise, travel))}]
+                {"time": settle, "offset": [0, 0, 0]},
+                {"time": duration + settle, "offset": r3((0, rise, travel))},
+                {"time": duration + settle + 3, "offset": r3((0, rise, travel))}]
         self._piece("movingPlatform", length=L, path=path)
         start, yaw = self.pos, self.yaw
         self._advance((0, rise, travel + L))
         self.length += L
-        self.waits += duration + 2
+        self.waits += duration + settle + 1
         return start, yaw
 
     # --- placed things ---
