@@ -8,11 +8,15 @@
 // physics and tweens only, for as many simulated seconds as the level took. The ratio says
 // what share of the bare drive's speed the whole game keeps.
 //
-// Each iteration's manual time is the wall time per simulated second, so the summary lines
-// read simulated seconds per wall second.
+// Timed from the scene load (the engine and its systems are set up before, as at the game's
+// start) to the panel, or to the end of the drive. Each iteration's manual time is the wall
+// time per simulated second, so the summary line reads simulated seconds per wall second;
+// a counter gives the same per second of the process's CPU time, which a busy machine
+// disturbs less.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -43,6 +47,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60;   // seconds: the headless frame step
 constexpr double kGiveUpAfter = 180;  // simulated seconds without the panel: a failed run
 constexpr int kGamePlayIndex = 6;     // the "GamePlay" scene in the build list
+constexpr int kIterations = 10;       // levels played per case
 
 double g_levelSimSeconds = 0;  // the last full run's length, which the baseline drives too
 
@@ -69,9 +74,40 @@ const levels::LevelFile& LevelOne() {
     return file;
 }
 
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Wall and CPU seconds since it was made.
+struct Span {
+    std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
+    double cpuStart = ProcessCpuSeconds();
+    double wall() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    }
+    double cpu() const { return ProcessCpuSeconds() - cpuStart; }
+};
+
 struct Outcome {
-    double simulated = 0;  // seconds from the scene load to the level-complete panel
-    std::string error;     // empty when the level was won
+    double simulated = 0;      // seconds from the scene load to the level-complete panel
+    double wall = 0, cpu = 0;  // seconds the run took
+    std::string error;         // empty when the level was won
+};
+
+// Sums of the timed runs of one case.
+struct Totals {
+    double simulated = 0, wall = 0, cpu = 0;
+    void Add(const Outcome& run) {
+        simulated += run.simulated;
+        wall += run.wall;
+        cpu += run.cpu;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["sim_s_per_wall_s"] = simulated / wall;
+        state.counters["sim_s_per_cpu_s"] = simulated / cpu;
+    }
 };
 
 // The whole game: scene load, countdown, AI drive, level-complete panel.
@@ -85,8 +121,9 @@ Outcome PlayLevelOne(const std::filesystem::path& dir) {
     gm.Initialized = true;
     gm.currentGameMode = GameMode::CAREER;
     gm.CurrentLevel = 1;
-    engine.scenes().LoadImmediately(kGamePlayIndex);
     Outcome out;
+    Span span;
+    engine.scenes().LoadImmediately(kGamePlayIndex);
     auto* controller = engine.world().FindObjectOfType<KZT_GameController>();
     if (!controller) out.error = "no level controller in the GamePlay scene";
     bool driving = false;
@@ -104,6 +141,8 @@ Outcome PlayLevelOne(const std::filesystem::path& dir) {
             driving = true;
         }
     }
+    out.wall = span.wall();
+    out.cpu = span.cpu();
     KZT_GameController::instance = nullptr;
     return out;
 }
@@ -114,31 +153,30 @@ void BM_CareerLevelOneAI(benchmark::State& state) {
         state.SkipWithError(("level 1 unplayable: " + LevelOne().error).c_str());
         return;
     }
-    double simulated = 0, wall = 0;
+    Totals totals;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
         Outcome run = PlayLevelOne(dir);
-        double took =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!run.error.empty()) {
             state.SkipWithError(run.error.c_str());
             break;
         }
-        state.SetIterationTime(took / run.simulated);
-        simulated += run.simulated;
-        wall += took;
+        state.SetIterationTime(run.wall / run.simulated);
+        totals.Add(run);
         g_levelSimSeconds = run.simulated;
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    state.counters["sim_s_per_wall_s"] = simulated / wall;
-    state.counters["level_sim_s"] = simulated / static_cast<double>(state.iterations());
+    totals.Report(state);
+    state.counters["level_sim_s"] = totals.simulated / static_cast<double>(state.iterations());
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     std::printf("peak memory: %.1f MB (maximum resident set of the process)\n",
                 static_cast<double>(usage.ru_maxrss) / 1024.0);
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_CareerLevelOneAI)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_CareerLevelOneAI)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kIterations);
 
 // Physics and a kit car only, on the same geometry and route, for the level's length.
 void BM_PhysicsAndCarOnly(benchmark::State& state) {
@@ -147,10 +185,9 @@ void BM_PhysicsAndCarOnly(benchmark::State& state) {
         state.SkipWithError("the full level did not run first");
         return;
     }
-    double simulated = 0, wall = 0;
+    Totals totals;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        double t = 0;
+        Outcome run;
         {
             eng::Engine engine(HeadlessOptions(dir));
             engine.AddSystem<eng::PhysicsSystem>();
@@ -162,27 +199,31 @@ void BM_PhysicsAndCarOnly(benchmark::State& state) {
                                                      eng::Quaternion::Euler(0, spawn.yaw, 0));
                 content::RouteDriver::Attach(*car, LevelOne());
             });
+            Span span;
             engine.scenes().LoadImmediately(0);
-            for (; t < g_levelSimSeconds; t += kFrame) engine.Step(kFrame);
+            for (; run.simulated < g_levelSimSeconds; run.simulated += kFrame) engine.Step(kFrame);
+            run.wall = span.wall();
+            run.cpu = span.cpu();
         }
-        double took =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(took / t);
-        simulated += t;
-        wall += took;
+        state.SetIterationTime(run.wall / run.simulated);
+        totals.Add(run);
     }
-    state.counters["sim_s_per_wall_s"] = simulated / wall;
+    totals.Report(state);
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_PhysicsAndCarOnly)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_PhysicsAndCarOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kIterations);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bench_report::Line level;
     level.measure = "career level 1, AI-driven, whole game";
-    level.benchmark = "BM_CareerLevelOneAI/iterations:5/manual_time";
-    level.baseline = "BM_PhysicsAndCarOnly/iterations:5/manual_time";
+    const std::string runs = "/iterations:" + std::to_string(kIterations) + "/manual_time";
+    level.benchmark = "BM_CareerLevelOneAI" + runs;
+    level.baseline = "BM_PhysicsAndCarOnly" + runs;
     level.kind = bench_report::Line::PerSecond;
     level.unit = "simulated s per wall s";
     return bench_report::Main(argc, argv, {level});
