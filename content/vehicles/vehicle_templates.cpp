@@ -13,6 +13,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "game/stunt/EnforcedAntiRoll.h"
@@ -156,7 +157,11 @@ eng::Template OnFootCharacter() {
                 auto* r = model->AddComponent<eng::MeshRenderer>();
                 r->mesh = eng::Primitives::Cylinder(0.4f, 1.8f);
                 r->color = eng::Color::FromBytes(240, 200, 60);
-                root.AddComponent<OnFootWalker>();
+                auto* walker = root.AddComponent<OnFootWalker>();
+                // Its own view: the driving camera is put away while the driver is on foot.
+                auto* cam = root.world().Create("WalkerCamera", &root.transform());
+                cam->AddComponent<eng::Camera>();
+                walker->followCamera = cam;
             }};
 }
 

@@ -6,11 +6,19 @@
 #include "engine/core/transform.h"
 #include "engine/engine.h"
 #include "engine/input/input_system.h"
+#include "game/stunt/KZT_GameController.h"
 #include "game/stunt/StuntPhysics.h"
+
+bool OnFootWalker::ControlsUp() const {
+    auto controller = KZT_GameController::instance;
+    if (!controller || !controller->humanplayer_controller) return true;
+    return controller->humanplayer_controller->activeInHierarchy();
+}
 
 void OnFootWalker::Update() {
     float x = scriptedX_, z = scriptedZ_;
-    if (auto* in = engine().GetSystem<eng::InputSystem>()) {
+    auto* in = engine().GetSystem<eng::InputSystem>();
+    if (in && ControlsUp()) {
         using K = eng::KeyCode;
         auto held = [in](K a, K b, const char* button) {
             return in->GetKey(a) || in->GetKey(b) || in->GetButton(button);
@@ -39,4 +47,11 @@ void OnFootWalker::Update() {
         transform().SetRotation(eng::Quaternion::RotateTowards(
             transform().rotation(), target, turnSpeed * engine().clock().deltaTime()));
     }
+}
+
+void OnFootWalker::LateUpdate() {
+    if (!followCamera) return;
+    auto& cam = followCamera->transform();
+    cam.SetPosition(transform().position() + cameraOffset);
+    cam.SetRotation(eng::Quaternion::LookRotation(-cameraOffset));
 }

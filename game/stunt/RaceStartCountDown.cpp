@@ -31,6 +31,12 @@ void RaceStartCountDown::Start() {
         return;
     }
     StartCountDown([this] {
+        // The monster-truck driver starts on foot: "GO!" brings up the walk controls, as the
+        // fly-around countdown does.
+        if (GameManager::Instance().currentGameMode == GameMode::Monster_Truck) {
+            if (auto c = KZT_GameController::instance) Show(c->humanplayer_controller, true);
+            return;
+        }
         if (auto* vehicle = PlayerVehicle()) StuntPhysics::Get().SetCanControl(*vehicle, true);
     });
 }

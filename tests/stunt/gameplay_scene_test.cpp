@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -251,18 +252,28 @@ TEST_F(GamePlaySceneTest, EveryModeOpensItsLevel) {
 
 namespace {
 
-// Walks the driver towards `to` until `done` holds (at most `limit` simulated seconds).
+// Walks the driver towards `to` on the walk buttons until `done` holds (at most `limit`
+// simulated seconds).
 template <class Done>
 bool WalkTo(eng::Engine& engine, OnFootWalker& walker, eng::Vector3 to, Done done,
             double limit = 15) {
+    auto* input = engine.GetSystem<eng::InputSystem>();
+    auto release = [input] {
+        for (const char* b : {"WalkForward", "WalkBack", "WalkLeft", "WalkRight"})
+            input->SetVirtualButton(b, false);
+    };
     for (double t = 0; t < limit; t += 0.1) {
-        if (done()) return true;
+        if (done()) break;
         eng::Vector3 d = to - walker.transform().position();
         d.y = 0;
-        float len = d.magnitude();
-        if (len > 0.01f) walker.Walk(d.x / len, d.z / len);
+        float near = 0.4f * d.magnitude();
+        input->SetVirtualButton("WalkRight", d.x > near);
+        input->SetVirtualButton("WalkLeft", d.x < -near);
+        input->SetVirtualButton("WalkForward", d.z > near);
+        input->SetVirtualButton("WalkBack", d.z < -near);
         engine.RunFor(0.1);
     }
+    release();
     return done();
 }
 
@@ -271,14 +282,27 @@ TEST_F(GamePlaySceneTest, MonsterTruckLevelDeliversThreeTrucksThenDrivesToTheFin
     gm.currentGameMode = GameMode::Monster_Truck;
     gm.CurrentLevel = 1;
     engine->scenes().LoadImmediately(4);
-    engine->RunFor(11.5);  // loading and countdown
+    auto* input = engine->GetSystem<eng::InputSystem>();
+    input->SetVirtualButton("WalkForward", true);
+    engine->RunFor(5);  // loading, then the countdown
     auto* c = engine->world().FindObjectOfType<KZT_GameController>();
     ASSERT_NE(c, nullptr);
     ASSERT_TRUE(c->Humanplayer);
     ASSERT_EQ(c->MonsterTruck.size(), 4u);  // three to deliver, one for the finish
     auto* walker = c->Humanplayer->GetComponent<OnFootWalker>();
     ASSERT_NE(walker, nullptr);
-    auto* input = engine->GetSystem<eng::InputSystem>();
+    const eng::Vector3 spawn = c->Humanplayer->transform().position();
+    EXPECT_FALSE(c->humanplayer_controller->activeSelf());
+    engine->RunFor(5);
+    EXPECT_LT(eng::Vector3::Distance(c->Humanplayer->transform().position(), spawn), 0.5f)
+        << "the driver waits for \"GO!\"";
+    EXPECT_FALSE(c->humanplayer_controller->activeSelf());
+    input->SetVirtualButton("WalkForward", false);
+    engine->RunFor(1.5);
+    // "GO!": the walk controls come up, and the driver's own camera shows the way.
+    EXPECT_TRUE(c->humanplayer_controller->activeSelf());
+    ASSERT_TRUE(walker->followCamera);
+    EXPECT_TRUE(walker->followCamera->activeInHierarchy());
     auto* complete = c->Game_Elements.careerLevelComplete.get();
     for (size_t i = 0; i < c->MonsterTruck.size(); ++i) {
         SCOPED_TRACE("truck " + std::to_string(i));
@@ -286,11 +310,17 @@ TEST_F(GamePlaySceneTest, MonsterTruckLevelDeliversThreeTrucksThenDrivesToTheFin
         eng::GameObject* zone = c->Triggerpos[i].get();
         ASSERT_TRUE(zone->activeSelf());
         eng::GameObject* truck = c->MonsterTruck[i].get();
-        ASSERT_TRUE(WalkTo(*engine, *walker, zone->transform().position(),
-                           [&] { return c->player.get() == truck; }))
+        // Round the parked trucks' backs, then up to the zone beside the truck.
+        eng::Vector3 to = zone->transform().position();
+        auto boarded = [&] { return c->player.get() == truck; };
+        const eng::Vector3 via{to.x, 0, std::min(to.z, spawn.z + 4)};
+        WalkTo(*engine, *walker, via, [&] {
+            eng::Vector3 d = walker->transform().position() - via;
+            return boarded() || std::hypot(d.x, d.z) < 0.5f;
+        });
+        ASSERT_TRUE(WalkTo(*engine, *walker, to, boarded))
             << "walker at " << walker->transform().position().x << ", "
             << walker->transform().position().z;
-        walker->Walk(0, 0);
         EXPECT_TRUE(truck->activeSelf());
         EXPECT_FALSE(c->Humanplayer->activeSelf());
         // Steer onto the track's centre line (x = 0) and follow it, damped by the turn rate.
