@@ -42,18 +42,22 @@ bool Receive(int fd, Report& r) {
     }
 }
 
-// The same bytes written over the file in place, the unsafe way.
+// The same bytes written over the file in place, the unsafe way: in small pieces, as a
+// buffered stream would, flushed once half-way, so the cut-short file lasts a while on any
+// storage (a disk flush on a disk, dozens of writes in memory).
 void RewriteInPlace(const fs::path& file) {
     const auto bytes = eng::ReadFile(file);
     if (!bytes) return;
     const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return;
+    constexpr size_t kPiece = 64;  // bytes per write
     const size_t half = bytes->size() / 2;
-    bool ok = ::write(fd, bytes->data(), half) == static_cast<ssize_t>(half);
-    // Flushed as it goes, like a cautious in-place writer: the half file lasts a disk flush.
-    ok = ok && ::fdatasync(fd) == 0;
-    ok = ok && ::write(fd, bytes->data() + half, bytes->size() - half) ==
-                   static_cast<ssize_t>(bytes->size() - half);
+    bool ok = true;
+    for (size_t at = 0; ok && at < bytes->size(); at += kPiece) {
+        const size_t n = std::min(kPiece, bytes->size() - at);
+        ok = ::write(fd, bytes->data() + at, n) == static_cast<ssize_t>(n);
+        if (ok && at <= half && half < at + n) ok = ::fdatasync(fd) == 0;
+    }
     ::close(fd);
     if (!ok) ::_exit(4);
 }
@@ -76,6 +80,52 @@ std::function<void(int)> MakeSaver(const Store& store, const fs::path& dataDir, 
         save(n);
         Send(fd, kDone, n);
     }
+}
+
+struct Child {
+    pid_t pid = -1;
+    int reports = -1;  // the read end of its pipe
+};
+
+Child StartSaver(const Store& store, const fs::path& dataDir, int from, bool tornRewrite) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        SaveForever(store, dataDir, from, fds[1], tornRewrite);
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+        ::close(fds[0]);
+        return {};
+    }
+    return {pid, fds[0]};
+}
+
+// Kills the saver and reads the rest of its reports. Returns the last save begun (starting
+// from `lastBegun`, the last one read so far), and sets *lastDone to the last one complete
+// when given; -1 when the saver had ended before the kill.
+int Stop(const Child& c, int lastBegun, int* lastDone = nullptr) {
+    ::kill(c.pid, SIGKILL);
+    int status = 0;
+    ::waitpid(c.pid, &status, 0);
+    Report report{};
+    while (Receive(c.reports, report)) {
+        if (report.kind == kBegun) {
+            lastBegun = report.counter;
+        } else if (lastDone != nullptr) {
+            *lastDone = report.counter;
+        }
+    }
+    ::close(c.reports);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? lastBegun : -1;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double MicrosSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
 // Temporaries of the atomic write beside the store's file ("<file>.tmp.<pid>.<n>").
@@ -114,56 +164,59 @@ Tally RunKillRounds(const Store& store, const fs::path& dataDir, const Options& 
     // A known first record, and the time one save takes here (fsync makes it vary a lot
     // between machines), which sets how far apart the kills are spread.
     constexpr int kWarmSaves = 20;
-    int onDisk = 0;
+    int onDisk = kWarmSaves;
     {
         const auto save = MakeSaver(store, dataDir, options.tornRewrite);
-        const auto start = std::chrono::steady_clock::now();
-        for (onDisk = 1; onDisk <= kWarmSaves; ++onDisk) save(onDisk);
-        --onDisk;
-        const std::chrono::duration<double, std::micro> took =
-            std::chrono::steady_clock::now() - start;
-        tally.saveMicros = took.count() / kWarmSaves;
+        const auto start = Clock::now();
+        for (int n = 1; n <= kWarmSaves; ++n) save(n);
+        tally.saveMicros = MicrosSince(start) / kWarmSaves;
     }
+    // A freshly forked saver's first save is slower than a warm one (it copies every page it
+    // touches first), which matters where the storage is fast: time a few.
+    std::vector<double> firstSaves;
+    for (int i = 0; i < 5; ++i) {
+        const Child c = StartSaver(store, dataDir, onDisk + 1, options.tornRewrite);
+        if (c.pid < 0) {
+            tally.error = "fork failed";
+            return tally;
+        }
+        Report report{};
+        const bool begun = Receive(c.reports, report);
+        const auto start = Clock::now();
+        const bool done = begun && Receive(c.reports, report);
+        firstSaves.push_back(MicrosSince(start));
+        const int last = Stop(c, report.counter);
+        if (!done || last < 0) {
+            tally.error = "the saving process ended by itself";
+            return tally;
+        }
+        onDisk = last + 1;
+        store.makeSaver(dataDir)(onDisk);  // back to a known record
+        std::error_code ec;
+        for (const auto& t : Temporaries(dataDir, store.fileName)) fs::remove(t, ec);
+    }
+    std::sort(firstSaves.begin(), firstSaves.end());
+    tally.firstSaveMicros = firstSaves[2];
     // A save and a half: kills fall at every phase of the first save and the start of the
     // second. Longer would only cost time, as rounds are paced by the disk's flushes.
-    tally.spreadMicros = std::max(1.5 * tally.saveMicros, 200.0);
+    tally.spreadMicros = std::max(1.5 * std::max(tally.saveMicros, tally.firstSaveMicros), 200.0);
 
     std::mt19937 rng(options.seed);
     std::uniform_real_distribution<double> delay(0.0, tally.spreadMicros);
     for (int round = 0; round < options.rounds; ++round) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) {
-            tally.error = "pipe failed";
-            return tally;
-        }
-        const pid_t child = ::fork();
-        if (child < 0) {
+        const Child c = StartSaver(store, dataDir, onDisk + 1, options.tornRewrite);
+        if (c.pid < 0) {
             tally.error = "fork failed";
             return tally;
         }
-        if (child == 0) {
-            ::close(fds[0]);
-            SaveForever(store, dataDir, onDisk + 1, fds[1], options.tornRewrite);
-        }
-        ::close(fds[1]);
-
         Report report{};
-        const bool started = Receive(fds[0], report);  // the first save has begun
-        if (started) SleepMicros(delay(rng));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (!started || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
-            ::close(fds[0]);
+        if (Receive(c.reports, report)) SleepMicros(delay(rng));  // the first save has begun
+        int lastBegun = report.counter;
+        int lastDone = onDisk;
+        if (Stop(c, lastBegun, &lastDone) < 0) {
             tally.error = "round " + std::to_string(round) + ": the saving process ended by itself";
             return tally;
         }
-        int lastBegun = report.counter;
-        int lastDone = onDisk;
-        while (Receive(fds[0], report)) {
-            (report.kind == kBegun ? lastBegun : lastDone) = report.counter;
-        }
-        ::close(fds[0]);
         if (!Temporaries(dataDir, store.fileName).empty()) ++tally.killedInWrite;
 
         const Loaded loaded = store.load(dataDir);

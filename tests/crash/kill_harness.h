@@ -43,8 +43,8 @@ inline void PrintTo(const Store& store, std::ostream* os) {
 struct Options {
     int rounds = 1000;
     uint32_t seed = 20261223;
-    // After each real save, the same bytes are written over the file in place (truncate, half,
-    // flush, the rest): what a saver without the temporary and the rename would do. Kills inside
+    // After each real save, the same bytes are written over the file in place, piece by
+    // piece: what a saver without the temporary and the rename would do. Kills inside
     // that rewrite must show up as "other" loads, which proves the counting can see a fault.
     bool tornRewrite = false;
 };
@@ -53,10 +53,11 @@ struct Tally {
     int previous = 0;
     int next = 0;  // "new": the save in flight at the kill
     int other = 0;
-    int killedInWrite = 0;    // a temporary lay beside the file: the kill hit the atomic write
-    int leftovers = 0;        // rounds whose load left such a temporary in the data folder
-    double saveMicros = 0;    // mean time of one save, measured before the rounds
-    double spreadMicros = 0;  // kills land uniformly within this long after the first save began
+    int killedInWrite = 0;       // a temporary lay beside the file: the kill hit the atomic write
+    int leftovers = 0;           // rounds whose load left such a temporary in the data folder
+    double saveMicros = 0;       // mean time of one save, measured before the rounds
+    double firstSaveMicros = 0;  // median time of a freshly started saver's first save
+    double spreadMicros = 0;     // kills land uniformly within this long after the first save began
     std::vector<std::string> otherSamples;  // the first few "other" loads, described
     std::string error;                      // the harness itself could not go on
 };
