@@ -11,6 +11,20 @@ namespace eng {
 
 namespace {
 constexpr float kGravity = 9.81f;  // m/s²
+
+std::vector<ParticleSystem*>& EnabledList() {
+    static std::vector<ParticleSystem*> list;
+    return list;
+}
+
+void Unlist(ParticleSystem* ps) {
+    auto& l = EnabledList();
+    if (auto it = std::find(l.begin(), l.end(), ps); it != l.end()) l.erase(it);
+}
+}  // namespace
+
+const std::vector<ParticleSystem*>& ParticleSystem::Enabled() {
+    return EnabledList();
 }
 
 float ParticleSystem::Random01() {
@@ -41,8 +55,19 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::OnEnable() {
+    auto& l = EnabledList();
+    if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
     Register();
     if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() {
+    Unlist(this);
+    Stop(true);
+}
+
+ParticleSystem::~ParticleSystem() {
+    Unlist(this);
 }
 
 void ParticleSystem::OnDestroy() {

@@ -67,8 +67,13 @@ public:
 
     void OnEnable() override;
     // A hidden effect ends at once: shown again, it starts afresh (with its burst).
-    void OnDisable() override { Stop(true); }
+    void OnDisable() override;
     void OnDestroy() override;
+    ~ParticleSystem() override;
+
+    // The enabled effects of every world, in enable order: the renderer draws these without
+    // searching the objects each frame.
+    static const std::vector<ParticleSystem*>& Enabled();
     void AnimateStep(float gameDt, float realDt) override;
     // Moves the effect on by `dt` seconds (the frame calls it through AnimateStep).
     void Simulate(float dt);

@@ -14,6 +14,10 @@ public:
     float opacity = 0.55f;        // at the centre, fading to the rim
     float maxDistance = 8.0f;     // no shadow when the ground is further below
     float fallbackHeight = 0.5f;  // metres below the object without a ground probe
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~BlobShadow() override;
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -76,7 +77,8 @@ void main() {
 
 // Solid pieces come already placed in world space, one vertex stream for the whole view:
 // the software renderer shades long vertex runs far faster than thousands of instances.
-const char* kBatchVs = R"(
+// The lighting shared by both batch programs.
+const char* kBatchLight = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -86,22 +88,54 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyGround;
-out vec3 vRel;
-out vec3 vLit;
 uniform vec3 uCamPos;
-void main() {
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+vec3 Lit() {
     float diffuse = max(dot(aNormal, -uSunDir), 0.0);
     float h = aNormal.y * 0.5 + 0.5;
     vec3 ambient = uAmbient * mix(vec3(0.75), vec3(1.0), h) + mix(uSkyGround, uSkyTop, h) * 0.12;
-    vLit = aColor.rgb * (ambient + uSunColor * (diffuse * 0.85 + 0.05));
+    return aColor.rgb * (ambient + uSunColor * (diffuse * 0.85 + 0.05));
+}
+// exp(-x^2) for exponential-squared fog, as 1 / (its series' first terms): no exp or square
+// root, which the software renderer pays dearly for.
+float Fog(vec3 rel) {
+    float x2 = dot(rel, rel) * (uFogDensity * uFogDensity);
+    return 1.0 / (1.0 + x2 * (1.0 + x2 * (0.5 + x2 * 0.16666667)));
+}
+)";
+
+// Pieces small against the fog's reach are fogged per vertex: across a few metres the fog
+// is near linear, so the pixels only take the finished colour (no per-pixel arithmetic).
+const char* kBatchVs = R"(
+out vec3 vColor;
+void main() {
+    vColor = mix(uFogColor, Lit(), Fog(aPos - uCamPos));
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kBatchFs = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
+}
+)";
+
+// Big pieces (the ground) are fogged per pixel: their corners lie far apart in the fog.
+const char* kBatchPixelFogVs = R"(
+out vec3 vRel;
+out vec3 vLit;
+void main() {
+    vLit = Lit();
     vRel = aPos - uCamPos;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
-// The solid pieces' pixels: few inputs, since the software renderer pays per interpolated
-// value on every pixel of the ground.
-const char* kBatchFs = R"(
+// Few inputs, since the software renderer pays per interpolated value on every pixel.
+const char* kBatchPixelFogFs = R"(
 in vec3 vRel;
 in vec3 vLit;
 uniform vec3 uFogColor;
@@ -141,40 +175,75 @@ void main() {
 }
 )";
 
+// The sky is a grid over the screen shaded per vertex: its soft gradients and the fog band
+// vary too slowly for a player to tell them from per-pixel ones, and the software renderer
+// then fills the sky at the price of a flat colour. Only the horizon, where the gradient
+// turns from sky to ground, is found per pixel from the interpolated height of the view ray.
 const char* kSkyVs = R"(
 layout(location = 0) in vec2 aPos;
-out vec2 vNdc;
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uFogColor;
+uniform float uFog;
+out float vHeight;  // the view ray's upward part
+out float vKeep;    // what the fog leaves of the sky's own colour
+out vec3 vAdd;      // the sun's glow and the fog
 void main() {
-    vNdc = aPos;
+    vec3 d = normalize(uForward + uRight * aPos.x + uUp * aPos.y);
+    float sun = max(dot(d, -uSunDir), 0.0);
+    float s2 = sun * sun, s4 = s2 * s2, s12 = s4 * s4 * s4;
+    // Fog thickens towards the horizon so distant ground melts into the sky.
+    float fog = uFog * (1.0 - smoothstep(0.0, 0.25, abs(d.y))) * 0.7;
+    vHeight = d.y;
+    vKeep = 1.0 - fog;
+    vAdd = uSunColor * (s12 * 0.12) * vKeep + uFogColor * fog;
     gl_Position = vec4(aPos, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
+in float vHeight;
+in float vKeep;
+in vec3 vAdd;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 fragColor;
+void main() {
+    // Ease-out curves in place of powers: cheap per pixel, the same soft gradient.
+    float t = min(abs(vHeight), 1.0);
+    vec3 towards = vHeight >= 0.0 ? uTop - uHorizon : uGround - uHorizon;
+    fragColor = vec4((uHorizon + towards * (t * (2.0 - t))) * vKeep + vAdd, 1.0);
+}
+)";
+
+// The sun's disc: a small quad around it, added over the sky (its sharp rim needs pixels).
+const char* kSunVs = R"(
+uniform vec2 uCorners[4];  // screen corners, strip order
+out vec2 vNdc;
+void main() {
+    vNdc = uCorners[gl_VertexID];
+    gl_Position = vec4(vNdc, 1.0, 1.0);
+}
+)";
+
+const char* kSunFs = R"(
 in vec2 vNdc;
 uniform vec3 uForward;
 uniform vec3 uRight;
 uniform vec3 uUp;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform vec3 uFogColor;
 uniform float uFog;
 out vec4 fragColor;
 void main() {
     vec3 d = normalize(uForward + uRight * vNdc.x + uUp * vNdc.y);
-    // Ease-out curves in place of powers: cheap per pixel, the same soft gradient.
-    float up = clamp(d.y, 0.0, 1.0), down = clamp(-d.y, 0.0, 1.0);
-    vec3 col = d.y >= 0.0 ? mix(uHorizon, uTop, up * (2.0 - up))
-                          : mix(uHorizon, uGround, down * (2.0 - down));
     float sun = max(dot(d, -uSunDir), 0.0);
-    float s2 = sun * sun, s4 = s2 * s2, s12 = s4 * s4 * s4;
-    col += uSunColor * (smoothstep(0.9986, 0.9993, sun) * 1.5 + s12 * 0.12);
-    // Fog thickens towards the horizon so distant ground melts into the sky.
-    col = mix(col, uFogColor, uFog * (1.0 - smoothstep(0.0, 0.25, abs(d.y))) * 0.7);
-    fragColor = vec4(col, 1.0);
+    float keep = 1.0 - uFog * (1.0 - smoothstep(0.0, 0.25, abs(d.y))) * 0.7;
+    fragColor = vec4(uSunColor * (smoothstep(0.9986, 0.9993, sun) * 1.5 * keep), 0.0);
 }
 )";
 
@@ -246,17 +315,19 @@ public:
         SDL_GL_MakeCurrent(window_, ctx_);
         for (auto& [k, m] : meshes_) Release(m);
         for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
-        GLuint bufs[] = {instanceVbo_, skyVbo_, uiVbo_};
-        glDeleteBuffers(3, bufs);
+        GLuint bufs[] = {instanceVbo_, skyVbo_, skyIbo_, uiVbo_};
+        glDeleteBuffers(4, bufs);
         GLuint vaos[] = {skyVao_, uiVao_};
         glDeleteVertexArrays(2, vaos);
         glDeleteTextures(1, &atlas_);
         glDeleteProgram(mesh_.id);
         glDeleteProgram(batch_.id);
+        glDeleteProgram(batchPixelFog_.id);
         GLuint batchBufs[] = {batchVbo_, batchIbo_};
         glDeleteBuffers(2, batchBufs);
         glDeleteVertexArrays(1, &batchVao_);
         glDeleteProgram(sky_.id);
+        glDeleteProgram(sun_.id);
         glDeleteProgram(ui_.id);
         SDL_GL_DeleteContext(ctx_);
         SDL_DestroyWindow(window_);
@@ -267,7 +338,9 @@ public:
         const char* header = es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                  : "#version 330 core\n";
         if (!Link(mesh_, header, kMeshVs, kMeshFs, error)) return false;
-        if (!Link(batch_, header, kBatchVs, kBatchFs, error)) return false;
+        if (!Link(batch_, header, kBatchVs, kBatchFs, error, kBatchLight)) return false;
+        if (!Link(batchPixelFog_, header, kBatchPixelFogVs, kBatchPixelFogFs, error, kBatchLight))
+            return false;
         glGenVertexArrays(1, &batchVao_);
         glBindVertexArray(batchVao_);
         glGenBuffers(1, &batchVbo_);
@@ -286,12 +359,29 @@ public:
         if (!Link(ui_, header, kUiVs, kUiFs, error)) return false;
         glGenBuffers(1, &instanceVbo_);
 
-        float tri[] = {-1, -1, 3, -1, -1, 3};
+        if (!Link(sun_, header, kSunVs, kSunFs, error)) return false;
+        std::vector<float> grid;
+        std::vector<uint16_t> gridIndices;
+        for (int j = 0; j <= kSkyRows; ++j)
+            for (int i = 0; i <= kSkyColumns; ++i)
+                grid.insert(grid.end(),
+                            {-1.0f + 2.0f * i / kSkyColumns, -1.0f + 2.0f * j / kSkyRows});
+        for (int j = 0; j < kSkyRows; ++j)
+            for (int i = 0; i < kSkyColumns; ++i) {
+                uint16_t a = static_cast<uint16_t>(j * (kSkyColumns + 1) + i), b = a + 1,
+                         c = static_cast<uint16_t>(a + kSkyColumns + 1), e = c + 1;
+                gridIndices.insert(gridIndices.end(), {a, b, e, a, e, c});
+            }
+        skyCount_ = static_cast<GLsizei>(gridIndices.size());
         glGenVertexArrays(1, &skyVao_);
         glBindVertexArray(skyVao_);
         glGenBuffers(1, &skyVbo_);
+        glGenBuffers(1, &skyIbo_);
         glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-        glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, grid.size() * sizeof(float), grid.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, gridIndices.size() * 2, gridIndices.data(),
+                     GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
 
@@ -378,6 +468,7 @@ public:
         glDisable(GL_CULL_FACE);  // content meshes come in either winding
         glDisable(GL_BLEND);
         SetLook(batch_, d);
+        SetLook(batchPixelFog_, d);
         DrawBatched(d);
         SetLook(mesh_, d);
         glUniformMatrix4fv(mesh_.U("uViewProj"), 1, GL_FALSE, d.viewProjection.m);
@@ -423,7 +514,7 @@ public:
         Set3(p, "uSkyGround", d.look.skybox.ground);
         Set3(p, "uCamPos", d.position);
         Set3(p, "uFogColor", d.look.fogColor);
-        glUniform1f(p.U("uFogDensity"), d.look.fog ? std::max(d.look.fogDensity, 0.0f) : 0.0f);
+        glUniform1f(p.U("uFogDensity"), FogDensity(d));
         glUniform1i(p.U("uMode"), 0);
     }
 
@@ -438,6 +529,9 @@ public:
             Append(signature_, head, sizeof head);
             Append(signature_, g.instances.data(), g.instances.size() * sizeof(MeshInstance));
         }
+        // Which pieces are fogged per pixel depends on the fog's density.
+        const float density = FogDensity(d);
+        Append(signature_, &density, sizeof density);
         if (signature_ != lastSignature_ || !batchReady_) {
             BuildBatch(d);
             signature_.swap(lastSignature_);
@@ -449,17 +543,21 @@ public:
         glBindVertexArray(batchVao_);
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
+        GLuint program = batch_.id;
         for (const Slice& sl : slices_) {
-            // Closed pieces wound clockwise from outside: their far sides need no rasterising.
-            if (sl.culled > 0) {
-                glEnable(GL_CULL_FACE);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sl.culled), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(sl.first * 4));
+            size_t first = sl.first;
+            for (int k = 0; k < kKinds; ++k) {
+                if (sl.count[k] == 0) continue;
+                GLuint want = k & kPixelFog ? batchPixelFog_.id : batch_.id;
+                if (want != program) glUseProgram(program = want);
+                // Closed pieces wound clockwise from outside: their far sides need no
+                // rasterising.
+                if (!(k & kTwoSided)) glEnable(GL_CULL_FACE);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sl.count[k]), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(first * 4));
                 glDisable(GL_CULL_FACE);
+                first += sl.count[k];
             }
-            if (sl.twoSided > 0)
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sl.twoSided), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>((sl.first + sl.culled) * 4));
             // Handing each slice to the rasteriser as it is binned lets a software renderer's
             // pixel threads fill the near pieces while this thread still sets up the far ones.
             glFlush();
@@ -475,9 +573,12 @@ public:
     void BuildBatch(const CameraDraw& d) {
         batchVertices_.clear();
         batchIndices_.clear();
-        culledIndices_.clear();
-        twoSidedIndices_.clear();
+        for (auto& k : kindIndices_) k.clear();
         slices_.clear();
+        // Fog across a piece of radius r bends from a straight line by about (density * r)^2
+        // of the colour range: below this it is fogged per vertex with no visible difference.
+        const float density = FogDensity(d);
+        const float vertexFogRadius = density > 0 ? 0.05f / density : 1e30f;  // metres
         // Near pieces first across all meshes, so what they hide fails the depth test before
         // it is shaded; a piece's reach is added so the big ground comes after the small ones.
         order_.clear();
@@ -494,7 +595,9 @@ public:
             const InstanceGroup& g = d.opaque[piece.group];
             const Mesh& m = *g.mesh;
             const size_t nv = m.vertices.size();
-            auto& indices = m.twoSided ? twoSidedIndices_ : culledIndices_;
+            const int kind =
+                (m.twoSided ? kTwoSided : 0) | (g.largest > vertexFogRadius ? kPixelFog : 0);
+            auto& indices = kindIndices_[kind];
             {
                 const MeshInstance& inst = g.instances[piece.instance];
                 const float(*r)[4] = inst.row;
@@ -523,7 +626,9 @@ public:
                     indices.insert(indices.end(), {base + a, base + b, base + c});
                 }
             }
-            if (culledIndices_.size() + twoSidedIndices_.size() >= kSliceIndices) CloseSlice();
+            size_t pending = 0;
+            for (auto& k : kindIndices_) pending += k.size();
+            if (pending >= kSliceIndices) CloseSlice();
         }
         CloseSlice();
         glBindVertexArray(batchVao_);
@@ -536,15 +641,23 @@ public:
         batchReady_ = true;
     }
 
-    // Near to far slices of the batch, each with its closed pieces first, then the open ones.
+    // Near to far slices of the batch, each with its closed pieces first, then the open ones,
+    // those fogged per vertex before those fogged per pixel.
     void CloseSlice() {
-        Slice sl{batchIndices_.size(), culledIndices_.size(), twoSidedIndices_.size()};
-        if (sl.culled + sl.twoSided == 0) return;
-        batchIndices_.insert(batchIndices_.end(), culledIndices_.begin(), culledIndices_.end());
-        batchIndices_.insert(batchIndices_.end(), twoSidedIndices_.begin(), twoSidedIndices_.end());
-        culledIndices_.clear();
-        twoSidedIndices_.clear();
-        slices_.push_back(sl);
+        Slice sl{batchIndices_.size(), {}};
+        size_t total = 0;
+        for (int k = 0; k < kKinds; ++k) {
+            sl.count[k] = kindIndices_[k].size();
+            total += sl.count[k];
+            batchIndices_.insert(batchIndices_.end(), kindIndices_[k].begin(),
+                                 kindIndices_[k].end());
+            kindIndices_[k].clear();
+        }
+        if (total > 0) slices_.push_back(sl);
+    }
+
+    static float FogDensity(const CameraDraw& d) {
+        return d.look.fog ? std::max(d.look.fogDensity, 0.0f) : 0.0f;
     }
 
     static uint8_t Byte(float v) {
@@ -609,9 +722,10 @@ public:
     }
 
 private:
-    static bool Compile(GLuint shader, const char* header, const char* body, std::string* error) {
-        const char* parts[] = {header, body};
-        glShaderSource(shader, 2, parts, nullptr);
+    static bool Compile(GLuint shader, const char* header, const char* lib, const char* body,
+                        std::string* error) {
+        const char* parts[] = {header, lib, body};
+        glShaderSource(shader, 3, parts, nullptr);
         glCompileShader(shader);
         GLint ok = 0;
         glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -623,10 +737,11 @@ private:
         return ok;
     }
 
+    // `vsLib` goes before the vertex shader's body: functions shared between programs.
     static bool Link(Program& p, const char* header, const char* vs, const char* fs,
-                     std::string* error) {
+                     std::string* error, const char* vsLib = "") {
         GLuint v = glCreateShader(GL_VERTEX_SHADER), f = glCreateShader(GL_FRAGMENT_SHADER);
-        bool ok = Compile(v, header, vs, error) && Compile(f, header, fs, error);
+        bool ok = Compile(v, header, vsLib, vs, error) && Compile(f, header, "", fs, error);
         p.id = glCreateProgram();
         glAttachShader(p.id, v);
         glAttachShader(p.id, f);
@@ -730,20 +845,65 @@ private:
     void DrawSky(const CameraDraw& d) {
         glDepthFunc(GL_LEQUAL);  // at the far plane: only where nothing was drawn
         glDepthMask(GL_FALSE);
+        const Vector3 right = d.right * (d.tanHalfFov * d.aspect), up = d.up * d.tanHalfFov;
+        const Vector3 sunDir = d.sunDirection.normalized();
+        const float fog = d.look.fog ? 1.0f : 0.0f;
         glUseProgram(sky_.id);
         Set3(sky_, "uForward", d.forward);
-        Set3(sky_, "uRight", d.right * (d.tanHalfFov * d.aspect));
-        Set3(sky_, "uUp", d.up * d.tanHalfFov);
+        Set3(sky_, "uRight", right);
+        Set3(sky_, "uUp", up);
         Set3(sky_, "uTop", d.look.skybox.top);
         Set3(sky_, "uHorizon", d.look.skybox.horizon);
         Set3(sky_, "uGround", d.look.skybox.ground);
-        Set3(sky_, "uSunDir", d.sunDirection.normalized());
+        Set3(sky_, "uSunDir", sunDir);
         Set3(sky_, "uSunColor", d.sunColor);
         Set3(sky_, "uFogColor", d.look.fogColor);
-        glUniform1f(sky_.U("uFog"), d.look.fog ? 1.0f : 0.0f);
+        glUniform1f(sky_.U("uFog"), fog);
         glBindVertexArray(skyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawElements(GL_TRIANGLES, skyCount_, GL_UNSIGNED_SHORT, nullptr);
+        float corners[8];
+        if (SunCorners(d, sunDir, corners)) {
+            glUseProgram(sun_.id);
+            Set3(sun_, "uForward", d.forward);
+            Set3(sun_, "uRight", right);
+            Set3(sun_, "uUp", up);
+            Set3(sun_, "uSunDir", sunDir);
+            Set3(sun_, "uSunColor", d.sunColor);
+            glUniform1f(sun_.U("uFog"), fog);
+            glUniform2fv(sun_.U("uCorners"), 4, corners);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            glDisable(GL_BLEND);
+        }
         glDepthMask(GL_TRUE);
+    }
+
+    // The screen corners (strip order) of a quad holding the sun's disc, false when the disc
+    // is behind the camera or off the screen.
+    static bool SunCorners(const CameraDraw& d, const Vector3& sunDir, float out[8]) {
+        const Vector3 s = sunDir * -1.0f;  // towards the sun
+        // A square in the plane touching the unit sphere at the sun holds every direction up
+        // to this angle from it, and so the disc (0.053 rad across its soft rim).
+        const float reach = std::tan(0.06f);
+        Vector3 a = Vector3::Cross(s, std::fabs(s.y) < 0.9f ? Vector3::up() : Vector3::right());
+        a = a.normalized();
+        const Vector3 b = Vector3::Cross(s, a);
+        const float tx = d.tanHalfFov * d.aspect, ty = d.tanHalfFov;
+        const float signs[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+        float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+        for (int k = 0; k < 4; ++k) {
+            const Vector3 c = s + (a * signs[k][0] + b * signs[k][1]) * reach;
+            const float z = Vector3::Dot(c, d.forward);
+            if (z < 0.05f) return false;  // towards the side or behind: not on the screen
+            out[2 * k] = Vector3::Dot(c, d.right) / (z * tx);
+            out[2 * k + 1] = Vector3::Dot(c, d.up) / (z * ty);
+            for (int i = 0; i < 2; ++i) {
+                lo[i] = std::min(lo[i], out[2 * k + i]);
+                hi[i] = std::max(hi[i], out[2 * k + i]);
+            }
+        }
+        return lo[0] < 1 && hi[0] > -1 && lo[1] < 1 && hi[1] > -1;
     }
 
     GLuint SpriteTexture(const std::string& name) {
@@ -776,13 +936,19 @@ private:
         float x, y, z, nx, ny, nz;
         uint8_t r, g, b, a;
     };
-    Program mesh_, batch_, sky_, ui_;
+    Program mesh_, batch_, batchPixelFog_, sky_, sun_, ui_;
+    static constexpr int kSkyColumns = 32, kSkyRows = 18;  // cells of the sky's grid
+    GLuint skyIbo_ = 0;
+    GLsizei skyCount_ = 0;
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
     std::vector<BatchVertex> batchVertices_;
-    std::vector<uint32_t> batchIndices_, culledIndices_, twoSidedIndices_;
+    // A batched piece's kind: bits for drawn from both sides and fogged per pixel.
+    static constexpr int kTwoSided = 1, kPixelFog = 2, kKinds = 4;
+    std::vector<uint32_t> batchIndices_, kindIndices_[kKinds];
     static constexpr size_t kSliceIndices = 3 * 12000;
     struct Slice {
-        size_t first, culled, twoSided;  // indices
+        size_t first;          // index
+        size_t count[kKinds];  // indices of each kind, in kind order from `first`
     };
     std::vector<Slice> slices_;
     struct Piece {
@@ -793,7 +959,7 @@ private:
     std::vector<uint8_t> signature_, lastSignature_;  // what the batch buffers hold
     std::vector<MeshPtr> batchMeshes_;
     int frameWidth_ = 0, frameHeight_ = 0;  // pixels
-    bool clearPending_ = false;  // the frame begun but not yet cleared
+    bool clearPending_ = false;             // the frame begun but not yet cleared
     bool batchReady_ = false;
     GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, atlas_ = 0;
     std::map<const Mesh*, GpuMesh> meshes_;

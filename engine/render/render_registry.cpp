@@ -52,11 +52,20 @@ void Add(Light* l) {
 void Remove(Light* l) {
     RemoveFrom(l);
 }
+void Add(BlobShadow* b) {
+    AddTo(b);
+}
+void Remove(BlobShadow* b) {
+    RemoveFrom(b);
+}
 const std::vector<Camera*>& Cameras() {
     return List<Camera>();
 }
 const std::vector<Light*>& Lights() {
     return List<Light>();
+}
+const std::vector<BlobShadow*>& BlobShadows() {
+    return List<BlobShadow>();
 }
 const std::vector<MeshRenderer*>& Renderers() {
     return RendererList();

@@ -125,9 +125,10 @@ void RenderSystem::Render(Engine& engine) {
     frame_.particles = 0;
     if (draw) backend_->BeginFrame(width_, height_);
 
-    // Found once per frame, not per camera: a search walks every object.
     PlaceBlobShadows(engine);
-    effects_ = engine.world().FindObjectsOfType<ParticleSystem>();
+    effects_.clear();
+    for (ParticleSystem* ps : ParticleSystem::Enabled())
+        if (&ps->world() == &engine.world()) effects_.push_back(ps);
     for (Camera* cam : Camera::allCameras()) {
         Ref<Camera> ref(cam);
         for (auto h : hooks_)
@@ -354,8 +355,8 @@ void RenderSystem::PlaceBlobShadows(Engine& engine) {
     blobPlacements_.clear();
     frame_.blobPoints.clear();
     PhysicsSystem* physics = Physics::Current();
-    for (BlobShadow* b : engine.world().FindObjectsOfType<BlobShadow>()) {
-        if (!b->isActiveAndEnabled()) continue;
+    for (BlobShadow* b : RenderRegistry::BlobShadows()) {
+        if (!b->isActiveAndEnabled() || &b->world() != &engine.world()) continue;
         BlobPlacement bp{b, {}, Vector3::up(), 0};
         Vector3 from = b->transform().position();
         if (groundProbe) {

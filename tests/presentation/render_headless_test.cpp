@@ -265,6 +265,58 @@ TEST_F(Presentation, LiveParticlesOfShownEffectsAreDrawn) {
     EXPECT_EQ(render_->lastFrame().particles, 0);
 }
 
+// The renderer keeps the shown shadows and effects as they come and go instead of searching
+// the objects each frame: a hidden, disabled or destroyed one must drop out (a destroyed one
+// left behind would be read after it is freed), and one shown again must come back.
+TEST_F(Presentation, ShadowsAndEffectsComeAndGoWithTheirObjects) {
+    enum class Way { HideObject, DisableComponent, Destroy };
+    for (Way way : {Way::HideObject, Way::DisableComponent, Way::Destroy}) {
+        eng::BlobShadow* shadow = nullptr;
+        eng::ParticleSystem* ps = nullptr;
+        Build([&](eng::World& w) {
+            MakeCamera(w, "Main", 0);
+            shadow = w.Create("Car")->AddComponent<eng::BlobShadow>();
+            w.Create("OtherCar")->AddComponent<eng::BlobShadow>();
+            ps = w.Create("Sparkles")->AddComponent<eng::ParticleSystem>();
+            ps->playOnAwake = false;
+        });
+        ps->Emit(5);
+        Frame();
+        ASSERT_EQ(render_->lastFrame().blobShadows, 2);
+        ASSERT_EQ(render_->lastFrame().particles, 5);
+        switch (way) {
+            case Way::HideObject:
+                shadow->gameObject().SetActive(false);
+                ps->gameObject().SetActive(false);
+                break;
+            case Way::DisableComponent:
+                shadow->SetEnabled(false);
+                ps->SetEnabled(false);
+                break;
+            case Way::Destroy:
+                engine_->world().Destroy(&shadow->gameObject());
+                engine_->world().Destroy(&ps->gameObject());
+                break;
+        }
+        Frame();
+        Frame();
+        EXPECT_EQ(render_->lastFrame().blobShadows, 1) << static_cast<int>(way);
+        EXPECT_EQ(render_->lastFrame().particles, 0) << static_cast<int>(way);
+        if (way == Way::Destroy) continue;
+        if (way == Way::HideObject) {
+            shadow->gameObject().SetActive(true);
+            ps->gameObject().SetActive(true);
+        } else {
+            shadow->SetEnabled(true);
+            ps->SetEnabled(true);
+        }
+        ps->Emit(3);
+        Frame();
+        EXPECT_EQ(render_->lastFrame().blobShadows, 2) << static_cast<int>(way);
+        EXPECT_EQ(render_->lastFrame().particles, 3) << static_cast<int>(way);
+    }
+}
+
 struct LayoutCase {
     const char* name;
     eng::Vector2 screen;
