@@ -1,5 +1,6 @@
 #include "content/autoplay/route_driver.h"
 
+#include <algorithm>
 #include <limits>
 #include <variant>
 
@@ -112,9 +113,14 @@ void RouteDriver::FixedUpdate() {
                 }
                 return;
             }
-            // A pad's boost brings the car to the speed the route asks for after the pad:
-            // no throttle on top, and no brakes against it.
-            if (auto* nitro = GetComponent<VehicleNitro>()) ai->coasting = nitro->NOS;
+            // A pad's boost brings the car to the speed the route asks for after the pad: no
+            // throttle on top, and no brakes against it; nor on the way down a loop.
+            {
+                auto* nitro = GetComponent<VehicleNitro>();
+                size_t at = legStart_ + static_cast<size_t>(std::max(ai->currentWaypoint(), 0));
+                const auto& coast = legs_[leg_].coast;
+                ai->coasting = (nitro && nitro->NOS) || (at < coast.size() && coast[at]);
+            }
             WatchForStuck(*car, dt);
             return;
         }

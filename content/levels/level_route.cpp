@@ -73,6 +73,7 @@ void PlanForPad(DriveLeg& leg, std::vector<bool>& held, const NitroPadDesc& pad)
     }
     leg.points.insert(leg.points.begin() + static_cast<long>(after + 1), found->at);
     leg.speeds.insert(leg.speeds.begin() + static_cast<long>(after + 1), entry);
+    leg.coast.insert(leg.coast.begin() + static_cast<long>(after + 1), false);
     held.insert(held.begin() + static_cast<long>(after + 1), true);
 }
 
@@ -108,16 +109,19 @@ std::vector<DriveLeg> PlanDriveLegs(const LevelFile& level) {
                 kmh = std::max(kmh, LoopSpeedKmh(*before));
         if (std::holds_alternative<GapDesc>(piece)) continue;
         DriveLeg& r = legs.back();
+        bool comingDown = i > 0 && std::holds_alternative<LoopDesc>(pieces[i - 1]);
         if (auto* mp = std::get_if<MovingPlatformDesc>(&piece)) {
             // Creep onto the middle of the deck and stop there for the ride.
             r.points.push_back(FromLocal(mp->position, mp->yaw, {0, 0.5f, mp->length * 0.55f}));
             r.speeds.push_back(15);
+            r.coast.push_back(false);
             held.back().push_back(true);
             legs.emplace_back();
             held.emplace_back();
             eng::Vector3 far = mp->path.back().offset + eng::Vector3{0, 0.5f, mp->length};
             legs.back().points.push_back(FromLocal(mp->position, mp->yaw, far));
             legs.back().speeds.push_back(30);
+            legs.back().coast.push_back(false);
             held.back().push_back(true);
             continue;
         }
@@ -130,6 +134,7 @@ std::vector<DriveLeg> PlanDriveLegs(const LevelFile& level) {
                                    loop->radius * std::sin(th)};
                 r.points.push_back(FromLocal(loop->position, loop->yaw, local));
                 r.speeds.push_back(LoopSpeedKmh(*loop));
+                r.coast.push_back(d > 180);
                 held.back().push_back(true);
             }
             continue;
@@ -138,6 +143,8 @@ std::vector<DriveLeg> PlanDriveLegs(const LevelFile& level) {
         for (size_t k = 1; k < line.size(); ++k) {
             r.points.push_back(line[k] + eng::Vector3{0, 0.5f, 0});
             r.speeds.push_back(kmh);
+            // The first point past a loop lies beyond its way down.
+            r.coast.push_back(comingDown && k == 1);
             held.back().push_back(false);
         }
     }

@@ -14,6 +14,9 @@ namespace levels {
 struct DriveLeg {
     std::vector<eng::Vector3> points;
     std::vector<float> speeds;  // km/h to hold towards each point; 0: the driver plans it
+    // Per point: towards it the driver neither accelerates nor brakes (the way down a loop,
+    // where gravity gives the speed back and more would press the car onto the road).
+    std::vector<bool> coast;
 };
 
 std::vector<DriveLeg> PlanDriveLegs(const LevelFile& level);
