@@ -337,9 +337,9 @@ TEST_F(GamePlaySceneTest, MonsterTruckLevelDeliversThreeTrucksThenDrivesToTheFin
             float u = want - yaw - 0.35f * rate;
             input->SetVirtualButton("SteerRight", u > 2);
             input->SetVirtualButton("SteerLeft", u < -2);
-            // An easy pace until the jump, which needs speed.
+            // An easy pace: the deliveries and the finish are on the first road.
             auto* vc = truck->GetComponent<eng::VehicleController>();
-            input->SetVirtualButton("Throttle", vc->speed < (tr.position().z > 90 ? 200 : 40));
+            input->SetVirtualButton("Throttle", vc->speed < 40);
             engine->RunFor(0.02);
         }
         input->SetVirtualButton("SteerRight", false);

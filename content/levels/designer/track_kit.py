@@ -424,20 +424,21 @@ class Level:
             trucks.append({"position": r3(p)})
             zones.append({"position": r3(add(p, (-3.5, 1.5, 0))), "size": [3, 3, 4]})
         # The deliveries lie on the first road after the start pad, before any stunt: each
-        # truck goes out and the driver walks back. Only the finish asks for the whole run.
+        # truck goes out and the driver walks back. The fourth truck drives past them to the
+        # finish at the end of that road: the heavy truck is no match for the loops and long
+        # jumps further on, and it is the only one left.
         targets = []
         pc = self.pieces[1]
         start = tuple(pc["position"])
         yaw = pc.get("yaw", 0.0)
-        for k in range(3):
-            at = self.local(start, yaw, (0, 2.5, pc["length"] * (k + 1) / 4))
+        for k in range(4):
+            at = self.local(start, yaw, (0, 2.5, pc["length"] * (k + 1) / 5))
             t = {"pointer": k, "position": r3(at)}
+            if k == 3:
+                t["size"] = [pc.get("width", self.width) + 2, 5, 3]
             if abs(yaw) > 1e-9:
                 t["yaw"] = round(yaw, 3)
             targets.append(t)
-        fin = dict(self.objectives[-1]["FinishPoint"])
-        fin["pointer"] = 3
-        targets.append(fin)
         return {"targets": targets, "parkedTrucks": trucks, "boardingZones": zones}
 
 
