@@ -300,12 +300,12 @@ def g03():
     return L
 
 def g04():
-    L = gt_start("GT Two Objectives")
+    # One goal: GT stunts counts a level's goals as done at its first one.
+    L = gt_start("GT Jump and Pipe")
     L.jump(24, drop=4, angle=22, coins=3)
-    L.goal("Land the first jump", 10)
     L.curve(-90, 40)
     L.qp_section(16, 35, 32, 10, star=True)
-    L.finish(50, "Now reach the finish")
+    L.finish(50, "Jump, launch off the pipe and reach the finish")
     return L
 
 def g05():
