@@ -1,7 +1,7 @@
 #pragma once
-// The level checks that take a car: a reference car on the built geometry, steered by the AI
-// driver along the level's planned route, must reach the last goal inside the time limit.
-// Moving platforms carry the car across (the driver stops on the deck and waits).
+// The level checks that take a car: the level played in the gameplay scene with the game's
+// first vehicle, driven along the level's planned route by the route driver, must reach the
+// last goal inside the time limit; and a plain reference car for physics checks.
 
 #include <string>
 
@@ -15,7 +15,8 @@ namespace levels {
 eng::VehicleController* MakeReferenceCar(eng::World& world, eng::Vector3 position,
                                          eng::Quaternion rotation = eng::Quaternion::identity());
 
-// Seconds from the spawn to the last goal, or a negative number with *why set.
+// Seconds from "GO!" to the last goal, or a negative number with *why set. Only the game's
+// shipped level files can be played (the gameplay scene reads them).
 float DriveLevel(const LevelFile& level, std::string* why);
 
 }  // namespace levels

@@ -68,6 +68,20 @@ std::string RouteState(const content::RouteDriver* driver) {
 
 }  // namespace
 
+std::optional<LevelSlot> ShippedSlot(const LevelFile& level) {
+    fs::path path(level.path);
+    std::string family = path.parent_path().filename().string();
+    int number = 0;
+    try {
+        number = std::stoi(path.stem().string());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (family == "career" && number >= 1 && number <= kCareerLevelCount) return LevelSlot{false, number};
+    if (family == "gt" && number >= 1 && number <= kGtLevelCount) return LevelSlot{true, number};
+    return std::nullopt;
+}
+
 LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle) {
     LevelRun run;
     fs::path dir = fs::temp_directory_path() /

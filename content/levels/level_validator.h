@@ -5,11 +5,19 @@
 // to the finish, with every gameplay piece (nitro pads, slow-motion zones, gravity props,
 // moving platforms, checkpoints, fail zones) doing what it does in the game.
 
+#include <optional>
 #include <string>
 
 #include "content/levels/level_file.h"
 
 namespace levels {
+
+// Which slot of the game a level file fills: <data>/levels/career/NN.json or gt/NN.json.
+struct LevelSlot {
+    bool gt = false;
+    int number = 0;  // 1-based
+};
+std::optional<LevelSlot> ShippedSlot(const LevelFile& level);
 
 struct LevelRun {
     bool won = false;
