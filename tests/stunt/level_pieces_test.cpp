@@ -216,6 +216,31 @@ TEST_F(PiecesTest, MovingPlatformCarriesTheVehicleOnce) {
     EXPECT_EQ(car->transform().parent(), nullptr);  // carries one object per level
 }
 
+TEST_F(PiecesTest, CarRidingAPlatformIsKnownByThePiecesAndCaughtByTheNextPlatform) {
+    Play(GameMode::CAREER);
+    car->SetLayer(8);
+    collider->SetLayer(8);
+    // The level's geometry root holds both platforms; the first one carries the car.
+    auto* level = Obj(world(), "LevelGeometry");
+    auto* first = Obj(world(), "First", true, level)->AddComponent<MovingPlatform>();
+    auto* second = Obj(world(), "Second", true, level)->AddComponent<MovingPlatform>();
+    auto* cp = Place<CheckPoint>("CheckPoint");
+    cp->playerSpawnPosition = Obj(world(), "Marker");
+    auto* coin = Place<Pickup>("Coin");
+    coin->pickupType = PickupType::Coin;
+    coin->pickupValue = 5;
+    Frame();
+    first->TriggerEntered(*collider);
+    ASSERT_EQ(&car->transform().root(), &level->transform());
+    cp->TriggerEntered(*collider);
+    EXPECT_EQ(KZT_GameController::lastSpawnPoint(), cp->playerSpawnPosition.get());
+    coin->TriggerEntered(*collider);
+    EXPECT_EQ(c->collectedCoins, 5);
+    second->TriggerEntered(*collider);
+    EXPECT_EQ(second->objectCatched.get(), car) << "not the level it stands in";
+    EXPECT_EQ(&car->transform().parent()->gameObject(), &second->gameObject());
+}
+
 TEST_F(PiecesTest, MonsterTruckSetUpParksTheTrucksAndBoards) {
     GameManager::Instance().currentGameMode = GameMode::Monster_Truck;
     GameManager::Instance().CurrentLevel = 1;
