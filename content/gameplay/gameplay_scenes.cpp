@@ -584,11 +584,16 @@ void BuildMonsterTruckSetUp(KZT_GameController* c, World& w) {
     c->Carcamera = c->carCam;
     c->Carcontroller = c->Game_Elements.carCanvas;
     auto* walk = ui::MakeCanvas(w, "humanplayer_controller", 11);
-    HoldButton(w, walk, "WalkForward", {-480, -180}, {110, 110}, "^", pal::kNeutral);
-    HoldButton(w, walk, "WalkBack", {-480, -300}, {110, 110}, "v", pal::kNeutral);
-    HoldButton(w, walk, "WalkLeft", {-600, -240}, {110, 110}, "<", pal::kNeutral);
-    HoldButton(w, walk, "WalkRight", {-360, -240}, {110, 110}, ">", pal::kNeutral);
+    // Clear of the screen's bottom edge.
+    HoldButton(w, walk, "WalkForward", {-480, -140}, {110, 110}, "^", pal::kNeutral);
+    HoldButton(w, walk, "WalkBack", {-480, -260}, {110, 110}, "v", pal::kNeutral);
+    HoldButton(w, walk, "WalkLeft", {-600, -200}, {110, 110}, "<", pal::kNeutral);
+    HoldButton(w, walk, "WalkRight", {-360, -200}, {110, 110}, ">", pal::kNeutral);
     c->humanplayer_controller = walk;
+    // The level's own instruction speaks of its stunts, which this mode does not drive.
+    if (c->Game_Elements.InstructionText)
+        c->Game_Elements.InstructionText->text =
+            "Deliver three trucks in turn, then drive the last one to the finish";
 }
 
 }  // namespace
