@@ -230,7 +230,7 @@ void World::RunLateUpdate() { RunPhase<&Component::LateUpdate, &Component::noLat
 
 void World::SendApplicationFocus(bool focus) {
     for (auto* go : AllObjects()) {
-        if (!Findable(go, false)) continue;
+        if (!Present(go) || !go->activeInHierarchy()) continue;
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component& c = *go->components_[i];
             if (c.inEnabledState_) c.OnApplicationFocus(focus);
@@ -240,7 +240,7 @@ void World::SendApplicationFocus(bool focus) {
 
 void World::SendApplicationPause(bool paused) {
     for (auto* go : AllObjects()) {
-        if (!Findable(go, false)) continue;
+        if (!Present(go) || !go->activeInHierarchy()) continue;
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component& c = *go->components_[i];
             if (c.inEnabledState_) c.OnApplicationPause(paused);
@@ -252,20 +252,20 @@ void World::SendApplicationPause(bool paused) {
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     for (auto& go : objects_)
-        if (Findable(go.get(), false) && go->tag == tag) return go.get();
+        if (Present(go.get()) && go->tag == tag && go->activeInHierarchy()) return go.get();
     return nullptr;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& go : objects_)
-        if (Findable(go.get(), false) && go->tag == tag) out.push_back(go.get());
+        if (Present(go.get()) && go->tag == tag && go->activeInHierarchy()) out.push_back(go.get());
     return out;
 }
 
 GameObject* World::Find(std::string_view name) const {
     for (auto& go : objects_)
-        if (Findable(go.get(), false) && go->name == name) return go.get();
+        if (Present(go.get()) && go->name == name && go->activeInHierarchy()) return go.get();
     return nullptr;
 }
 

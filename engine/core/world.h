@@ -54,19 +54,29 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view name) const;
+    // The type finds look at the components before the walk up the parents that tells
+    // whether the object is active: most objects hold no T.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& go : objects_)
-            if (Findable(go.get(), includeInactive))
-                if (auto* t = go->GetComponent<T>()) return t;
+        for (auto& go : objects_) {
+            if (!Present(go.get())) continue;
+            T* t = go->GetComponent<T>();
+            if (t && (includeInactive || go->activeInHierarchy())) return t;
+        }
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& go : objects_)
-            if (Findable(go.get(), includeInactive))
-                for (auto* t : go->GetComponents<T>()) out.push_back(t);
+        for (auto& go : objects_) {
+            if (!Present(go.get())) continue;
+            const size_t before = out.size();
+            for (auto& c : go->components_)
+                if (!c->destroyPending_)
+                    if (auto* t = GameObject::Cast<T>(c.get())) out.push_back(t);
+            if (out.size() != before && !includeInactive && !go->activeInHierarchy())
+                out.resize(before);
+        }
         return out;
     }
     // Every object, creation order (for tools and tests).
@@ -118,9 +128,8 @@ private:
         Ticks due;
     };
 
-    bool Findable(const GameObject* go, bool includeInactive) const {
-        return go && go->live_ && !go->destroyPending_ && (includeInactive || go->activeInHierarchy());
-    }
+    // Live and not being destroyed; finds skip the rest, and inactive objects unless asked.
+    static bool Present(const GameObject* go) { return go && go->live_ && !go->destroyPending_; }
     void Transition(Component& c);
     void RefreshSubtree(GameObject& go);
     void AddToLists(Component& c);

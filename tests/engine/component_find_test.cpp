@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -151,6 +152,66 @@ TEST(ComponentFind, ADestroyedComponentIsSkippedAndItsSlotReusedByTheNextOfItsTy
     auto* again = go->AddComponent<MoreScored>();
     EXPECT_EQ(go->GetComponent<Scored>(), again);
     EXPECT_EQ(go->GetComponents<Scorer>().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<Scored*>& found) {
+    std::vector<std::string> out;
+    for (auto* s : found) out.push_back(s->gameObject().name);
+    return out;
+}
+
+std::vector<std::string> Names(const std::vector<eng::GameObject*>& found) {
+    std::vector<std::string> out;
+    for (auto* go : found) out.push_back(go->name);
+    return out;
+}
+
+TEST(ComponentFind, FindsSkipInactiveAndDoomedObjectsWhateverTheyHold) {
+    EngineTest t;
+    eng::GameObject *a = nullptr, *d = nullptr;
+    t.Load(0, "Finds", [&](eng::SceneBuild& b) {
+        auto make = [&](const char* name, eng::Transform* parent) {
+            auto* go = b.world().Create(name, parent);
+            go->tag = "Marked";
+            go->AddComponent<Plain>();
+            go->AddComponent<Scored>();
+            return go;
+        };
+        a = make("A", nullptr);
+        make("B", nullptr)->SetActive(false);
+        auto* p = b.world().Create("P");
+        p->SetActive(false);
+        make("C", &p->transform());  // active itself, under an inactive parent
+        d = make("D", nullptr);
+        auto* e = b.world().Create("E");
+        e->tag = "Marked";
+        e->AddComponent<MoreScored>();
+    });
+    eng::World& w = t.world();
+    w.Destroy(d);  // doomed: no find returns it from now on
+    using Strings = std::vector<std::string>;
+    EXPECT_EQ(Names(w.FindObjectsOfType<Scored>()), (Strings{"A", "E"}));
+    EXPECT_EQ(Names(w.FindObjectsOfType<Scored>(true)), (Strings{"A", "B", "C", "E"}));
+    EXPECT_EQ(Names(w.FindGameObjectsWithTag("Marked")), (Strings{"A", "E"}));
+    EXPECT_EQ(w.FindObjectOfType<Scored>()->gameObject().name, "A");
+    EXPECT_EQ(w.Find("C"), nullptr);
+    EXPECT_EQ(w.Find("D"), nullptr);
+    EXPECT_EQ(w.Find("E")->name, "E");
+
+    a->SetActive(false);
+    EXPECT_EQ(w.FindObjectOfType<Scored>()->gameObject().name, "E");
+    EXPECT_EQ(w.FindObjectOfType<Scored>(true)->gameObject().name, "A");
+    EXPECT_EQ(w.FindWithTag("Marked")->name, "E");
+    EXPECT_EQ(w.FindObjectOfType<Diamond>(true), nullptr);
+    t.Frame();
+    w.Find("E")->SetActive(false);
+    EXPECT_EQ(w.FindObjectOfType<Scored>(), nullptr);
+    EXPECT_EQ(w.FindWithTag("Marked"), nullptr);
+    EXPECT_EQ(Names(w.FindObjectsOfType<Scored>(true)), (Strings{"A", "B", "C", "E"}));
 }
 
 }  // namespace
