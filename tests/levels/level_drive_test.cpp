@@ -1,7 +1,6 @@
-// The shipped levels are drivable: a test car on the built geometry, steered by the AI driver
-// along the track, reaches the last goal inside the level's time limit, and the limit is tight
-// enough to matter. On a moving platform the test stops the car, sets the platform going (the
-// level's gameplay component does that in the game) and drives on at the far side.
+// The shipped levels are drivable: each level played in the gameplay scene with the game's
+// first vehicle, its pieces acting on the car, and the route driver at the wheel reaches the
+// last goal inside the level's time limit, and the limit is tight enough to matter.
 
 #include <cmath>
 #include <filesystem>

@@ -1,0 +1,151 @@
+// The route driver in the real gameplay scene: it stops on a moving platform and holds the
+// brakes while the platform carries the car, going on only once the platform has arrived;
+// after the game puts the car back at a checkpoint it takes the route up from there.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "content/autoplay/route_driver.h"
+#include "content/build_list.h"
+#include "content/game_setup.h"
+#include "content/levels/level_file.h"
+#include "engine/anim/animation_player.h"
+#include "engine/engine.h"
+#include "engine/kits/active_vehicle.h"
+#include "engine/platform/log.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveData.h"
+#include "game/stunt/KZT_GameController.h"
+#include "game/stunt/MovingPlatform.h"
+#include "game/stunt/NitroManager.h"
+#include "game/stunt/Target.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void ResetRun() {
+    GameManager::instance.reset();
+    SaveData::Instance = std::make_unique<SaveData>();
+    KZT_GameController::instance = nullptr;
+    KZT_GameController::SetLastSpawnPoint(nullptr);
+    Target::instance = nullptr;
+    NitroManager::Instance = nullptr;
+}
+
+// Career level n in the gameplay scene, counted down, with a route driver on the car.
+struct RouteLevel : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("skv-route-" + std::to_string(::getpid()));
+    eng::LogCapture quiet;
+    std::unique_ptr<eng::Engine> engine;
+    eng::VehicleController* car = nullptr;
+    content::RouteDriver* driver = nullptr;
+
+    void Play(int n) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ResetRun();
+        eng::EngineOptions o;
+        o.headless = true;
+        o.persistSettings = false;
+        o.platform.dataDir = dir;
+        o.platform.networkOverride = false;
+        o.platform.openUrlEnabled = false;
+        engine = std::make_unique<eng::Engine>(o);
+        content::InstallSystems(*engine, content::GameSetup{});
+        content::RegisterBuildList(engine->scenes());
+        GameManager& gm = GameManager::Instance();
+        gm.Initialized = true;
+        gm.currentGameMode = GameMode::CAREER;
+        gm.CurrentLevel = n;
+        engine->scenes().LoadImmediately(engine->scenes().BuildIndexOf("GamePlay"));
+        for (int i = 0; i < 60 * 30 && !(car && car->canControl); ++i) {
+            engine->Step(1.0 / 60);
+            car = eng::ActiveVehicle::Get();
+        }
+        ASSERT_TRUE(car && car->canControl) << "no \"GO!\"";
+        char name[16];
+        std::snprintf(name, sizeof name, "%02d.json", n);
+        levels::LevelFile level = levels::LoadLevelFile(fs::path(SKV_DATA_DIR) / "levels" / "career" / name);
+        ASSERT_TRUE(level.playable) << level.error;
+        driver = content::RouteDriver::Attach(*car, level);
+        driver->allowResets = false;
+    }
+    ~RouteLevel() override {
+        engine.reset();
+        ResetRun();
+        fs::remove_all(dir);
+    }
+
+    bool Won() {
+        auto* c = KZT_GameController::instance.get();
+        return c && c->Game_Elements.careerLevelComplete &&
+               c->Game_Elements.careerLevelComplete->activeSelf();
+    }
+    // Steps frames until `done` or `seconds` of game time have passed; true if done.
+    template <class F>
+    bool RunUntil(F done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            engine->Step(1.0 / 60);
+        }
+        return done();
+    }
+};
+
+TEST_F(RouteLevel, WaitsOnTheMovingPlatformWithTheBrakesOnAndGoesOnWhenItHasArrived) {
+    Play(9);  // a platform that carries the car 24 m on
+    ASSERT_EQ(driver->legCount(), 2u);
+    ASSERT_TRUE(RunUntil([&] { return driver->riding(); }, 30));
+    auto platforms = engine->world().FindObjectsOfType<MovingPlatform>();
+    ASSERT_EQ(platforms.size(), 1u);
+    eng::Transform* deck = platforms[0]->transform().parent();
+    ASSERT_NE(deck, nullptr);
+    const eng::Vector3 deckStart = deck->position();
+    const eng::Vector3 carStart = car->transform().position();
+
+    // The platform, not the driver, carries the car: the car is the platform's child and
+    // the driver only holds the brakes until the deck stands at the end of its path.
+    eng::Vector3 deckBefore = deck->position();
+    float deckStill = 0;  // seconds the deck stood still at its far end
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (driver->leg() != 0) return true;
+            EXPECT_TRUE(driver->riding());
+            EXPECT_EQ(car->brakeInput, 1);
+            EXPECT_EQ(car->throttleInput, 0);
+            bool moved = (deck->position() - deckBefore).magnitude() > 1e-3f;
+            deckStill = !moved && (deck->position() - deckStart).magnitude() > 20 ? deckStill + 1.0f / 60 : 0;
+            deckBefore = deck->position();
+            return false;
+        },
+        30));
+    EXPECT_GT((deck->position() - deckStart).magnitude(), 23.5f);
+    EXPECT_GT((car->transform().position() - carStart).magnitude(), 23);
+    EXPECT_LT(deckStill, 0.5f) << "the driver waited past the platform's arrival";
+    EXPECT_FALSE(driver->riding());
+    EXPECT_TRUE(RunUntil([&] { return Won(); }, 40)) << "car at z " << car->transform().position().z;
+}
+
+TEST_F(RouteLevel, AfterTheGamePutsTheCarBackAtACheckpointTheRouteGoesOnFromThere) {
+    Play(2);
+    ASSERT_TRUE(RunUntil([&] { return KZT_GameController::lastSpawnPoint() != nullptr; }, 30));
+    engine->RunFor(1.5);
+    const eng::Vector3 marker = KZT_GameController::lastSpawnPoint()->transform().position();
+    const int before = driver->ai()->waypointCount();
+    KZT_GameController::instance->ResetPlayerCar();  // what the reset button does
+    engine->RunFor(0.5);
+    EXPECT_EQ(driver->replans(), 1);
+    EXPECT_LT(eng::Vector3::Distance(car->transform().position(), marker), 2);
+    // The new route starts at the checkpoint, not back at the spawn or where the car was.
+    ASSERT_GT(driver->ai()->waypointCount(), 0);
+    EXPECT_LT(driver->ai()->waypointCount(), before);
+    EXPECT_LT(eng::Vector3::Distance(driver->ai()->waypoints.front(), marker), 12);
+    EXPECT_TRUE(RunUntil([&] { return Won(); }, 40)) << "car at z " << car->transform().position().z;
+    EXPECT_EQ(driver->replans(), 1);
+}
+
+}  // namespace
