@@ -246,9 +246,9 @@ TEST_P(KillDuringSave, EveryLoadFindsThePreviousOrTheNewRecord) {
     RecordProperty("killedInWrite", t.killedInWrite);
     EXPECT_EQ(t.other, 0) << t.otherSamples.front();
     EXPECT_EQ(t.previous + t.next + t.other, options.rounds);
-    // Some kills must really hit the writes, or a zero above would prove little. (About half
-    // do on a disk, where the flushes take most of a save; a few percent in memory.)
-    EXPECT_GT(t.killedInWrite, 0);
+    // Kills must really hit the writes, or a zero above would prove little: about half do on
+    // a disk, where the flushes take most of a save, and one in four to ten in memory.
+    EXPECT_GT(t.killedInWrite, options.rounds / 20);
     // A killed save's temporary is cleared by the next load instead of piling up.
     EXPECT_EQ(t.leftovers, 0);
 }
