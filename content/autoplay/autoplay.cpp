@@ -257,8 +257,9 @@ void AutoPlay::InLevel(eng::Engine& engine) {
                 return;
             }
         }
-        // A rating prompt may sit over the result: answer it first, as a player would.
-        if (!Press(engine, "Later")) Press(engine, "Next");
+        // A rating prompt or the doubled reward's notice may sit over the result: answer it
+        // first, as a player would (a press on "Next" would land on the notice).
+        if (!Press(engine, "Later") && !Press(engine, "Ok")) Press(engine, "Next");
         return;
     }
     if (levelResultSeen_) return;  // won: the car rolls out behind the panel
@@ -292,7 +293,7 @@ bool AutoPlay::SoakInLevel(eng::Engine& engine) {
             lossesInRow_ = 0;
             Progress(engine, tag + " won");
         }
-        if (Press(engine, "Later")) return true;
+        if (Press(engine, "Later") || Press(engine, "Ok")) return true;
         const bool last = !Visible(engine, "Next");
         if (last || counts_.won % options_.menuTripEvery == 0) {
             if (Leave(engine, "Menu")) {

@@ -10,8 +10,14 @@
 #include <filesystem>
 #include <string>
 
+#include "content/autoplay/autoplay.h"
+#include "content/game_setup.h"
+#include "content/menus/menu_widgets.h"
+#include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/platform/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "game/core/KZT_SaveLoad.h"
 #include "game/core/SaveData.h"
 
@@ -91,6 +97,52 @@ TEST(Autoplay, AMalformedScriptIsRefusedBeforeTheRun) {
     EXPECT_NE(status, 0);
     EXPECT_NE(out.find(script.string() + ":2:"), std::string::npos) << out;
     fs::remove(script);
+}
+
+// A level's result panel with a notice over it (the doubled reward's "Ok", or the rating
+// prompt's "Later"): the self-playing game answers the notice, then goes on with "Next". A
+// press on "Next" under the notice lands on the notice and the run stalls.
+TEST(Autoplay, AnswersANoticeOverTheResultBeforePressingNext) {
+    struct Row {
+        bool soak;
+        const char* notice;
+        const char* button;
+    };
+    for (Row row : {Row{false, "instruction", "Ok"}, Row{true, "instruction", "Ok"}, Row{false, "RateUsPnl", "Later"},
+                    Row{true, "RateUsPnl", "Later"}}) {
+        SCOPED_TRACE(std::string(row.soak ? "soak, " : "") + row.button);
+        eng::EngineOptions o;
+        o.headless = true;
+        o.persistSettings = false;
+        o.platform.dataDir = fs::temp_directory_path() / ("skv-e2e-notice-" + std::to_string(::getpid()));
+        eng::Engine engine(o);
+        content::GameSetup setup;
+        setup.headless = true;
+        content::InstallSystems(engine, setup);
+        bool next = false;
+        engine.scenes().SetBuildEntry(0, "GamePlay", [&](eng::SceneBuild& b) {
+            eng::World& w = b.world();
+            auto* canvas = menu_ui::MakeCanvas(w, "GameplayCanvas", 10);
+            auto* win = menu_ui::MakeFullPanel(w, "careerLevelComplete", canvas, menu_ui::palette::kShade);
+            menu_ui::MakeButton(w, "Next", &win->gameObject(), {240, -170}, {200, 70}, "Next",
+                                menu_ui::palette::kGo, [&] { next = true; });
+            auto* notice = menu_ui::MakeFullPanel(w, row.notice, canvas, menu_ui::palette::kShade);
+            eng::Ref<eng::GameObject> shade(&notice->gameObject());
+            menu_ui::MakeButton(w, row.button, &notice->gameObject(), {0, -170}, {200, 70}, row.button,
+                                menu_ui::palette::kGo, [shade] {
+                                    if (shade) shade->SetActive(false);
+                                });
+        });
+        content::AutoPlayOptions ao;
+        ao.levels = 2;  // not done after this one
+        ao.soak = row.soak;
+        ao.menuTripEvery = 1000;
+        engine.AddSystem<content::AutoPlay>(ao);
+        engine.scenes().LoadImmediately(0);
+        engine.RunFor(3);
+        EXPECT_EQ(engine.world().Find(row.notice), nullptr) << "the notice is answered";
+        EXPECT_TRUE(next) << "then \"Next\" is pressed";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+// Five simulated minutes of the game playing itself in a loop, with the soak's run script:
+// levels won and lost, a lost level retried with the real Retry button, pauses from the
+// script's Escape, and the process's memory about where it was after the first minutes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "game/core/ShippedData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string RunGame(const std::string& args, int* status) {
+    std::string cmd = std::string(SKV_GAME_BINARY) + " " + args + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[512];
+    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+    int rc = p ? ::pclose(p) : -1;
+    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
+}
+
+// The number after `label` in the summary, or -1.
+double Figure(const std::string& out, const std::string& label) {
+    std::smatch m;
+    if (!std::regex_search(out, m, std::regex(label + " ([0-9.]+)"))) return -1;
+    return std::stod(m[1]);
+}
+
+TEST(Soak, FiveMinutesOfLevelsRetriesAndPausesKeepTheirMemory) {
+    fs::path dir = fs::temp_directory_path() / ("skv-e2e-soak-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path script = ShippedDataDir() / "scripts" / "soak.txt";
+    ASSERT_TRUE(fs::is_regular_file(script)) << script;
+    int status = -1;
+    std::string out = RunGame("--headless --autoplay --soak --seconds 300 --network on --ad-viewer watch "
+                              "--log-level error --data-dir " + dir.string() + " --script " + script.string(),
+                              &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
+    EXPECT_GE(Figure(out, "soak: 300.0 simulated s in"), 0) << "the run lasts its five minutes\n" << out;
+    EXPECT_GE(Figure(out, "levels won"), 3) << out;
+    EXPECT_GE(Figure(out, "retried") + Figure(out, "restarted on purpose"), 1) << out;
+    EXPECT_GE(Figure(out, "pauses"), 1) << out;
+    EXPECT_NE(out.find("autoplay: minute 4: memory"), std::string::npos) << "a memory line every minute\n" << out;
+
+    // Memory after the first two minutes and at the end: resident and peak in MB.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m,
+                                  std::regex("memory at [0-9.]+ s: ([0-9.]+) MB resident, ([0-9.]+) MB peak; "
+                                             "at the end: ([0-9.]+) MB resident, ([0-9.]+) MB peak")))
+        << out;
+    const double startPeak = std::stod(m[2]), endResident = std::stod(m[3]), endPeak = std::stod(m[4]);
+    EXPECT_GT(startPeak, 0);
+    EXPECT_LE(endPeak, startPeak * 1.2 + 8) << "memory grows while the game loops\n" << out;
+    EXPECT_LE(endResident, endPeak);
+    fs::remove_all(dir);
+}
+
+}  // namespace
