@@ -93,6 +93,12 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // dynamic_cast<T*>(c) the way GetComponent casts, for code that sorts an object's
+    // components in one pass.
+    template <class T>
+    static T* As(Component* c) {
+        return Cast<T>(c);
+    }
 
     // A descendant by name, inactive ones included: depth-first, the parent before its children.
     GameObject* FindChild(std::string_view childName) const;

@@ -37,6 +37,7 @@ public:
         levels_.clear();
         selectables_.clear();
         toggles_.clear();
+        graphics_.clear();
         std::vector<GameObject*> above;
         for (Transform* t = canvas.transform().parent(); t; t = t->parent())
             above.push_back(&t->gameObject());
@@ -49,12 +50,18 @@ private:
               bool isRoot) {
         // Below the canvas only active parents are walked, so the object's own flag decides.
         if (!(isRoot ? go.activeInHierarchy() : go.activeSelf()) || go.destroyPending()) return;
+        const size_t firstGraphic = graphics_.size();
+        Parts parts = Gather(go);
         UiRect local = parentRect;
         UiAffine toScreen = parentToScreen;
         if (!isRoot) {
-            if (go.GetComponent<eng::Canvas>()) return;  // a nested canvas draws on its own
-            if (auto* slider = go.GetComponent<Slider>()) slider->UpdateVisuals();
-            if (auto* rt = go.GetComponent<RectTransform>()) {
+            if (parts.canvas) {  // a nested canvas draws on its own
+                graphics_.resize(firstGraphic);
+                PopLevel();
+                return;
+            }
+            if (parts.slider) parts.slider->UpdateVisuals();
+            if (RectTransform* rt = parts.rect) {
                 local = rt->LocalRect(parentRect);
                 Vector3 s = go.transform().localScale();
                 Vector2 piv = rt->PivotPoint(parentRect);
@@ -63,12 +70,10 @@ private:
             }
         }
         UiRect screenRect = toScreen.Apply(local);
-        PushLevel(go);
         bool ownerKnown = false;
         Toggle* checkmarkOwner = nullptr;
-        std::vector<Graphic*> graphics;  // most layout objects hold none: no list then
-        if (go.GetComponent<Graphic>()) graphics = go.GetComponents<Graphic>();
-        for (Graphic* g : graphics) {
+        for (size_t gi = firstGraphic; gi < graphics_.size(); ++gi) {
+            Graphic* g = graphics_[gi];
             if (!g->enabled()) continue;
             if (!ownerKnown) {
                 checkmarkOwner = CheckmarkOwner(go);
@@ -78,9 +83,10 @@ private:
             Color c = Mul(g->color, TintFor(*g));
             out_.items.push_back({&go, g, screenRect, c, order_});
             if (!geometry_) continue;
-            if (auto* img = dynamic_cast<Image*>(g)) DrawImage(*img, screenRect, c);
-            if (auto* txt = dynamic_cast<Text*>(g)) DrawText(*txt, local, toScreen, c);
+            if (auto* img = GameObject::As<Image>(g)) DrawImage(*img, screenRect, c);
+            if (auto* txt = GameObject::As<Text>(g)) DrawText(*txt, local, toScreen, c);
         }
+        graphics_.resize(firstGraphic);
         for (GameObject* child : go.transform().children()) Node(*child, local, toScreen, false);
         PopLevel();
     }
@@ -90,11 +96,36 @@ private:
     struct Level {
         size_t selectables, toggles;  // where this object's entries begin
     };
-    void PushLevel(GameObject& go) {
+    // What the walk needs from an object's components, found in one pass over them.
+    struct Parts {
+        bool canvas = false;
+        Slider* slider = nullptr;
+        RectTransform* rect = nullptr;
+    };
+    // Sorts the object's components: opens its level (selectables, toggles) and adds its
+    // graphics, in component order.
+    Parts Gather(GameObject& go) {
         levels_.push_back({selectables_.size(), toggles_.size()});
-        if (!go.GetComponent<Selectable>()) return;  // as on most objects: no list to gather
-        for (Selectable* s : go.GetComponents<Selectable>()) selectables_.push_back(s);
-        for (Toggle* t : go.GetComponents<Toggle>()) toggles_.push_back(t);
+        Parts parts;
+        for (auto& owned : go.components()) {
+            Component* c = owned.get();
+            if (c->destroyPending()) continue;
+            if (GameObject::As<eng::Canvas>(c)) parts.canvas = true;
+            if (!parts.slider) parts.slider = GameObject::As<Slider>(c);
+            if (!parts.rect) parts.rect = GameObject::As<RectTransform>(c);
+            if (auto* g = GameObject::As<Graphic>(c)) graphics_.push_back(g);
+            if (auto* sel = GameObject::As<Selectable>(c)) {
+                selectables_.push_back(sel);
+                if (auto* t = GameObject::As<Toggle>(c)) toggles_.push_back(t);
+            }
+        }
+        return parts;
+    }
+    // An object above the canvas: only its selectables and toggles count.
+    void PushLevel(GameObject& go) {
+        const size_t firstGraphic = graphics_.size();
+        Gather(go);
+        graphics_.resize(firstGraphic);
     }
     void PopLevel() {
         selectables_.resize(levels_.back().selectables);
@@ -249,6 +280,7 @@ private:
     std::vector<Level> levels_;
     std::vector<Selectable*> selectables_;
     std::vector<Toggle*> toggles_;
+    std::vector<Graphic*> graphics_;  // of the object being drawn
 };
 
 }  // namespace
