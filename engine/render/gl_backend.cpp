@@ -177,46 +177,51 @@ void main() {
 
 // The sky is a grid over the screen shaded per vertex: its soft gradients and the fog band
 // vary too slowly for a player to tell them from per-pixel ones, and the software renderer
-// then fills the sky at the price of a flat colour. Only the horizon, where the gradient
-// turns from sky to ground, is found per pixel from the interpolated height of the view ray.
+// then fills the sky for little more than a flat colour. Only the horizon's crease, where
+// the gradient turns from sky to ground, is made per pixel, from the view ray's height.
 const char* kSkyVs = R"(
 layout(location = 0) in vec2 aPos;
 uniform vec3 uForward;
 uniform vec3 uRight;
 uniform vec3 uUp;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uFogColor;
 uniform float uFog;
 out float vHeight;  // the view ray's upward part
-out float vKeep;    // what the fog leaves of the sky's own colour
-out vec3 vAdd;      // the sun's glow and the fog
+out vec3 vSmooth;   // the colour but for the crease
+out vec3 vCrease;   // times |height|: the crease
 void main() {
     vec3 d = normalize(uForward + uRight * aPos.x + uUp * aPos.y);
+    float h = d.y;
+    // The gradient eases out from the horizon: horizon + (top - horizon) * h * (2 - h) above,
+    // horizon + (ground - horizon) * -h * (2 + h) below, split into a smooth part and one
+    // that goes with |h|.
+    vec3 up = uTop - uHorizon, down = uGround - uHorizon;
+    vec3 smoothPart = uHorizon + (up - down) * h - (up + down) * (h * h * 0.5);
+    vec3 crease = (up + down) - (up - down) * (h * 0.5);
     float sun = max(dot(d, -uSunDir), 0.0);
     float s2 = sun * sun, s4 = s2 * s2, s12 = s4 * s4 * s4;
     // Fog thickens towards the horizon so distant ground melts into the sky.
-    float fog = uFog * (1.0 - smoothstep(0.0, 0.25, abs(d.y))) * 0.7;
-    vHeight = d.y;
-    vKeep = 1.0 - fog;
-    vAdd = uSunColor * (s12 * 0.12) * vKeep + uFogColor * fog;
+    float fog = uFog * (1.0 - smoothstep(0.0, 0.25, abs(h))) * 0.7;
+    float keep = 1.0 - fog;
+    vHeight = h;
+    vSmooth = (smoothPart + uSunColor * (s12 * 0.12)) * keep + uFogColor * fog;
+    vCrease = crease * keep;
     gl_Position = vec4(aPos, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
 in float vHeight;
-in float vKeep;
-in vec3 vAdd;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+in vec3 vSmooth;
+in vec3 vCrease;
 out vec4 fragColor;
 void main() {
-    // Ease-out curves in place of powers: cheap per pixel, the same soft gradient.
-    float t = min(abs(vHeight), 1.0);
-    vec3 towards = vHeight >= 0.0 ? uTop - uHorizon : uGround - uHorizon;
-    fragColor = vec4((uHorizon + towards * (t * (2.0 - t))) * vKeep + vAdd, 1.0);
+    fragColor = vec4(vSmooth + abs(vHeight) * vCrease, 1.0);
 }
 )";
 

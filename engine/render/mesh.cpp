@@ -44,6 +44,21 @@ void Mesh::BoundingSphere(Vector3* centre, float* radius) const {
     *radius = sphereRadius_;
 }
 
+void Mesh::SetLods(std::vector<MeshLod> lods) {
+    lods_ = std::move(lods);
+    lodsVersion_ = version_;
+}
+
+const MeshLod* Mesh::LodFor(float metres) const {
+    if (lodsVersion_ != version_) return nullptr;
+    const MeshLod* best = nullptr;
+    for (const MeshLod& l : lods_) {
+        if (l.error > metres) break;
+        best = &l;
+    }
+    return best;
+}
+
 void Mesh::Append(const Mesh& o, const Vector3& offset) {
     uint32_t base = static_cast<uint32_t>(vertices.size());
     for (auto& v : o.vertices) vertices.push_back(v + offset);

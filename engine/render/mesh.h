@@ -11,6 +11,15 @@
 
 namespace eng {
 
+class Mesh;
+
+// A simpler mesh the renderer may draw in place of another while that one is small on the
+// screen; `error` is how far (metres) its surface departs from the other's at most.
+struct MeshLod {
+    std::shared_ptr<Mesh> mesh;
+    float error = 0;
+};
+
 class Mesh {
 public:
     std::vector<Vector3> vertices;
@@ -33,7 +42,16 @@ public:
     // Appends another mesh, moved by `offset`.
     void Append(const Mesh& other, const Vector3& offset = Vector3::zero());
 
+    // Stand-ins for drawing, least error first, made for the mesh as it is now: once the
+    // mesh changes (MarkChanged) they no longer match it and are not used.
+    void SetLods(std::vector<MeshLod> lods);
+    // The coarsest stand-in departing by at most `metres`, or nullptr (draw this mesh).
+    const MeshLod* LodFor(float metres) const;
+    const std::vector<MeshLod>& lods() const { return lods_; }
+
 private:
+    std::vector<MeshLod> lods_;
+    uint64_t lodsVersion_ = 0;  // the version the stand-ins were made for
     uint64_t version_ = 1;
     mutable uint64_t sphereVersion_ = 0;
     mutable Vector3 sphereCentre_;

@@ -55,6 +55,120 @@ MeshPtr Finish(Mesh m, bool closed = true) {
     return std::make_shared<Mesh>(std::move(m));
 }
 
+// Coarser segment counts for a round surface's stand-ins, from fine to coarse.
+std::vector<int> CoarserCounts(int segments, int minimum) {
+    std::vector<int> out;
+    int last = segments;
+    for (float f : {0.67f, 0.5f, 0.34f, 0.25f, 0.17f, 0.125f}) {
+        int n = std::max(minimum, static_cast<int>(std::lround(segments * f)));
+        if (n < last) out.push_back(last = n);
+    }
+    return out;
+}
+
+// How far a circle's arc of `radians` departs from its chord at most: a coarse ring's error.
+float Sagitta(float radius, float radians) {
+    return std::fabs(radius) * (1 - std::cos(std::min(radians, kPi) / 2));
+}
+
+Mesh CylinderMesh(float r, float h, int seg) {
+    Mesh m;
+    std::vector<Vector3> lo, hi, n;
+    for (int i = 0; i <= seg; ++i) {
+        float a = 2 * kPi * i / seg;
+        Vector3 d{std::sin(a), 0, std::cos(a)};
+        lo.push_back(d * r + Vector3{0, -h / 2, 0});
+        hi.push_back(d * r + Vector3{0, h / 2, 0});
+        n.push_back(d);
+    }
+    Strip(m, lo, hi, n, n, true);
+    for (int i = 0; i < seg; ++i) {
+        Tri(m, Vector3{0, h / 2, 0}, hi[i], hi[i + 1]);
+        Tri(m, Vector3{0, -h / 2, 0}, lo[i + 1], lo[i]);
+    }
+    return m;
+}
+
+Mesh SphereMesh(float r, int seg, int rings) {
+    Mesh m;
+    for (int j = 0; j <= rings; ++j) {
+        float v = kPi * j / rings;
+        for (int i = 0; i <= seg; ++i) {
+            float u = 2 * kPi * i / seg;
+            Vector3 d{std::sin(v) * std::sin(u), -std::cos(v), std::sin(v) * std::cos(u)};
+            m.vertices.push_back(d * r);
+            m.normals.push_back(d);
+        }
+    }
+    for (int j = 0; j < rings; ++j)
+        for (int i = 0; i < seg; ++i) {
+            uint32_t a = j * (seg + 1) + i, b = a + 1, c = a + seg + 1, d = c + 1;
+            m.indices.insert(m.indices.end(), {a, b, d, a, d, c});
+        }
+    return m;
+}
+
+Mesh QuarterPipeMesh(float r, float w, int seg) {
+    Mesh m;
+    float x = w / 2;
+    std::vector<Vector3> left, right, nrm;
+    for (int i = 0; i <= seg; ++i) {
+        float a = 0.5f * kPi * i / seg;
+        Vector3 p{0, r - r * std::cos(a), r * std::sin(a)};
+        left.push_back(p + Vector3{-x, 0, 0});
+        right.push_back(p + Vector3{x, 0, 0});
+        nrm.push_back((Vector3{0, r, 0} - p).normalized());
+    }
+    Strip(m, left, right, nrm, nrm, true);
+    Vector3 cornerL{-x, 0, r}, cornerR{x, 0, r};
+    for (int i = 0; i < seg; ++i) {
+        Tri(m, cornerL, left[i + 1], left[i]);
+        Tri(m, cornerR, right[i], right[i + 1]);
+    }
+    QuadFace(m, {-x, 0, r}, {x, 0, r}, {x, r, r}, {-x, r, r});  // back
+    QuadFace(m, {-x, 0, 0}, {x, 0, 0}, {x, 0, r}, {-x, 0, r});  // bottom
+    return m;
+}
+
+// `capped` closes the band's two ends, so it can be drawn one-sided.
+Mesh LoopMesh(float r, float w, float start, float end, int seg, float shift, float t,
+              bool capped) {
+    Mesh m;
+    std::vector<Vector3> innerL, innerR, outerL, outerR, nIn, nOut;
+    for (int i = 0; i <= seg; ++i) {
+        float deg = start + (end - start) * i / seg;
+        float a = deg * kDeg2Rad;
+        Vector3 c{shift * deg / 360.0f, r, 0};
+        Vector3 out{0, -std::cos(a), std::sin(a)};  // from the centre to the track
+        Vector3 p = c + out * r;
+        innerL.push_back(p + Vector3{-w / 2, 0, 0});
+        innerR.push_back(p + Vector3{w / 2, 0, 0});
+        outerL.push_back(p + out * t + Vector3{-w / 2, 0, 0});
+        outerR.push_back(p + out * t + Vector3{w / 2, 0, 0});
+        nIn.push_back(-out);
+        nOut.push_back(out);
+    }
+    Strip(m, innerL, innerR, nIn, nIn, true);
+    Strip(m, outerL, outerR, nOut, nOut, false);
+    for (int i = 0; i < seg; ++i) {
+        if (capped) {
+            // Side walls facing out, as a one-sided solid needs them.
+            QuadFace(m, innerL[i], outerL[i], outerL[i + 1], innerL[i + 1]);
+            QuadFace(m, innerR[i], innerR[i + 1], outerR[i + 1], outerR[i]);
+        } else {
+            // The ridden band's walls as content has always collided with them (facing in;
+            // the band is drawn from both sides).
+            QuadFace(m, innerL[i], innerL[i + 1], outerL[i + 1], outerL[i]);
+            QuadFace(m, innerR[i], outerR[i], outerR[i + 1], innerR[i + 1]);
+        }
+    }
+    if (capped) {
+        QuadFace(m, innerL[0], innerR[0], outerR[0], outerL[0]);
+        QuadFace(m, innerL[seg], outerL[seg], outerR[seg], innerR[seg]);
+    }
+    return m;
+}
+
 }  // namespace
 
 MeshPtr Box(const Vector3& s) {
@@ -85,43 +199,29 @@ MeshPtr Wedge(const Vector3& s) {
 }
 
 MeshPtr Cylinder(float r, float h, int seg) {
-    Mesh m;
     seg = std::max(seg, 3);
-    std::vector<Vector3> lo, hi, n;
-    for (int i = 0; i <= seg; ++i) {
-        float a = 2 * kPi * i / seg;
-        Vector3 d{std::sin(a), 0, std::cos(a)};
-        lo.push_back(d * r + Vector3{0, -h / 2, 0});
-        hi.push_back(d * r + Vector3{0, h / 2, 0});
-        n.push_back(d);
-    }
-    Strip(m, lo, hi, n, n, true);
-    for (int i = 0; i < seg; ++i) {
-        Tri(m, Vector3{0, h / 2, 0}, hi[i], hi[i + 1]);
-        Tri(m, Vector3{0, -h / 2, 0}, lo[i + 1], lo[i]);
-    }
-    return Finish(std::move(m));
+    MeshPtr m = Finish(CylinderMesh(r, h, seg));
+    std::vector<MeshLod> lods;
+    for (int n : CoarserCounts(seg, 3))
+        lods.push_back({Finish(CylinderMesh(r, h, n)), Sagitta(r, 2 * kPi / n)});
+    m->SetLods(std::move(lods));
+    return m;
 }
 
 MeshPtr Sphere(float r, int seg, int rings) {
-    Mesh m;
     seg = std::max(seg, 3);
     rings = std::max(rings, 2);
-    for (int j = 0; j <= rings; ++j) {
-        float v = kPi * j / rings;
-        for (int i = 0; i <= seg; ++i) {
-            float u = 2 * kPi * i / seg;
-            Vector3 d{std::sin(v) * std::sin(u), -std::cos(v), std::sin(v) * std::cos(u)};
-            m.vertices.push_back(d * r);
-            m.normals.push_back(d);
-        }
+    MeshPtr m = Finish(SphereMesh(r, seg, rings));
+    std::vector<MeshLod> lods;
+    // Fewer than four sides or three rings no longer reads as a ball.
+    for (int n : CoarserCounts(seg, 4)) {
+        int k = std::max(3, static_cast<int>(std::lround(static_cast<float>(rings) * n / seg)));
+        if (k > rings) k = rings;
+        float error = std::max(Sagitta(r, 2 * kPi / n), Sagitta(r, kPi / k));
+        lods.push_back({Finish(SphereMesh(r, n, k)), error});
     }
-    for (int j = 0; j < rings; ++j)
-        for (int i = 0; i < seg; ++i) {
-            uint32_t a = j * (seg + 1) + i, b = a + 1, c = a + seg + 1, d = c + 1;
-            m.indices.insert(m.indices.end(), {a, b, d, a, d, c});
-        }
-    return Finish(std::move(m));
+    m->SetLods(std::move(lods));
+    return m;
 }
 
 MeshPtr Plane(float w, float d) {
@@ -131,52 +231,29 @@ MeshPtr Plane(float w, float d) {
 }
 
 MeshPtr QuarterPipe(float r, float w, int seg) {
-    Mesh m;
     seg = std::max(seg, 2);
-    float x = w / 2;
-    std::vector<Vector3> left, right, nrm;
-    for (int i = 0; i <= seg; ++i) {
-        float a = 0.5f * kPi * i / seg;
-        Vector3 p{0, r - r * std::cos(a), r * std::sin(a)};
-        left.push_back(p + Vector3{-x, 0, 0});
-        right.push_back(p + Vector3{x, 0, 0});
-        nrm.push_back((Vector3{0, r, 0} - p).normalized());
-    }
-    Strip(m, left, right, nrm, nrm, true);
-    Vector3 cornerL{-x, 0, r}, cornerR{x, 0, r};
-    for (int i = 0; i < seg; ++i) {
-        Tri(m, cornerL, left[i + 1], left[i]);
-        Tri(m, cornerR, right[i], right[i + 1]);
-    }
-    QuadFace(m, {-x, 0, r}, {x, 0, r}, {x, r, r}, {-x, r, r});  // back
-    QuadFace(m, {-x, 0, 0}, {x, 0, 0}, {x, 0, r}, {-x, 0, r});  // bottom
-    return Finish(std::move(m));
+    MeshPtr m = Finish(QuarterPipeMesh(r, w, seg));
+    std::vector<MeshLod> lods;
+    for (int n : CoarserCounts(seg, 1))
+        lods.push_back({Finish(QuarterPipeMesh(r, w, n)), Sagitta(r, 0.5f * kPi / n)});
+    m->SetLods(std::move(lods));
+    return m;
 }
 
 MeshPtr LoopSegment(float r, float w, float start, float end, int seg, float shift, float t) {
-    Mesh m;
     seg = std::max(seg, 2);
-    std::vector<Vector3> innerL, innerR, outerL, outerR, nIn, nOut;
-    for (int i = 0; i <= seg; ++i) {
-        float deg = start + (end - start) * i / seg;
-        float a = deg * kDeg2Rad;
-        Vector3 c{shift * deg / 360.0f, r, 0};
-        Vector3 out{0, -std::cos(a), std::sin(a)};  // from the centre to the track
-        Vector3 p = c + out * r;
-        innerL.push_back(p + Vector3{-w / 2, 0, 0});
-        innerR.push_back(p + Vector3{w / 2, 0, 0});
-        outerL.push_back(p + out * t + Vector3{-w / 2, 0, 0});
-        outerR.push_back(p + out * t + Vector3{w / 2, 0, 0});
-        nIn.push_back(-out);
-        nOut.push_back(out);
-    }
-    Strip(m, innerL, innerR, nIn, nIn, true);
-    Strip(m, outerL, outerR, nOut, nOut, false);
-    for (int i = 0; i < seg; ++i) {
-        QuadFace(m, innerL[i], innerL[i + 1], outerL[i + 1], outerL[i]);
-        QuadFace(m, innerR[i], outerR[i], outerR[i + 1], innerR[i + 1]);
-    }
-    return Finish(std::move(m), false);  // open at both ends
+    // Open at both ends: what content rides and collides with.
+    MeshPtr m = Finish(LoopMesh(r, w, start, end, seg, shift, t, false), false);
+    // Drawn with its ends closed, so its far side is skipped like a solid's; coarser bands
+    // keep at least one segment per quarter turn.
+    const float span = std::fabs(end - start) * kDeg2Rad;  // radians
+    std::vector<MeshLod> lods{{Finish(LoopMesh(r, w, start, end, seg, shift, t, true)), 0}};
+    const int fewest = std::max(1, static_cast<int>(std::ceil(span / (0.5f * kPi) - 1e-3f)));
+    for (int n : CoarserCounts(seg, fewest))
+        lods.push_back(
+            {Finish(LoopMesh(r, w, start, end, n, shift, t, true)), Sagitta(r + t, span / n)});
+    m->SetLods(std::move(lods));
+    return m;
 }
 
 MeshPtr Disc(int seg) {

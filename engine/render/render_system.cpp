@@ -153,6 +153,10 @@ void RenderSystem::Render(Engine& engine) {
 
 namespace {
 
+// How far (pixels) a round piece drawn with fewer segments may stray from its true outline:
+// below half a pixel the rasterised picture is the same but for single edge pixels.
+constexpr float kLodPixels = 0.5f;
+
 void FillInstance(MeshInstance& inst, const Vector3& t, const Quaternion& r, const Vector3& s,
                   const Color& c) {
     Matrix4 m = Matrix4::TRS(t, r, s);
@@ -254,6 +258,10 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
                                             std::max(cam.farClipPlane, cam.nearClipPlane)};
     }
 
+    // Pixels across the view per metre of a sight line, one metre ahead (round pieces drawn
+    // coarser while their error stays within kLodPixels).
+    const float focalPixels = build ? 0.5f * static_cast<float>(d.vh) / d.tanHalfFov : 0;
+    const float nearPlane = std::max(cam.nearClipPlane, 0.01f);
     // Group by mesh so each mesh is one instanced draw.
     std::map<const Mesh*, size_t> opaqueIndex, transparentIndex;
     for (MeshRenderer* r : RenderRegistry::Renderers()) {
@@ -276,11 +284,23 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
                 break;
             }
         if (outside) continue;
+        const MeshPtr* mesh = &r->mesh;
+        if (!r->mesh->lods().empty()) {
+            // Off the view's axis a sight line meets the screen slanted: a shift across it
+            // covers distance / depth^2 times more pixels than straight ahead.
+            Vector3 rel = wc - d.position;
+            float depth = std::max(Vector3::Dot(rel, d.forward) - wr, nearPlane);
+            float dist = std::max(rel.magnitude() - wr, depth);
+            float pixelsPerMetre = focalPixels * dist / (depth * depth);
+            float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+            float allowed = kLodPixels / (pixelsPerMetre * std::max(maxScale, 1e-6f));
+            if (const MeshLod* lod = r->mesh->LodFor(allowed)) mesh = &lod->mesh;
+        }
         bool see = r->color.a < 0.999f;
         auto& index = see ? transparentIndex : opaqueIndex;
         auto& groups = see ? d.transparent : d.opaque;
-        auto [it, fresh] = index.try_emplace(r->mesh.get(), groups.size());
-        if (fresh) groups.push_back({r->mesh, {}, {}, 0});
+        auto [it, fresh] = index.try_emplace(mesh->get(), groups.size());
+        if (fresh) groups.push_back({*mesh, {}, {}, 0});
         auto& g = groups[it->second];
         g.instances.emplace_back();
         FillInstance(g.instances.back(), pos, rot, scale, r->color);

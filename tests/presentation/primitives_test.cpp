@@ -19,26 +19,69 @@ class GeneratedPieces : public ::testing::TestWithParam<PrimitiveCase> {};
 
 // The renderer skips the far side of one-sided pieces and lights by the stored normals, so
 // every triangle must be wound clockwise as seen from the side its normals face.
+struct Winding {
+    int disagree = 0;  // triangles wound against their normals
+    Vector3 areaSum;   // zero for a closed surface
+    float volume = 0;  // cubic metres enclosed; negative when the faces point inwards
+};
+
+Winding Measure(const eng::Mesh& m) {
+    Winding w;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+        Vector3 face = Vector3::Cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
+        if (face.magnitude() < 1e-7f) continue;  // a sliver at a pole
+        w.areaSum += face;
+        w.volume += Vector3::Dot(m.vertices[a], face) / 6;
+        Vector3 n = m.normals[a] + m.normals[b] + m.normals[c];
+        if (Vector3::Dot(face, n) <= 0) ++w.disagree;
+    }
+    return w;
+}
+
 TEST_P(GeneratedPieces, WindingAgreesWithNormalsAndSolidsAreClosed) {
     MeshPtr m = GetParam().make();
     ASSERT_FALSE(m->indices.empty());
     ASSERT_EQ(m->normals.size(), m->vertices.size());
-    Vector3 areaSum;
-    int disagree = 0;
-    for (size_t i = 0; i + 2 < m->indices.size(); i += 3) {
-        uint32_t a = m->indices[i], b = m->indices[i + 1], c = m->indices[i + 2];
-        Vector3 face =
-            Vector3::Cross(m->vertices[b] - m->vertices[a], m->vertices[c] - m->vertices[a]);
-        if (face.magnitude() < 1e-7f) continue;  // a sliver at a pole
-        areaSum += face;
-        Vector3 n = m->normals[a] + m->normals[b] + m->normals[c];
-        if (Vector3::Dot(face, n) <= 0) ++disagree;
-    }
-    EXPECT_EQ(disagree, 0);
+    Winding w = Measure(*m);
+    EXPECT_EQ(w.disagree, 0);
     if (GetParam().closed) {
-        EXPECT_LT(areaSum.magnitude(), 1e-3f);
+        EXPECT_LT(w.areaSum.magnitude(), 1e-3f);
+        EXPECT_GT(w.volume, 0) << "faces point out";
     }
     EXPECT_EQ(m->twoSided, !GetParam().closed);
+}
+
+// Far away a round piece is drawn by a coarser stand-in: each must still be a solid facing
+// out (it is drawn one-sided), with fewer triangles and a larger error than the one before.
+// The loop band is drawn by a closed copy of itself, so it too skips its far side.
+TEST_P(GeneratedPieces, StandInsAreCoarserSolidsFacingOut) {
+    MeshPtr m = GetParam().make();
+    size_t triangles = m->triangleCount();
+    float error = -1;
+    for (const eng::MeshLod& lod : m->lods()) {
+        ASSERT_TRUE(lod.mesh);
+        Winding w = Measure(*lod.mesh);
+        EXPECT_EQ(w.disagree, 0);
+        EXPECT_LT(w.areaSum.magnitude(), 1e-3f);
+        EXPECT_GT(w.volume, 0);
+        EXPECT_FALSE(lod.mesh->twoSided);
+        EXPECT_GE(lod.error, 0);
+        if (lod.error > 0) {
+            EXPECT_LT(lod.mesh->triangleCount(), triangles);
+            EXPECT_GT(lod.error, error);
+            triangles = lod.mesh->triangleCount();
+        }
+        error = lod.error;
+    }
+    EXPECT_EQ(m->LodFor(1e6f) != nullptr, !m->lods().empty());
+    if (!m->lods().empty()) {
+        EXPECT_EQ(m->LodFor(1e6f), &m->lods().back()) << "the coarsest when tiny";
+        EXPECT_EQ(m->LodFor(0) == nullptr, m->lods().front().error > 0);
+        m->vertices[0] += Vector3{0, 1, 0};
+        m->MarkChanged();
+        EXPECT_EQ(m->LodFor(1e6f), nullptr) << "stand-ins of the mesh before it was edited";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
