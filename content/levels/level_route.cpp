@@ -83,7 +83,7 @@ void PlanForPad(DriveLeg& leg, std::vector<bool>& held, const NitroPadDesc& pad)
 // losses round it. Much more presses the car's body onto the loop at the bottom (over 7 g
 // with 4 m/s more on a 12 m loop), which scrapes it to a stop.
 float LoopSpeedKmh(const LoopDesc& loop) {
-    return (std::sqrt(5 * kGravity * loop.radius) + 2) * 3.6f;
+    return (std::sqrt(5 * kGravity * loop.radius) + 1.5f) * 3.6f;
 }
 
 std::vector<DriveLeg> PlanDriveLegs(const LevelFile& level) {
