@@ -257,14 +257,11 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
-uniform vec2 uWhite;  // the atlas's solid texel: plain-colour quads sit on it
 out vec2 vUv;
 out vec4 vColor;
-flat out float vSolid;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vSolid = aUv == uWhite ? 1.0 : 0.0;
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -272,19 +269,33 @@ void main() {
 const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
-flat in float vSolid;
 uniform sampler2D uTex;
 uniform int uCoverage;  // 1: one-channel font atlas
 out vec4 fragColor;
 void main() {
-    // Plain panels skip the texture fetch: the solid texel would give full coverage anyway,
-    // and the software renderer pays dearly for filtered fetches over big HUD panels.
-    if (uCoverage == 1 && vSolid > 0.5) {
-        fragColor = vColor;
-        return;
-    }
     vec4 t = texture(uTex, vUv);
     fragColor = uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+// Plain-colour panels: no texture at all. The software renderer pays dearly for filtered
+// fetches over big HUD panels, and a branch around the fetch does not spare it them.
+const char* kUiSolidVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiSolidFs = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
@@ -334,6 +345,7 @@ public:
         glDeleteProgram(sky_.id);
         glDeleteProgram(sun_.id);
         glDeleteProgram(ui_.id);
+        glDeleteProgram(uiSolid_.id);
         SDL_GL_DeleteContext(ctx_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -362,6 +374,7 @@ public:
                               reinterpret_cast<void*>(offsetof(BatchVertex, r)));
         if (!Link(sky_, header, kSkyVs, kSkyFs, error)) return false;
         if (!Link(ui_, header, kUiVs, kUiFs, error)) return false;
+        if (!Link(uiSolid_, header, kUiSolidVs, kUiSolidFs, error)) return false;
         glGenBuffers(1, &instanceVbo_);
 
         if (!Link(sun_, header, kSunVs, kSunFs, error)) return false;
@@ -678,22 +691,54 @@ public:
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        glUseProgram(uiSolid_.id);
+        glUniform2f(uiSolid_.U("uScreen"), w, h);
         glUseProgram(ui_.id);
-        glUniform2f(ui_.U("uScreen"), static_cast<float>(width), static_cast<float>(height));
+        glUniform2f(ui_.U("uScreen"), w, h);
         glUniform1i(ui_.U("uTex"), 0);
+        GLuint program = ui_.id;
         const Font& font = Font::Default();
-        glUniform2f(ui_.U("uWhite"), font.whiteU(), font.whiteV());
+        const float whiteU = font.whiteU(), whiteV = font.whiteV();
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(uiVao_);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
         glBufferData(GL_ARRAY_BUFFER, ui.vertices.size() * sizeof(UiVertex), ui.vertices.data(),
                      GL_STREAM_DRAW);
+        auto draw = [&](GLuint want, size_t first, size_t count) {
+            if (count == 0) return;
+            if (want != program) glUseProgram(program = want);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+        };
         for (auto& b : ui.batches) {
             if (b.count == 0) continue;
             GLuint tex = b.sprite.empty() ? atlas_ : SpriteTexture(b.sprite);
             glBindTexture(GL_TEXTURE_2D, tex ? tex : atlas_);
-            glUniform1i(ui_.U("uCoverage"), b.sprite.empty() || !tex ? 1 : 0);
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            const bool atlas = b.sprite.empty() || !tex;
+            if (!atlas) {
+                glUseProgram(program = ui_.id);
+                glUniform1i(ui_.U("uCoverage"), 0);
+                draw(ui_.id, b.first, b.count);
+                continue;
+            }
+            glUseProgram(program = ui_.id);
+            glUniform1i(ui_.U("uCoverage"), 1);
+            // Runs of plain-colour triangles (on the atlas's solid texel) and of lettering,
+            // in their order, so what overlaps still blends the same way.
+            size_t runStart = b.first;
+            bool runSolid = false;
+            const size_t end = std::min<size_t>(b.first + b.count, ui.vertices.size());
+            for (size_t t = b.first; t + 2 < end; t += 3) {
+                bool solid = true;
+                for (size_t k = t; k < t + 3; ++k)
+                    solid = solid && ui.vertices[k].u == whiteU && ui.vertices[k].v == whiteV;
+                if (t == b.first) runSolid = solid;
+                if (solid == runSolid) continue;
+                draw(runSolid ? uiSolid_.id : ui_.id, runStart, t - runStart);
+                runStart = t;
+                runSolid = solid;
+            }
+            draw(runSolid ? uiSolid_.id : ui_.id, runStart, end - runStart);
         }
         glBindVertexArray(0);
         glDisable(GL_BLEND);
@@ -941,7 +986,7 @@ private:
         float x, y, z, nx, ny, nz;
         uint8_t r, g, b, a;
     };
-    Program mesh_, batch_, batchPixelFog_, sky_, sun_, ui_;
+    Program mesh_, batch_, batchPixelFog_, sky_, sun_, ui_, uiSolid_;
     static constexpr int kSkyColumns = 32, kSkyRows = 18;  // cells of the sky's grid
     GLuint skyIbo_ = 0;
     GLsizei skyCount_ = 0;
