@@ -122,6 +122,7 @@ LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle) {
                     driver = content::RouteDriver::Attach(*active, level);
                     driver->allowResets = false;
                     go = now;
+                    waited = 0;
                 } else if ((waited += kFrame) > kCountdownLimit) {
                     run.why = "the car never got its controls";
                     break;
