@@ -18,10 +18,10 @@
 namespace content {
 namespace {
 
-constexpr float kTeleport = 4;        // metres in one physics step: the game moved the car
-constexpr float kArrived = 0.25f;     // metres from the end of its path: the platform is there
-constexpr float kStopped = 0.5f;      // m/s: the car stands on the deck
-constexpr float kCruise = 90;         // km/h where the route leaves the speed to the driver
+constexpr float kTeleport = 4;     // metres in one physics step: the game moved the car
+constexpr float kArrived = 0.25f;  // metres from the end of its path: the platform is there
+constexpr float kStopped = 0.5f;   // m/s: the car stands on the deck
+constexpr float kCruise = 90;      // km/h where the route leaves the speed to the driver
 
 // Where a platform's deck centre stands at the end of its path.
 eng::Vector3 DeckEnd(const levels::MovingPlatformDesc& mp) {
@@ -151,7 +151,8 @@ bool RouteDriver::PlatformArrived() {
         for (MovingPlatform* p : world().FindObjectsOfType<MovingPlatform>()) {
             auto* anchor = p->gameObject().GetComponentInParent<eng::AnimationPlayer>();
             if (!anchor || (anchor->transform().position() - mp.position).magnitude() > 1) continue;
-            if (eng::Transform* deck = anchor->transform().Find("Deck")) deck_ = &deck->gameObject();
+            if (eng::Transform* deck = anchor->transform().Find("Deck"))
+                deck_ = &deck->gameObject();
         }
         if (!deck_) return false;
     }

@@ -22,8 +22,8 @@ public:
     // Presses the game's reset (back to the last checkpoint) when the car is stuck or on its
     // roof, as a player would; off in the level checks, where a level that needs it fails.
     bool allowResets = true;
-    float stuckSeconds = 8;    // of game time without reaching a waypoint before a reset
-    float upsideSeconds = 2;   // of game time on the roof or side before a reset
+    float stuckSeconds = 8;   // of game time without reaching a waypoint before a reset
+    float upsideSeconds = 2;  // of game time on the roof or side before a reset
 
     // Puts a route driver for `level` on `car`; it starts driving at once.
     static RouteDriver* Attach(eng::VehicleController& car, const levels::LevelFile& level);

@@ -7,7 +7,8 @@
 
 namespace levels {
 
-eng::VehicleController* MakeReferenceCar(eng::World& world, eng::Vector3 position, eng::Quaternion rotation) {
+eng::VehicleController* MakeReferenceCar(eng::World& world, eng::Vector3 position,
+                                         eng::Quaternion rotation) {
     auto* car = world.Create("Car");
     car->tag = "Player";
     car->transform().SetPositionAndRotation(position, rotation);
@@ -22,8 +23,8 @@ eng::VehicleController* MakeReferenceCar(eng::World& world, eng::Vector3 positio
         float x, z;
         bool front;
     };
-    for (W w : {W{"FL", -0.8f, 1.35f, true}, W{"FR", 0.8f, 1.35f, true}, W{"RL", -0.8f, -1.35f, false},
-                W{"RR", 0.8f, -1.35f, false}}) {
+    for (W w : {W{"FL", -0.8f, 1.35f, true}, W{"FR", 0.8f, 1.35f, true},
+                W{"RL", -0.8f, -1.35f, false}, W{"RR", 0.8f, -1.35f, false}}) {
         auto* go = world.Create(w.name, &car->transform());
         go->transform().SetLocalPosition({w.x, 0.5f, w.z});
         auto* wheel = go->AddComponent<eng::VehicleWheel>();

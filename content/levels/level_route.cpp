@@ -11,12 +11,10 @@ namespace levels {
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr float kPadReach = 30;       // metres of run-up before a pad driven at its entry speed
-constexpr float kPadLead = 80;        // metres after a pad where the speed it serves is asked
-constexpr float kPadFind = 5;         // metres from the route a pad may lie and still be met
-constexpr float kMinEntryKmh = 25;    // km/h: slower than this the car wanders
-// The pads' thrust stops at this body speed (the game's nitro pads keep below it), m/s.
-constexpr float kPadMaxSpeed = 50;
+constexpr float kPadReach = 30;     // metres of run-up before a pad driven at its entry speed
+constexpr float kPadLead = 80;      // metres after a pad where the speed it serves is asked
+constexpr float kPadFind = 5;       // metres from the route a pad may lie and still be met
+constexpr float kMinEntryKmh = 25;  // km/h: slower than this the car wanders
 
 // Where a pad lies along a leg: between points `after` and `after` + 1, at `at`.
 struct PadOnLeg {
@@ -41,7 +39,7 @@ std::optional<PadOnLeg> FindPad(const DriveLeg& leg, const eng::Vector3& pad) {
     return best;
 }
 
-// A nitro pad adds thrust × duration to the car's speed (up to the pads' cap): the car meets
+// A nitro pad adds thrust × duration to the car's speed: the car meets
 // the pad that much slower than the take-off or loop after it asks for, so it leaves the pad
 // with that speed instead of flying past the landing. The route gets a point on the pad, so
 // the driver asks for the faster speed only once the car is on it.
@@ -57,13 +55,13 @@ void PlanForPad(DriveLeg& leg, std::vector<bool>& held, const NitroPadDesc& pad)
             served = leg.speeds[k];
             break;
         }
-        if (k + 1 < leg.points.size()) along += eng::Vector3::Distance(leg.points[k], leg.points[k + 1]);
+        if (k + 1 < leg.points.size())
+            along += eng::Vector3::Distance(leg.points[k], leg.points[k + 1]);
     }
     if (served <= 0) return;
     // The driver coasts while the boost runs (see RouteDriver).
     float boost = pad.forceAmount * pad.durationOfNitro * 3.6f;
     float entry = std::max(kMinEntryKmh, served - boost);
-    entry = std::max(entry, served - std::max(0.0f, kPadMaxSpeed * 3.6f - entry));
     // Back along the run-up: the entry speed, up to a stretch that must keep its own speed.
     float back = 0;
     for (size_t k = after + 1; k-- > 0 && back <= kPadReach;) {
@@ -97,10 +95,12 @@ std::vector<DriveLeg> PlanDriveLegs(const LevelFile& level) {
         for (size_t k = i + 1; k < pieces.size() && k <= i + 2; ++k) {
             if (auto* gap = std::get_if<GapDesc>(&pieces[k])) {
                 // A gap the checks would refuse gets the fastest take-off they allow.
-                float v = TakeoffSpeedFor(PieceEnd(pieces[k - 1]).pitch, gap->length, gap->drop).value_or(25.0f);
+                float v = TakeoffSpeedFor(PieceEnd(pieces[k - 1]).pitch, gap->length, gap->drop)
+                              .value_or(25.0f);
                 kmh = std::max(kmh, (v + 3) * 3.6f);
             }
-            if (auto* loop = std::get_if<LoopDesc>(&pieces[k])) kmh = std::max(kmh, LoopSpeedKmh(*loop));
+            if (auto* loop = std::get_if<LoopDesc>(&pieces[k]))
+                kmh = std::max(kmh, LoopSpeedKmh(*loop));
         }
         // Braking low in a loop, with the wheels pressed down at several g, stops the car
         // dead: hold the loop's speed until the way out.

@@ -43,9 +43,9 @@ void ResetRun() {
 
 bool WinShown(const KZT_GameController& c) {
     const auto& e = c.Game_Elements;
-    for (const auto* panel : {&e.careerLevelComplete, &e.timeTrialMode_LevelComplete,
-                              &e.freeMode_LevelComplete, &e.gtStuntsMode_LevelComplete,
-                              &e.FinalComplete})
+    for (const auto* panel :
+         {&e.careerLevelComplete, &e.timeTrialMode_LevelComplete, &e.freeMode_LevelComplete,
+          &e.gtStuntsMode_LevelComplete, &e.FinalComplete})
         if (*panel && (*panel)->activeSelf()) return true;
     return false;
 }
@@ -57,8 +57,8 @@ std::string Where(const eng::Vector3& p) {
 
 std::string RouteState(const content::RouteDriver* driver) {
     if (!driver) return "";
-    std::string s = ", leg " + std::to_string(driver->leg() + 1) + " of " +
-                    std::to_string(driver->legCount());
+    std::string s =
+        ", leg " + std::to_string(driver->leg() + 1) + " of " + std::to_string(driver->legCount());
     if (driver->riding()) s += " riding";
     if (const eng::AIDriver* ai = driver->ai())
         s += ", waypoint " + std::to_string(ai->currentWaypoint()) + " of " +
@@ -77,7 +77,8 @@ std::optional<LevelSlot> ShippedSlot(const LevelFile& level) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    if (family == "career" && number >= 1 && number <= kCareerLevelCount) return LevelSlot{false, number};
+    if (family == "career" && number >= 1 && number <= kCareerLevelCount)
+        return LevelSlot{false, number};
     if (family == "gt" && number >= 1 && number <= kGtLevelCount) return LevelSlot{true, number};
     return std::nullopt;
 }
@@ -109,9 +110,9 @@ LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle) {
         const float limit = static_cast<float>(level.record.Minutes * 60 + level.record.Seconds);
         eng::Ref<content::RouteDriver> driver;
         eng::Ref<eng::VehicleController> car;
-        double go = -1;       // game time of "GO!"
-        double finish = -1;   // game time the finish took the car
-        double waited = 0;    // real time before "GO!" or after the finish
+        double go = -1;      // game time of "GO!"
+        double finish = -1;  // game time the finish took the car
+        double waited = 0;   // real time before "GO!" or after the finish
         for (;;) {
             engine.Step(kFrame);
             const double now = engine.clock().time();
@@ -149,8 +150,8 @@ LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle) {
                 continue;
             }
             if (now - go > limit) {
-                run.why = "not at the finish after " + eng::FormatFixed(limit, 0) + " s, the car at " +
-                          Where(at) + RouteState(driver.get());
+                run.why = "not at the finish after " + eng::FormatFixed(limit, 0) +
+                          " s, the car at " + Where(at) + RouteState(driver.get());
                 break;
             }
         }

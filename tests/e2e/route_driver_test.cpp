@@ -69,7 +69,8 @@ struct RouteLevel : ::testing::Test {
         ASSERT_TRUE(car && car->canControl) << "no \"GO!\"";
         char name[16];
         std::snprintf(name, sizeof name, "%02d.json", n);
-        levels::LevelFile level = levels::LoadLevelFile(fs::path(SKV_DATA_DIR) / "levels" / "career" / name);
+        levels::LevelFile level =
+            levels::LoadLevelFile(fs::path(SKV_DATA_DIR) / "levels" / "career" / name);
         ASSERT_TRUE(level.playable) << level.error;
         driver = content::RouteDriver::Attach(*car, level);
         driver->allowResets = false;
@@ -118,7 +119,9 @@ TEST_F(RouteLevel, WaitsOnTheMovingPlatformWithTheBrakesOnAndGoesOnWhenItHasArri
             EXPECT_EQ(car->brakeInput, 1);
             EXPECT_EQ(car->throttleInput, 0);
             bool moved = (deck->position() - deckBefore).magnitude() > 1e-3f;
-            deckStill = !moved && (deck->position() - deckStart).magnitude() > 20 ? deckStill + 1.0f / 60 : 0;
+            deckStill = !moved && (deck->position() - deckStart).magnitude() > 20
+                            ? deckStill + 1.0f / 60
+                            : 0;
             deckBefore = deck->position();
             return false;
         },
@@ -127,7 +130,8 @@ TEST_F(RouteLevel, WaitsOnTheMovingPlatformWithTheBrakesOnAndGoesOnWhenItHasArri
     EXPECT_GT((car->transform().position() - carStart).magnitude(), 23);
     EXPECT_LT(deckStill, 0.5f) << "the driver waited past the platform's arrival";
     EXPECT_FALSE(driver->riding());
-    EXPECT_TRUE(RunUntil([&] { return Won(); }, 40)) << "car at z " << car->transform().position().z;
+    EXPECT_TRUE(RunUntil([&] { return Won(); }, 40))
+        << "car at z " << car->transform().position().z;
 }
 
 TEST_F(RouteLevel, AfterTheGamePutsTheCarBackAtACheckpointTheRouteGoesOnFromThere) {
@@ -144,7 +148,8 @@ TEST_F(RouteLevel, AfterTheGamePutsTheCarBackAtACheckpointTheRouteGoesOnFromTher
     ASSERT_GT(driver->ai()->waypointCount(), 0);
     EXPECT_LT(driver->ai()->waypointCount(), before);
     EXPECT_LT(eng::Vector3::Distance(driver->ai()->waypoints.front(), marker), 12);
-    EXPECT_TRUE(RunUntil([&] { return Won(); }, 40)) << "car at z " << car->transform().position().z;
+    EXPECT_TRUE(RunUntil([&] { return Won(); }, 40))
+        << "car at z " << car->transform().position().z;
     EXPECT_EQ(driver->replans(), 1);
 }
 

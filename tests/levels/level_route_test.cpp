@@ -109,12 +109,11 @@ TEST(LevelValidator, ALevelFileIsPlayedInItsOwnSlotOnly) {
         bool gt;
         int number;
     };
-    for (const Case& c : {Case{"data/levels/career/05.json", true, false, 5},
-                          Case{"levels/gt/10.json", true, true, 10},
-                          Case{"levels/career/26.json", false, false, 0},
-                          Case{"levels/gt/00.json", false, false, 0},
-                          Case{"levels/other/01.json", false, false, 0},
-                          Case{"levels/career/five.json", false, false, 0}}) {
+    for (const Case& c :
+         {Case{"data/levels/career/05.json", true, false, 5},
+          Case{"levels/gt/10.json", true, true, 10}, Case{"levels/career/26.json", false, false, 0},
+          Case{"levels/gt/00.json", false, false, 0}, Case{"levels/other/01.json", false, false, 0},
+          Case{"levels/career/five.json", false, false, 0}}) {
         SCOPED_TRACE(c.path);
         LevelFile file;
         file.path = c.path;
