@@ -50,6 +50,7 @@ constexpr int kGamePlayIndex = 6;     // the "GamePlay" scene in the build list
 constexpr int kIterations = 10;       // levels played per case
 
 double g_levelSimSeconds = 0;  // the last full run's length, which the baseline drives too
+double g_peakMB = 0;           // the process's peak resident memory after the full runs
 
 std::filesystem::path BenchDir() {
     auto dir =
@@ -168,9 +169,8 @@ void BM_CareerLevelOneAI(benchmark::State& state) {
     getrusage(RUSAGE_SELF, &usage);
     totals.Report(state);
     state.counters["level_sim_s"] = totals.simulated / static_cast<double>(state.iterations());
-    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    std::printf("peak memory: %.1f MB (maximum resident set of the process)\n",
-                static_cast<double>(usage.ru_maxrss) / 1024.0);
+    g_peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_rss_MB"] = g_peakMB;
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_CareerLevelOneAI)
@@ -226,5 +226,9 @@ int main(int argc, char** argv) {
     level.baseline = "BM_PhysicsAndCarOnly" + runs;
     level.kind = bench_report::Line::PerSecond;
     level.unit = "simulated s per wall s";
-    return bench_report::Main(argc, argv, {level});
+    int status = bench_report::Main(argc, argv, {level});
+    if (g_peakMB > 0)
+        std::printf("peak memory: %.1f MB (maximum resident set after the whole levels)\n",
+                    g_peakMB);
+    return status;
 }
