@@ -153,4 +153,23 @@ TEST_F(RouteLevel, AfterTheGamePutsTheCarBackAtACheckpointTheRouteGoesOnFromTher
     EXPECT_EQ(driver->replans(), 1);
 }
 
+TEST_F(RouteLevel, OnItsRoofTheCarIsPutBackByTheGamesResetAndTheRouteGoesOn) {
+    Play(1);
+    driver->allowResets = true;
+    engine->RunFor(3);
+    // A crash the level did not plan: the car rolled onto its roof.
+    eng::Transform& t = car->transform();
+    t.SetPositionAndRotation(t.position() + eng::Vector3{0, 1.5f, 0},
+                             eng::Quaternion::Euler(0, 0, 180) * t.rotation());
+    ASSERT_TRUE(RunUntil([&] { return driver->resets() > 0; }, 10));
+    EXPECT_EQ(driver->resets(), 1);
+    engine->RunFor(0.5);
+    // Back at the spawn (no checkpoint yet), upright, on the route again from there.
+    const eng::Vector3 spawn{0, 1, 6};
+    EXPECT_LT(eng::Vector3::Distance(car->transform().position(), spawn), 2);
+    EXPECT_GT(eng::Vector3::Dot(car->transform().up(), eng::Vector3::up()), 0.9f);
+    EXPECT_EQ(driver->replans(), 1);
+    EXPECT_TRUE(RunUntil([&] { return Won(); }, 40)) << "car at z " << t.position().z;
+}
+
 }  // namespace
