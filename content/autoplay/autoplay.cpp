@@ -88,9 +88,9 @@ void AutoPlay::PrintSummary(eng::Engine& engine) {
                 eng::FormatFixed(wall, 1).c_str(), eng::FormatFixed(wall > 0 ? simulated / wall : 0, 1).c_str(),
                 (failed() ? ", FAILED: " + failure_ : std::string()).c_str());
     std::printf("soak: levels won %d, lost %d, retried %d, restarted on purpose %d, abandoned %d, moved on %d; "
-                "attempts %d, pauses %d, menu trips %d, revives watched %d, adverts shown %d\n",
-                c.won, c.lost, c.retried, c.restartedOnPurpose, c.abandoned, c.movedOn, c.attempts, c.pauses,
-                c.menuTrips, c.revivesWatched, adverts);
+                "attempts %d (careless %d), pauses %d, menu trips %d, revives watched %d, adverts shown %d\n",
+                c.won, c.lost, c.retried, c.restartedOnPurpose, c.abandoned, c.movedOn, c.attempts, c.careless,
+                c.pauses, c.menuTrips, c.revivesWatched, adverts);
     ProcessMemory end = ProcessMemory::Read();
     ProcessMemory start = memoryStartAt_ >= 0 ? memoryStart_ : end;
     std::printf("soak: memory at %s s: %s MB resident, %s MB peak; at the end: %s MB resident, %s MB peak\n",
@@ -168,6 +168,8 @@ void AutoPlay::InMenus(eng::Engine& engine, const std::string& scene) {
     pausedSince_ = -1;
     attemptStart_ = -1;
     restartPlanned_ = abandoning_ = false;
+    HoldCarelessControls(engine, false);
+    carelessAttempt_ = false;
     driver_.reset();
     // Dialogs first: whatever a player must answer before the screen behind it.
     // The daily calendar opens on the first visit and takes a claim before it closes.
@@ -213,10 +215,41 @@ void AutoPlay::InMenus(eng::Engine& engine, const std::string& scene) {
     }
 }
 
-// The countdown said "GO!": drive the level's planned route.
+// A careless player's thumbs on the level's GAS and steer-left buttons, through the input
+// system's script like any scripted press; lifted when the attempt ends.
+void AutoPlay::HoldCarelessControls(eng::Engine& engine, bool down) {
+    if (carelessHeld_ == down) return;
+    auto* input = engine.GetSystem<eng::InputSystem>();
+    if (!input) return;
+    double now = engine.clock().realtimeSinceStartup();
+    for (const char* button : {"Throttle", "SteerLeft"}) {
+        if (down)
+            input->script().PressButton(now, button);
+        else
+            input->script().ReleaseButton(now, button);
+    }
+    carelessHeld_ = down;
+}
+
+// The countdown said "GO!": drive the level's planned route (or, now and then in a soak,
+// drive off it on purpose).
 void AutoPlay::StartAttempt(eng::Engine& engine) {
     GameManager& gm = GameManager::Instance();
     eng::VehicleController* car = eng::ActiveVehicle::Get();
+    if (options_.soak && (counts_.attempts + 1) % options_.carelessEvery == 3 % options_.carelessEvery &&
+        (counts_.attempts + 1) % options_.restartEvery != 0) {
+        ++counts_.attempts;
+        ++counts_.careless;
+        attemptStart_ = engine.clock().realTicks();
+        restartPlanned_ = abandoning_ = false;
+        watchRevive_ = counts_.careless % 2 == 1;
+        levelInPlay_ = gm.CurrentLevel;
+        driver_.reset();
+        carelessAttempt_ = true;
+        HoldCarelessControls(engine, true);
+        Progress(engine, "level " + std::to_string(gm.CurrentLevel) + " driven carelessly (full throttle, steering left)");
+        return;
+    }
     char name[16];
     std::snprintf(name, sizeof name, "%02d.json", gm.CurrentLevel);
     const char* family = gm.currentGameMode == GameMode::GT_STUNTS ? "gt" : "career";
@@ -274,7 +307,7 @@ void AutoPlay::InLevel(eng::Engine& engine) {
     }
     eng::VehicleController* car = eng::ActiveVehicle::Get();
     if (!car || !car->canControl) return;  // loading, or the start countdown
-    if (driver_ && levelInPlay_ == gm.CurrentLevel) return;
+    if ((driver_ || carelessAttempt_) && levelInPlay_ == gm.CurrentLevel) return;
     StartAttempt(engine);
 }
 
@@ -312,6 +345,7 @@ bool AutoPlay::SoakInLevel(eng::Engine& engine) {
     if (gm.GameStatus && *gm.GameStatus == "Loose") {
         if (!lossSeen_) {
             lossSeen_ = true;
+            HoldCarelessControls(engine, false);
             ++counts_.lost;
             if (lossLevel_ != level) lossesInRow_ = 0;
             lossLevel_ = level;

@@ -5,8 +5,9 @@
 // along the level's planned route, takes the reward and goes on to the next level. One
 // progress line per scene change and per level result goes to standard output.
 //
-// The soak keeps playing for as long as the run lasts: a lost level is retried with the
-// level's Retry button a few times and then left for the next one (level 1 when that is
+// The soak keeps playing for as long as the run lasts: now and then an attempt is driven
+// carelessly (full throttle, steering left, on the level's own buttons) until it is lost; a
+// lost level is retried with the level's Retry button a few times and then left for the next one (level 1 when that is
 // still locked), now and then a level is restarted on purpose from the pause menu, a win
 // leaves through the menus instead of "Next", the viewer of adverts takes turns watching them
 // to the end and closing them early, and pauses someone else opened (a script's Escape) are
@@ -31,6 +32,7 @@ struct AutoPlayOptions {
     int retriesPerLevel = 2;         // retries of a lost level before moving on
     int menuTripEvery = 3;           // every n-th win leaves through "Menu", not "Next"
     int restartEvery = 4;            // every n-th attempt is restarted on purpose
+    int carelessEvery = 5;           // every n-th attempt (from the 3rd) is driven off the track
     double restartAfter = 8;         // seconds of real time into that attempt
     double attemptLimit = 150;       // seconds of real time before a level attempt is abandoned
     double pauseHold = 6;            // seconds of real time a pause stays open before playing on
@@ -57,6 +59,7 @@ struct SoakCounts {
     int pauses = 0;            // the pause menu opened
     int menuTrips = 0;         // wins left through "Menu"
     int revivesWatched = 0;    // the revive offer's video asked for
+    int careless = 0;          // attempts driven off the track on purpose
 };
 
 class AutoPlay : public eng::EngineSystem {
@@ -83,6 +86,7 @@ private:
     void InLevel(eng::Engine& engine);
     bool SoakInLevel(eng::Engine& engine);
     void StartAttempt(eng::Engine& engine);
+    void HoldCarelessControls(eng::Engine& engine, bool down);
     void Progress(eng::Engine& engine, const std::string& line);
     void MemoryLine(eng::Engine& engine);
 
@@ -110,6 +114,8 @@ private:
     bool restartPlanned_ = false;    // this attempt ends from the pause menu
     bool abandoning_ = false;        // ... because it ran past the limit
     bool watchRevive_ = false;
+    bool carelessHeld_ = false;      // the throttle and left-steer buttons held down
+    bool carelessAttempt_ = false;   // this attempt is driven off the track
     bool lossSeen_ = false;
     eng::Ticks pausedSince_ = -1;    // the pause menu open since then
     eng::Ticks nextMemoryLine_ = 0;

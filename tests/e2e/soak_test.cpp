@@ -1,6 +1,7 @@
 // Five simulated minutes of the game playing itself in a loop, with the soak's run script:
-// levels won and lost, a lost level retried with the real Retry button, pauses from the
-// script's Escape, and the process's memory about where it was after the first minutes.
+// levels won and lost, a lost level retried with the real Retry button, a restart from the
+// pause menu, pauses from the script's Escape, and the process's memory about where it was
+// after the first minutes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +17,11 @@ namespace {
 
 std::string RunGame(const std::string& args, int* status) {
     std::string cmd = std::string(SKV_GAME_BINARY) + " " + args + " 2>&1";
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer holds freed memory back (256 MB by default) and the resident size climbs
+    // until that is full; a small hold keeps the game's own growth in view.
+    cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8\" " + cmd;
+#endif
     FILE* p = ::popen(cmd.c_str(), "r");
     std::string out;
     char buf[512];
@@ -25,10 +31,13 @@ std::string RunGame(const std::string& args, int* status) {
     return out;
 }
 
-// The number after `label` in the summary, or -1.
+// The number after `label` in the summary's counts ("soak: levels won ..."), or -1.
 double Figure(const std::string& out, const std::string& label) {
+    size_t at = out.find("soak: levels won");
+    if (at == std::string::npos) return -1;
+    std::string counts = out.substr(at, out.find('\n', at) - at);
     std::smatch m;
-    if (!std::regex_search(out, m, std::regex(label + " ([0-9.]+)"))) return -1;
+    if (!std::regex_search(counts, m, std::regex(label + " ([0-9.]+)"))) return -1;
     return std::stod(m[1]);
 }
 
@@ -43,9 +52,13 @@ TEST(Soak, FiveMinutesOfLevelsRetriesAndPausesKeepTheirMemory) {
                               &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
-    EXPECT_GE(Figure(out, "soak: 300.0 simulated s in"), 0) << "the run lasts its five minutes\n" << out;
+    EXPECT_NE(out.find("soak: 300.0 simulated s in"), std::string::npos) << "the run lasts its five minutes\n" << out;
     EXPECT_GE(Figure(out, "levels won"), 3) << out;
-    EXPECT_GE(Figure(out, "retried") + Figure(out, "restarted on purpose"), 1) << out;
+    // A careless attempt is lost and retried from the fail panel; another one is restarted
+    // from the pause menu.
+    EXPECT_GE(Figure(out, "lost"), 1) << out;
+    EXPECT_GE(Figure(out, "retried"), 1) << out;
+    EXPECT_GE(Figure(out, "restarted on purpose"), 1) << out;
     EXPECT_GE(Figure(out, "pauses"), 1) << out;
     EXPECT_NE(out.find("autoplay: minute 4: memory"), std::string::npos) << "a memory line every minute\n" << out;
 
