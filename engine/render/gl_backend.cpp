@@ -508,14 +508,14 @@ public:
             glUniform1i(mesh_.U("uMode"), 1);
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1, -1);
-            offset = DrawGroup(*disc_, d.blobs.size(), offset);
+            offset = DrawGroup(disc_, d.blobs.size(), offset);
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
         glUniform1i(mesh_.U("uMode"), 0);
-        for (auto& g : d.transparent) offset = DrawGroup(*g.mesh, g.instances.size(), offset);
+        for (auto& g : d.transparent) offset = DrawGroup(g.mesh, g.instances.size(), offset);
         if (!d.particles.empty()) {
             glUniform1i(mesh_.U("uMode"), 2);
-            offset = DrawGroup(*quad_, d.particles.size(), offset);
+            offset = DrawGroup(quad_, d.particles.size(), offset);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -826,14 +826,19 @@ private:
         }
     }
 
-    GpuMesh& Upload(const Mesh& mesh) {
+    GpuMesh& Upload(const MeshPtr& owner) {
+        const Mesh& mesh = *owner;
         GpuMesh& g = meshes_[&mesh];
-        if (g.vao && g.version == mesh.version()) return g;
+        // The same mesh object, not a new one that took a freed mesh's address.
+        const bool same = !g.source.owner_before(owner) && !owner.owner_before(g.source);
+        if (g.vao && same && g.version == mesh.version()) return g;
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
             glGenBuffers(1, &g.vbo);
             glGenBuffers(1, &g.ibo);
         }
+        // Remembered so the buffers go once the mesh does, and stay while it lives.
+        g.source = owner;
         g.version = mesh.version();
         std::vector<float> data;
         data.reserve(mesh.vertices.size() * 6);
@@ -878,7 +883,7 @@ private:
     }
 
     // Draws `count` instances starting at instance `offset`; returns the next offset.
-    size_t DrawGroup(const Mesh& mesh, size_t count, size_t offset) {
+    size_t DrawGroup(const MeshPtr& mesh, size_t count, size_t offset) {
         GpuMesh& g = Upload(mesh);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
