@@ -10,6 +10,7 @@
 #include "content/game_script.h"
 #include "content/game_setup.h"
 #include "content/levels/level_validator.h"
+#include "content/vehicles/vehicle_templates.h"
 #include "engine/engine.h"
 #include "engine/platform/log.h"
 #include "engine/input/input_system.h"
@@ -36,6 +37,7 @@ struct AppOptions {
     std::string adViewer;  // "", "watch" or "close-early": how headless adverts end
     bool autoplay = false;
     bool validateLevels = false;
+    bool allVehicles = false;  // with validateLevels: every level with every vehicle
     int levels = 1;
     bool soak = false;  // with autoplay: levels in a loop until --seconds
     std::string script;
@@ -86,8 +88,10 @@ int main(int argc, char** argv) {
     app.add_option("--at", o.screenshotAt, "When to take the screenshot, in seconds")->needs(shot);
     app.add_option("--ad-viewer", o.adViewer, "Headless full-screen adverts are watched to the end or closed early")
         ->check(CLI::IsMember({"watch", "close-early"}));
-    app.add_flag("--validate-levels", o.validateLevels,
-                 "Check every level file and drive each level with the AI driver; non-zero if any fails");
+    auto* validate = app.add_flag("--validate-levels", o.validateLevels,
+                                  "Check every level file and drive each level with the AI driver; non-zero if any fails");
+    app.add_flag("--all-vehicles", o.allVehicles, "With --validate-levels: drive every level with every vehicle")
+        ->needs(validate);
     auto* autoplayFlag = app.add_flag("--autoplay", o.autoplay, "The game plays itself through the menus and levels");
     app.add_flag("--soak", o.soak,
                  "With --autoplay: play levels in a loop through menus, adverts, retries and pauses until --seconds, "
@@ -100,8 +104,13 @@ int main(int argc, char** argv) {
                    "Deliver a push message: sender:payload, or a JSON file of messages (repeatable)");
     auto* mode = app.add_option("--mode", o.mode, "Start straight in a level of this mode (CAREER, FREE, TIME_TRIAL, ...)");
     app.add_option("--level", o.level, "With --mode: the level to start (1-based)")->needs(mode)->check(CLI::Range(1, 25));
-    app.add_option("--vehicle", o.vehicle, "With --mode: the vehicle index (0-based)")->needs(mode)->check(CLI::Range(0, 63));
+    auto* vehicle = app.add_option("--vehicle", o.vehicle, "With --mode or --validate-levels: the vehicle index (0-based)")
+                        ->check(CLI::Range(0, 63));
     CLI11_PARSE(app, argc, argv);
+    if (vehicle->count() > 0 && o.mode.empty() && !o.validateLevels) {
+        std::fprintf(stderr, "--vehicle needs --mode or --validate-levels\n");
+        return 2;
+    }
     std::optional<GameMode> startMode;
     if (!o.mode.empty()) {
         startMode = GameModeFromName(o.mode);
@@ -112,7 +121,14 @@ int main(int argc, char** argv) {
     }
 
     eng::SetLogLevel(eng::ParseLogLevel(o.logLevel, nullptr));
-    if (o.validateLevels) return levels::ValidateLevels();
+    if (o.validateLevels) {
+        std::vector<int> vehicles{o.vehicle};
+        if (o.allVehicles) {
+            vehicles.clear();
+            for (int i = 0; i < static_cast<int>(vehicles::StuntVehicleDescs().size()); ++i) vehicles.push_back(i);
+        }
+        return levels::ValidateLevels(vehicles);
+    }
     if (!o.headless && !eng::DisplayAvailable()) {
         std::fprintf(stderr, "No display found: running the self-playing headless demo instead.\n");
         o.headless = true;

@@ -162,8 +162,15 @@ LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle) {
     return run;
 }
 
-int ValidateLevels() {
+int ValidateLevels(const std::vector<int>& vehicles) {
     eng::SetLogLevel(eng::LogLevel::Error);
+    const auto& descs = vehicles::StuntVehicleDescs();
+    for (int v : vehicles)
+        if (v < 0 || static_cast<size_t>(v) >= descs.size()) {
+            std::fprintf(stderr, "no vehicle %d: the game has vehicles 0 to %zu\n", v,
+                         descs.size() - 1);
+            return 2;
+        }
     const fs::path dataDir = ShippedDataDir();
     LevelSet set = LoadLevelSet(dataDir);
     int failed = 0, total = 0;
@@ -175,10 +182,15 @@ int ValidateLevels() {
         std::printf("%s: %s, %.1f simulated s\n", file.c_str(), result.c_str(), seconds);
         std::fflush(stdout);
     };
-    auto play = [&](const LevelFile& level, bool gt, int n, int vehicle, const std::string& label) {
-        LevelRun run = PlayLevel(level, gt, n, vehicle);
-        report(level, label, run.won ? "PASS" : "FAIL drive: " + run.why, run.seconds);
+    auto label = [&](int vehicle) {
+        return " [" + descs[static_cast<size_t>(vehicle)].name + "]";
     };
+    auto play = [&](const LevelFile& level, bool gt, int n, int vehicle, const std::string& tag) {
+        LevelRun run = PlayLevel(level, gt, n, vehicle);
+        report(level, tag, run.won ? "PASS" : "FAIL drive: " + run.why, run.seconds);
+    };
+    // The first vehicle's lines carry no name, as they always have.
+    const bool named = vehicles.size() > 1 || vehicles.front() != 0;
     for (bool gt : {false, true}) {
         const auto& family = gt ? set.gt : set.career;
         for (size_t i = 0; i < family.size(); ++i) {
@@ -193,21 +205,22 @@ int ValidateLevels() {
                                 : ""),
                        0);
             } else {
-                play(level, gt, static_cast<int>(i) + 1, 0, "");
+                for (int v : vehicles)
+                    play(level, gt, static_cast<int>(i) + 1, v, named ? label(v) : "");
             }
         }
     }
     // The first level with the heaviest and the lightest vehicle as well.
-    const auto& descs = vehicles::StuntVehicleDescs();
-    auto byMass = [](const vehicles::VehicleDesc& a, const vehicles::VehicleDesc& b) {
-        return a.mass < b.mass;
-    };
-    auto lightest = std::min_element(descs.begin(), descs.end(), byMass) - descs.begin();
-    auto heaviest = std::max_element(descs.begin(), descs.end(), byMass) - descs.begin();
-    if (!set.career.empty() && set.career[0].playable)
+    if (!named && !set.career.empty() && set.career[0].playable) {
+        auto byMass = [](const vehicles::VehicleDesc& a, const vehicles::VehicleDesc& b) {
+            return a.mass < b.mass;
+        };
+        auto lightest = std::min_element(descs.begin(), descs.end(), byMass) - descs.begin();
+        auto heaviest = std::max_element(descs.begin(), descs.end(), byMass) - descs.begin();
         for (auto index : {heaviest, lightest})
             play(set.career[0], false, 1, static_cast<int>(index),
-                 " [" + descs[static_cast<size_t>(index)].name + "]");
+                 label(static_cast<int>(index)));
+    }
     std::printf("%d passed, %d failed\n", total - failed, failed);
     return failed == 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/levels/level_file.h"
 
@@ -30,9 +31,11 @@ struct LevelRun {
 // rescues the car: a level that needs the reset button fails.
 LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle = 0);
 
-// Checks and plays every shipped level file (the ones the game reads), one line per level
-// (file, result, simulated seconds), then the first career level with the heaviest and the
-// lightest vehicle. Returns the process exit status: 0 when all passed, 1 otherwise.
-int ValidateLevels();
+// Checks every shipped level file (the ones the game reads) and plays it with each vehicle of
+// `vehicles` (indices into the game's vehicle list), one line per level and vehicle (file,
+// result, simulated seconds). With only the first vehicle, the first career level is played
+// with the heaviest and the lightest vehicle as well. Returns the process exit status: 0 when
+// all passed, 1 otherwise (2 for a vehicle index the game does not have).
+int ValidateLevels(const std::vector<int>& vehicles = {0});
 
 }  // namespace levels
