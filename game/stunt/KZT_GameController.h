@@ -166,6 +166,7 @@ private:
 
     int starsCatched = 3;
     int trucksDelivered_ = 0;
+    int paidReward_ = 0;  // coins this level has paid so far
     eng::Ref<eng::GameObject> lastDeliveredTruck_;
     static inline eng::Ref<eng::GameObject> lastSpawnPoint_;
 };

@@ -173,9 +173,12 @@ void KZT_GameController::GiveRewards() {
     }
     PlayWinStars();
     if (RewardText) RewardText->text = std::to_string(amount);
-    if (!isComplete) {
+    if (!isComplete || (isreward && amount > paidReward_)) {
+        // Paid once per level; but when the doubled reward's video ends after the win was
+        // already paid, the player was promised double, so the rest is paid then, once.
         auto& save = Save();
-        save.Coins += amount;
+        save.Coins += amount - paidReward_;
+        paidReward_ = amount;
         if (TotalRewardText) TotalRewardText->text = std::to_string(save.Coins);
         isComplete = true;
     }

@@ -160,6 +160,7 @@ struct RewardCase {
     bool offerTakenFirst;
     int runs;  // times the level-end sequence runs
     int coinsAdded;
+    bool offerWatchedAfterWin = false;  // the video ends after the win was paid
 };
 
 TEST_F(ControllerTest, RewardIsPaidOnceAndDoubledWhenTheOfferWasTaken) {
@@ -168,6 +169,7 @@ TEST_F(ControllerTest, RewardIsPaidOnceAndDoubledWhenTheOfferWasTaken) {
         {"offer first", true, 1, 200},
         {"sequence twice", false, 2, 100},
         {"offer then twice", true, 3, 200},
+        {"offer after the win", false, 1, 200, true},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -176,6 +178,11 @@ TEST_F(ControllerTest, RewardIsPaidOnceAndDoubledWhenTheOfferWasTaken) {
         RunFor(0.5);
         c->isreward = k.offerTakenFirst;
         for (int i = 0; i < k.runs; ++i) GameManager::Instance().TaskComplete();
+        if (k.offerWatchedAfterWin) {
+            RunFor(0.5);
+            c->rewardgrant();
+            c->rewardgrant();  // a second report of the same video pays nothing more
+        }
         RunFor(2);
         EXPECT_EQ(SaveData::Instance->Coins, 50 + k.coinsAdded);
         EXPECT_EQ(c->RewardText->text, std::to_string(k.coinsAdded));

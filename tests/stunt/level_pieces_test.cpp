@@ -85,10 +85,11 @@ TEST_F(PiecesTest, FinishTargetCompletesOrOffersTheDoubleRewardAndBrakesTheCar) 
         ASSERT_TRUE(ads.reward);
         RunFor(1.6);
         EXPECT_EQ(SaveData::Instance->Coins, 100);
-        ads.reward();  // the advert paid out after the payment: nothing more is paid
+        ads.reward();  // the video ends after the payment: the promised second half comes now
         RunFor(2);
         EXPECT_TRUE(c->isreward);
-        EXPECT_EQ(SaveData::Instance->Coins, 100);
+        EXPECT_EQ(SaveData::Instance->Coins, 200);
+        EXPECT_EQ(c->RewardText->text, "200");
     }
 }
 
