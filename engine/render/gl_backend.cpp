@@ -124,25 +124,30 @@ void main() {
 )";
 
 // Big pieces (the ground) are fogged per pixel: their corners lie far apart in the fog.
+// The software renderer pays per interpolated value on every pixel, so the distance comes
+// from the depth ahead (one value, exact across a flat triangle) and the pixel's place on
+// the screen; pieces with flat faces (all but rounded content meshes) take their lit colour
+// unblended from the triangle (LIT is `flat`).
 const char* kBatchPixelFogVs = R"(
-out vec3 vRel;
-out vec3 vLit;
+uniform vec3 uCamForward;
+out float vDepth;  // metres ahead of the camera, times the fog's density
+LIT out vec3 vLit;
 void main() {
     vLit = Lit();
-    vRel = aPos - uCamPos;
+    vDepth = dot(aPos - uCamPos, uCamForward) * uFogDensity;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
-// Few inputs, since the software renderer pays per interpolated value on every pixel.
 const char* kBatchPixelFogFs = R"(
-in vec3 vRel;
-in vec3 vLit;
+in float vDepth;
+LIT in vec3 vLit;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
+uniform vec4 uPixelToSlope;  // window pixel * xy + zw: the sight line's slopes across the view
 out vec4 fragColor;
 void main() {
-    float x2 = dot(vRel, vRel) * (uFogDensity * uFogDensity);
+    vec2 slope = gl_FragCoord.xy * uPixelToSlope.xy + uPixelToSlope.zw;
+    float x2 = vDepth * vDepth * (1.0 + dot(slope, slope));
     float f = 1.0 / (1.0 + x2 * (1.0 + x2 * (0.5 + x2 * 0.16666667)));
     fragColor = vec4(mix(uFogColor, vLit, f), 1.0);
 }
@@ -339,6 +344,7 @@ public:
         glDeleteProgram(mesh_.id);
         glDeleteProgram(batch_.id);
         glDeleteProgram(batchPixelFog_.id);
+        glDeleteProgram(batchPixelFogFlat_.id);
         GLuint batchBufs[] = {batchVbo_, batchIbo_};
         glDeleteBuffers(2, batchBufs);
         glDeleteVertexArrays(1, &batchVao_);
@@ -356,7 +362,12 @@ public:
                                  : "#version 330 core\n";
         if (!Link(mesh_, header, kMeshVs, kMeshFs, error)) return false;
         if (!Link(batch_, header, kBatchVs, kBatchFs, error, kBatchLight)) return false;
-        if (!Link(batchPixelFog_, header, kBatchPixelFogVs, kBatchPixelFogFs, error, kBatchLight))
+        const std::string smoothLit = std::string(header) + "#define LIT\n";
+        const std::string flatLit = std::string(header) + "#define LIT flat\n";
+        if (!Link(batchPixelFog_, smoothLit.c_str(), kBatchPixelFogVs, kBatchPixelFogFs, error,
+                  kBatchLight) ||
+            !Link(batchPixelFogFlat_, flatLit.c_str(), kBatchPixelFogVs, kBatchPixelFogFs, error,
+                  kBatchLight))
             return false;
         glGenVertexArrays(1, &batchVao_);
         glBindVertexArray(batchVao_);
@@ -486,7 +497,15 @@ public:
         glDisable(GL_CULL_FACE);  // content meshes come in either winding
         glDisable(GL_BLEND);
         SetLook(batch_, d);
-        SetLook(batchPixelFog_, d);
+        for (Program* p : {&batchPixelFog_, &batchPixelFogFlat_}) {
+            SetLook(*p, d);
+            Set3(*p, "uCamForward", d.forward);
+            const float tx = d.tanHalfFov * d.aspect, ty = d.tanHalfFov;
+            const float sx = 2 * tx / static_cast<float>(d.vw),
+                        sy = 2 * ty / static_cast<float>(d.vh);
+            glUniform4f(p->U("uPixelToSlope"), sx, sy, -tx - sx * static_cast<float>(d.vx),
+                        -ty - sy * static_cast<float>(d.vy));
+        }
         DrawBatched(d);
         SetLook(mesh_, d);
         glUniformMatrix4fv(mesh_.U("uViewProj"), 1, GL_FALSE, d.viewProjection.m);
@@ -561,12 +580,14 @@ public:
         glBindVertexArray(batchVao_);
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
-        GLuint program = batch_.id;
+        GLuint program = 0;  // SetLook left another one in use
         for (const Slice& sl : slices_) {
             size_t first = sl.first;
             for (int k = 0; k < kKinds; ++k) {
                 if (sl.count[k] == 0) continue;
-                GLuint want = k & kPixelFog ? batchPixelFog_.id : batch_.id;
+                GLuint want = !(k & kPixelFog) ? batch_.id
+                              : k & kFlatLit   ? batchPixelFogFlat_.id
+                                               : batchPixelFog_.id;
                 if (want != program) glUseProgram(program = want);
                 // Closed pieces wound clockwise from outside: their far sides need no
                 // rasterising.
@@ -615,7 +636,6 @@ public:
             const size_t nv = m.vertices.size();
             const int kind =
                 (m.twoSided ? kTwoSided : 0) | (g.largest > vertexFogRadius ? kPixelFog : 0);
-            auto& indices = kindIndices_[kind];
             {
                 const MeshInstance& inst = g.instances[piece.instance];
                 const float(*r)[4] = inst.row;
@@ -641,7 +661,11 @@ public:
                 for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
                     uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
                     if (a >= nv || b >= nv || c >= nv) continue;
-                    indices.insert(indices.end(), {base + a, base + b, base + c});
+                    int k = kind;
+                    if ((k & kPixelFog) && SameNormal(base + a, base + b) &&
+                        SameNormal(base + a, base + c))
+                        k |= kFlatLit;
+                    kindIndices_[k].insert(kindIndices_[k].end(), {base + a, base + b, base + c});
                 }
             }
             size_t pending = 0;
@@ -672,6 +696,11 @@ public:
             kindIndices_[k].clear();
         }
         if (total > 0) slices_.push_back(sl);
+    }
+
+    bool SameNormal(uint32_t a, uint32_t b) const {
+        const BatchVertex &p = batchVertices_[a], &q = batchVertices_[b];
+        return p.nx == q.nx && p.ny == q.ny && p.nz == q.nz;
     }
 
     static float FogDensity(const CameraDraw& d) {
@@ -991,14 +1020,15 @@ private:
         float x, y, z, nx, ny, nz;
         uint8_t r, g, b, a;
     };
-    Program mesh_, batch_, batchPixelFog_, sky_, sun_, ui_, uiSolid_;
+    Program mesh_, batch_, batchPixelFog_, batchPixelFogFlat_, sky_, sun_, ui_, uiSolid_;
     static constexpr int kSkyColumns = 32, kSkyRows = 18;  // cells of the sky's grid
     GLuint skyIbo_ = 0;
     GLsizei skyCount_ = 0;
     GLuint batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
     std::vector<BatchVertex> batchVertices_;
-    // A batched piece's kind: bits for drawn from both sides and fogged per pixel.
-    static constexpr int kTwoSided = 1, kPixelFog = 2, kKinds = 4;
+    // A batched piece's kind: bits for drawn from both sides, fogged per pixel and (with
+    // that) a flat face.
+    static constexpr int kTwoSided = 1, kPixelFog = 2, kFlatLit = 4, kKinds = 8;
     std::vector<uint32_t> batchIndices_, kindIndices_[kKinds];
     static constexpr size_t kSliceIndices = 3 * 12000;
     struct Slice {
