@@ -5,7 +5,9 @@
 #include "game/core/GameManager.h"
 #include "game/stunt/StuntPhysics.h"
 
-void MovingPlatform::Start() { _animator = gameObject().GetComponentInParent<eng::AnimationPlayer>(); }
+void MovingPlatform::Start() {
+    _animator = gameObject().GetComponentInParent<eng::AnimationPlayer>();
+}
 
 eng::GameObject& MovingPlatform::CaughtObject(eng::GameObject& other) {
     // The collider's root, but no higher than a platform: a car still riding another platform
@@ -30,5 +32,14 @@ void MovingPlatform::TriggerExited(eng::GameObject& other) {
     if (other.layer() != kVehicleLayer) return;
     GameManager::CustomDebugLog("Trigger Exit with " + other.name + " " +
                                 std::to_string(other.layer()));
-    if (objectCatched) objectCatched->transform().SetParent(nullptr);
+    // Only the carried object's own leaving lets it go: driven off, thrown off, or hidden by
+    // the level's reset while it moves the car back.
+    if (objectCatched && other.transform().IsChildOf(objectCatched->transform())) Release();
+}
+
+void MovingPlatform::Release() {
+    eng::GameObject* caught = objectCatched.get();
+    objectCatched = {};
+    if (caught && caught->transform().parent() == &transform())
+        caught->transform().SetParent(nullptr);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A platform whose animation carries the vehicle: the first vehicle-layer collider that
 // enters becomes its child and starts the animation; leaving releases it. It carries one
-// object per level.
+// object at a time and is free again once that object has left it, so a car put back before
+// the platform (a reset, a checkpoint after a fall) can ride it again.
 
 #include "engine/core/handle.h"
 #include "game/stunt/StuntTrigger.h"
@@ -20,6 +21,10 @@ public:
     void Start() override;
     void TriggerEntered(eng::GameObject& other) override;
     void TriggerExited(eng::GameObject& other) override;
+
+    // Lets the carried object go (off the deck, unless another platform has taken it over)
+    // and frees the platform for the next ride.
+    void Release();
 
 private:
     static eng::GameObject& CaughtObject(eng::GameObject& other);

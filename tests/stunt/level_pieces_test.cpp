@@ -202,7 +202,7 @@ TEST_F(PiecesTest, GravityActivatorDropsItsProps) {
     EXPECT_TRUE(physics.bodies[prop].gravity);
 }
 
-TEST_F(PiecesTest, MovingPlatformCarriesTheVehicleOnce) {
+TEST_F(PiecesTest, MovingPlatformCarriesTheVehicleAgainOnceItHasLeft) {
     Play(GameMode::CAREER);
     auto* platform = Place<MovingPlatform>("Platform");
     collider->SetLayer(8);
@@ -213,8 +213,8 @@ TEST_F(PiecesTest, MovingPlatformCarriesTheVehicleOnce) {
     EXPECT_EQ(physics.bodies[car].velocity, eng::Vector3());
     platform->TriggerExited(*collider);
     EXPECT_EQ(car->transform().parent(), nullptr);
-    platform->TriggerEntered(*collider);
-    EXPECT_EQ(car->transform().parent(), nullptr);  // carries one object per level
+    platform->TriggerEntered(*collider);  // put back before the platform: it rides again
+    EXPECT_EQ(car->transform().parent(), &platform->transform());
 }
 
 TEST_F(PiecesTest, CarRidingAPlatformIsKnownByThePiecesAndCaughtByTheNextPlatform) {
