@@ -163,14 +163,15 @@ LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle) {
 }
 
 int ValidateLevels(const std::vector<int>& vehicles) {
-    eng::SetLogLevel(eng::LogLevel::Error);
     const auto& descs = vehicles::StuntVehicleDescs();
+    if (vehicles.empty()) return 2;
     for (int v : vehicles)
         if (v < 0 || static_cast<size_t>(v) >= descs.size()) {
             std::fprintf(stderr, "no vehicle %d: the game has vehicles 0 to %zu\n", v,
                          descs.size() - 1);
             return 2;
         }
+    eng::SetLogLevel(eng::LogLevel::Error);
     const fs::path dataDir = ShippedDataDir();
     LevelSet set = LoadLevelSet(dataDir);
     int failed = 0, total = 0;

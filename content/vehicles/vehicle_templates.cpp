@@ -1,5 +1,7 @@
 #include "content/vehicles/vehicle_templates.h"
 
+#include <cmath>
+
 #include "engine/render/blob_shadow.h"
 
 #include "engine/anim/particle_system.h"
@@ -62,6 +64,19 @@ void Build(eng::GameObject& car, const VehicleDesc& desc) {
     body->AddComponent<eng::BoxCollider>()->size = {1.9f, 0.8f, 4.2f};
     if (auto* model = BuildVehicleLook(w, "Model", desc.look))
         model->transform().SetParent(&car.transform(), false);
+    if (monster) {
+        // The frame and axles under the raised body: what rolls over a nitro pad or a coin
+        // (the wheels are rays and touch nothing), kept inside the wheels so that the curve
+        // of a loop or a ramp's foot never reaches it.
+        auto* frame = w.Create("Frame", &car.transform());
+        frame->SetLayer(kVehicleLayer);
+        const Vector3 size{1.4f, 0.6f, 3.4f};  // metres
+        frame->transform().SetLocalPosition({0, 0.9f, 0});
+        frame->AddComponent<eng::BoxCollider>()->size = size;
+        auto* r = frame->AddComponent<eng::MeshRenderer>();
+        r->mesh = eng::Primitives::Box(size);
+        r->color = Color::FromBytes(45, 45, 48);
+    }
     struct W {
         const char* name;
         float x, z;
@@ -86,6 +101,11 @@ void Build(eng::GameObject& car, const VehicleDesc& desc) {
     controller->engineTorque = desc.engineTorque;
     controller->maxspeed = desc.maxspeed;
     controller->tireGrip = desc.tireGrip;
+    // Damping grows with the root of the spring rate: the same bounce on every vehicle.
+    const float firmness = std::sqrt(desc.suspensionStiffness / controller->suspensionStiffness);
+    controller->suspensionDamping *= firmness;
+    controller->suspensionCompressionDamping *= firmness;
+    controller->suspensionStiffness = desc.suspensionStiffness;
     controller->engineSound = hum;
     controller->canControl = false;  // the countdown's "GO!" turns it on
 
@@ -100,7 +120,8 @@ void Build(eng::GameObject& car, const VehicleDesc& desc) {
     auto* antiRoll = car.AddComponent<EnforcedAntiRoll>();
     antiRoll->fixAutomatically = true;
     antiRoll->airTimeRequiredForActivation = 0.6f;
-    antiRoll->groundLayer = eng::LayerMask::kDefaultRaycastLayers & ~eng::LayerMask::Of(kVehicleLayer);
+    antiRoll->groundLayer =
+        eng::LayerMask::kDefaultRaycastLayers & ~eng::LayerMask::Of(kVehicleLayer);
 
     auto* wake = car.AddComponent<ParticlesEmision>();
     auto* front = w.Create("WakeRay", &car.transform());
@@ -114,19 +135,36 @@ void Build(eng::GameObject& car, const VehicleDesc& desc) {
 
 const std::vector<VehicleDesc>& StuntVehicleDescs() {
     using C = eng::Color;
+    // Every vehicle can be picked for every level, so each one must reach a loop's speed and
+    // a jump's take-off speed within the run-ups the levels give: the monster truck pulls
+    // the least (torque / wheel radius / mass, about 3.9 m/s² against 4.3 to 9.3 for the
+    // cars) and tops out lowest, but still gets there. The cars on short suspension travel
+    // ride on stiffer springs, so the bottom of a loop does not put their bodies on the road.
     static const std::vector<VehicleDesc> list = {
-        {"Street Comet", 1200, 2200, 180, 2.2f, 0.4f, 0.3f, 10,
-         {C::FromBytes(40, 120, 220), C::FromBytes(20, 30, 50), false}},
-        {"Red Arrow", 1100, 2500, 200, 2.1f, 0.38f, 0.25f, 11,
-         {C::FromBytes(210, 40, 40), C::FromBytes(30, 30, 30), false}},
-        {"Dune Runner", 1350, 2600, 185, 2.6f, 0.45f, 0.4f, 10,
-         {C::FromBytes(230, 180, 60), C::FromBytes(90, 60, 30), false}},
-        {"Night Falcon", 1150, 3000, 220, 2.3f, 0.38f, 0.25f, 12,
-         {C::FromBytes(60, 60, 70), C::FromBytes(0, 200, 255), false}},
-        {"Mountain Beast", 2200, 4200, 160, 2.8f, 0.75f, 0.6f, 9,
-         {C::FromBytes(90, 160, 60), C::FromBytes(40, 40, 40), true}},
-        {"Sky Vaulter GT", 1050, 3600, 250, 2.5f, 0.37f, 0.22f, 14,
-         {C::FromBytes(255, 140, 0), C::FromBytes(255, 255, 255), false}},
+        {.name = "Street Comet", .mass = 1200, .engineTorque = 2200, .maxspeed = 180,
+         .tireGrip = 2.2f, .wheelRadius = 0.4f, .suspensionDistance = 0.3f, .nitroForce = 10,
+         .suspensionStiffness = 45,
+         .look = {C::FromBytes(40, 120, 220), C::FromBytes(20, 30, 50), false}},
+        {.name = "Red Arrow", .mass = 1100, .engineTorque = 2500, .maxspeed = 200,
+         .tireGrip = 2.1f, .wheelRadius = 0.38f, .suspensionDistance = 0.25f, .nitroForce = 11,
+         .suspensionStiffness = 75,
+         .look = {C::FromBytes(210, 40, 40), C::FromBytes(30, 30, 30), false}},
+        {.name = "Dune Runner", .mass = 1350, .engineTorque = 2600, .maxspeed = 185,
+         .tireGrip = 2.6f, .wheelRadius = 0.45f, .suspensionDistance = 0.4f, .nitroForce = 10,
+         .suspensionStiffness = 45,
+         .look = {C::FromBytes(230, 180, 60), C::FromBytes(90, 60, 30), false}},
+        {.name = "Night Falcon", .mass = 1150, .engineTorque = 3000, .maxspeed = 220,
+         .tireGrip = 2.3f, .wheelRadius = 0.38f, .suspensionDistance = 0.25f, .nitroForce = 12,
+         .suspensionStiffness = 75,
+         .look = {C::FromBytes(60, 60, 70), C::FromBytes(0, 200, 255), false}},
+        {.name = "Mountain Beast", .mass = 2200, .engineTorque = 6400, .maxspeed = 160,
+         .tireGrip = 2.8f, .wheelRadius = 0.75f, .suspensionDistance = 0.6f, .nitroForce = 9,
+         .suspensionStiffness = 45,
+         .look = {C::FromBytes(90, 160, 60), C::FromBytes(40, 40, 40), true}},
+        {.name = "Sky Vaulter GT", .mass = 1050, .engineTorque = 3600, .maxspeed = 250,
+         .tireGrip = 2.5f, .wheelRadius = 0.37f, .suspensionDistance = 0.22f, .nitroForce = 14,
+         .suspensionStiffness = 90,
+         .look = {C::FromBytes(255, 140, 0), C::FromBytes(255, 255, 255), false}},
     };
     return list;
 }

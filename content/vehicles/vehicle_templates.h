@@ -16,13 +16,18 @@ inline constexpr int kMonsterTruckIndex = 4;
 
 struct VehicleDesc {
     std::string name;
-    float mass = 1200;           // kg
-    float engineTorque = 2200;   // N·m
-    float maxspeed = 180;        // km/h
+    float mass = 1200;          // kg
+    float engineTorque = 2200;  // N·m
+    float maxspeed = 180;       // km/h
     float tireGrip = 2.2f;
-    float wheelRadius = 0.4f;    // metres
+    float wheelRadius = 0.4f;         // metres
     float suspensionDistance = 0.3f;  // metres
-    float nitroForce = 10;       // m/s² of the nitro button's thrust
+    float nitroForce = 10;            // m/s² of the nitro button's thrust
+    // Spring rate per kg of car (N/m/kg). Four springs fully in hold rate × travel × 4 m/s²;
+    // the bottom of a loop at its planned speed asks for about 7 g, and what the springs
+    // cannot hold the body takes on the road, scraping (a little of it is lived through, a
+    // lot stops the car dead). Short travel wants a stiffer spring.
+    float suspensionStiffness = 45;
     VehicleLook look;
 };
 
