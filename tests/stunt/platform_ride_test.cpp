@@ -1,9 +1,9 @@
 // Riding the moving platform of career level 9 ("Ferry") again, with real physics in the
-// gameplay scene: however the first ride ends (driven off at the far end, the reset button on
-// the moving deck, thrown off its side into the fail zone), the car comes off the deck, stays
-// where the game put it while the deck moves on, and the platform carries it again after the
-// game has put it back at the checkpoint before the platform; a car handed from one deck to
-// the next stays on the next.
+// gameplay scene: however the first ride ends (driven off at the far end, the reset button or
+// the car kit's reset on the moving deck, thrown off its side into the fail zone), the car comes
+// off the deck, stays where the game put it while the deck moves on, and the platform carries it
+// again after the game has put it back at the checkpoint before the platform; a car handed from one
+// deck to the next stays on the next.
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,12 @@ constexpr float kCarried = 23.5f;  // metres the deck moves the car on, at the l
 constexpr float kPastDeck = 150;   // z the car brakes at after driving off the far end
 const eng::Vector3 kCheckpointMarker{0, 1, 85};
 
-enum class FirstRideEnds { DrivenOffTheFarEnd, ResetOnTheMovingDeck, ThrownOffIntoTheFailZone };
+enum class FirstRideEnds {
+    DrivenOffTheFarEnd,
+    ResetOnTheMovingDeck,
+    CarKitResetOnTheMovingDeck,
+    ThrownOffIntoTheFailZone,
+};
 
 struct PlatformRideTest : ::testing::Test {
     std::filesystem::path dir = ScratchDir();
@@ -165,6 +170,15 @@ struct PlatformRideTest : ::testing::Test {
                 ASSERT_TRUE(AtTheCheckpoint()) << "car at z " << CarZ();
                 ExpectLeftBehind(2);
                 break;
+            case FirstRideEnds::CarKitResetOnTheMovingDeck:
+                // The car kit's own reset (the AI driver's recovery) moves the car, not the
+                // level: the car is still the deck's child until it has left the deck.
+                ASSERT_TRUE(RunUntil([&] { return DeckTravel() < 20; }, 15));
+                car->ResetVehicle(kCheckpointMarker, eng::Quaternion::identity());
+                engine->RunFor(0.5);
+                ASSERT_TRUE(AtTheCheckpoint()) << "car at z " << CarZ();
+                ExpectLeftBehind(2);
+                break;
             case FirstRideEnds::ThrownOffIntoTheFailZone:
                 ASSERT_TRUE(RunUntil([&] { return DeckTravel() < 20; }, 15));
                 car->rigid()->SetVelocity({12, 3, 0});  // a knock off the deck's side
@@ -203,6 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                            FirstRideEnds::DrivenOffTheFarEnd},
                       Case{"TheResetButtonOnTheMovingDeck", GameMode::CAREER,
                            FirstRideEnds::ResetOnTheMovingDeck},
+                      Case{"TheCarKitsResetOnTheMovingDeck", GameMode::CAREER,
+                           FirstRideEnds::CarKitResetOnTheMovingDeck},
                       Case{"ThrownOffTheMovingDeckIntoTheFailZoneOfFreeMode", GameMode::FREE,
                            FirstRideEnds::ThrownOffIntoTheFailZone}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
