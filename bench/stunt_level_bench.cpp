@@ -38,7 +38,6 @@
 #include "engine/physics/physics_system.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/GameManager.h"
-#include "game/core/SaveData.h"
 #include "game/core/ShippedData.h"
 #include "game/stunt/KZT_GameController.h"
 
@@ -57,16 +56,6 @@ std::filesystem::path BenchDir() {
         std::filesystem::temp_directory_path() / ("skv-stunt-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
-}
-
-eng::EngineOptions HeadlessOptions(const std::filesystem::path& dir) {
-    eng::EngineOptions o;
-    o.headless = true;
-    o.persistSettings = false;
-    o.platform.dataDir = dir;
-    o.platform.networkOverride = false;
-    o.platform.openUrlEnabled = false;
-    return o;
 }
 
 const levels::LevelFile& LevelOne() {
@@ -113,9 +102,8 @@ struct Totals {
 
 // The whole game: scene load, countdown, AI drive, level-complete panel.
 Outcome PlayLevelOne(const std::filesystem::path& dir) {
-    GameManager::instance.reset();
-    SaveData::Instance = std::make_unique<SaveData>();
-    eng::Engine engine(HeadlessOptions(dir));
+    content::StartFreshRun();
+    eng::Engine engine(content::OfflineHeadlessOptions(dir));
     content::InstallSystems(engine, content::GameSetup{});
     content::RegisterBuildList(engine.scenes());
     auto& gm = GameManager::Instance();
@@ -189,7 +177,7 @@ void BM_PhysicsAndCarOnly(benchmark::State& state) {
     for (auto _ : state) {
         Outcome run;
         {
-            eng::Engine engine(HeadlessOptions(dir));
+            eng::Engine engine(content::OfflineHeadlessOptions(dir));
             engine.AddSystem<eng::PhysicsSystem>();
             engine.AddSystem<eng::TweenSystem>();
             engine.scenes().SetBuildEntry(0, "Level", [](eng::SceneBuild& b) {

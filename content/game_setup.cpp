@@ -7,6 +7,11 @@
 #include "engine/render/render_system.h"
 #include "engine/services/remote_config.h"
 #include "engine/services/sdk_overlay_view.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveData.h"
+#include "game/stunt/KZT_GameController.h"
+#include "game/stunt/NitroManager.h"
+#include "game/stunt/Target.h"
 
 namespace content {
 
@@ -29,6 +34,25 @@ void InstallSystems(eng::Engine& engine, const GameSetup& setup) {
     // In a window the stand-in SDKs show what the real ones would: test adverts, banners and
     // the consent form. Headless runs answer them by themselves.
     if (!setup.headless) engine.AddSystem<eng::SdkOverlayView>(engine);
+}
+
+eng::EngineOptions OfflineHeadlessOptions(const std::filesystem::path& dataDir) {
+    eng::EngineOptions o;
+    o.headless = true;
+    o.persistSettings = false;
+    o.platform.dataDir = dataDir;
+    o.platform.networkOverride = false;
+    o.platform.openUrlEnabled = false;
+    return o;
+}
+
+void StartFreshRun() {
+    GameManager::instance.reset();
+    SaveData::Instance = std::make_unique<SaveData>();
+    KZT_GameController::instance = nullptr;
+    KZT_GameController::SetLastSpawnPoint(nullptr);
+    Target::instance = nullptr;
+    NitroManager::Instance = nullptr;
 }
 
 }  // namespace content

@@ -20,4 +20,12 @@ struct GameSetup {
 // expects from the start of the run.
 void InstallSystems(eng::Engine& engine, const GameSetup& setup);
 
+// Options for a headless run the machine cannot disturb or be disturbed by: no settings file
+// kept, the network off, no browser opened. The level checks, benchmarks and tests use it.
+eng::EngineOptions OfflineHeadlessOptions(const std::filesystem::path& dataDir);
+
+// Clears the game's run-wide singletons (game manager, a fresh save record, the level's
+// controller, finish target and nitro manager), so a level starts as in a fresh run.
+void StartFreshRun();
+
 }  // namespace content

@@ -16,11 +16,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/text_format.h"
 #include "game/core/GameManager.h"
-#include "game/core/SaveData.h"
 #include "game/core/ShippedData.h"
 #include "game/stunt/KZT_GameController.h"
-#include "game/stunt/NitroManager.h"
-#include "game/stunt/Target.h"
 
 namespace fs = std::filesystem;
 
@@ -30,16 +27,6 @@ namespace {
 constexpr double kFrame = 1.0 / 60;     // seconds of real time per headless frame
 constexpr double kCountdownLimit = 30;  // seconds of real time from loading to "GO!"
 constexpr double kWinPanelLimit = 30;   // seconds of real time from the finish to its panel
-
-// The game's singletons start afresh for every level, as in a fresh run.
-void ResetRun() {
-    GameManager::instance.reset();
-    SaveData::Instance = std::make_unique<SaveData>();
-    KZT_GameController::instance = nullptr;
-    KZT_GameController::SetLastSpawnPoint(nullptr);
-    Target::instance = nullptr;
-    NitroManager::Instance = nullptr;
-}
 
 bool WinShown(const KZT_GameController& c) {
     const auto& e = c.Game_Elements;
@@ -89,15 +76,9 @@ LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle) {
                    ("skv-validate-" + std::to_string(::getpid()) + "-" + std::to_string(n));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    ResetRun();
+    content::StartFreshRun();
     {
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir = dir;
-        o.platform.networkOverride = false;
-        o.platform.openUrlEnabled = false;
-        eng::Engine engine(o);
+        eng::Engine engine(content::OfflineHeadlessOptions(dir));
         content::InstallSystems(engine, content::GameSetup{});
         content::RegisterBuildList(engine.scenes());
         GameManager& gm = GameManager::Instance();
@@ -157,7 +138,7 @@ LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle) {
         }
         engine.Shutdown();
     }
-    ResetRun();
+    content::StartFreshRun();
     fs::remove_all(dir);
     return run;
 }

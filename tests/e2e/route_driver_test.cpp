@@ -17,24 +17,12 @@
 #include "engine/kits/active_vehicle.h"
 #include "engine/platform/log.h"
 #include "game/core/GameManager.h"
-#include "game/core/SaveData.h"
 #include "game/stunt/KZT_GameController.h"
 #include "game/stunt/MovingPlatform.h"
-#include "game/stunt/NitroManager.h"
-#include "game/stunt/Target.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void ResetRun() {
-    GameManager::instance.reset();
-    SaveData::Instance = std::make_unique<SaveData>();
-    KZT_GameController::instance = nullptr;
-    KZT_GameController::SetLastSpawnPoint(nullptr);
-    Target::instance = nullptr;
-    NitroManager::Instance = nullptr;
-}
 
 // Career level n in the gameplay scene, counted down, with a route driver on the car.
 struct RouteLevel : ::testing::Test {
@@ -47,14 +35,8 @@ struct RouteLevel : ::testing::Test {
     void Play(int n) {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        ResetRun();
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir = dir;
-        o.platform.networkOverride = false;
-        o.platform.openUrlEnabled = false;
-        engine = std::make_unique<eng::Engine>(o);
+        content::StartFreshRun();
+        engine = std::make_unique<eng::Engine>(content::OfflineHeadlessOptions(dir));
         content::InstallSystems(*engine, content::GameSetup{});
         content::RegisterBuildList(engine->scenes());
         GameManager& gm = GameManager::Instance();
@@ -77,7 +59,7 @@ struct RouteLevel : ::testing::Test {
     }
     ~RouteLevel() override {
         engine.reset();
-        ResetRun();
+        content::StartFreshRun();
         fs::remove_all(dir);
     }
 
