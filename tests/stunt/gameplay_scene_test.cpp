@@ -38,13 +38,7 @@ struct GamePlaySceneTest : ::testing::Test {
 
     GamePlaySceneTest() {
         ResetRun();
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir = dir;
-        o.platform.networkOverride = false;
-        o.platform.openUrlEnabled = false;
-        engine = std::make_unique<eng::Engine>(o);
+        engine = std::make_unique<eng::Engine>(content::OfflineHeadlessOptions(dir));
         content::InstallSystems(*engine, content::GameSetup{});
         engine->scenes().SetBuildEntry(4, "GamePlay", gameplay::BuildGamePlayScene);
         engine->scenes().SetBuildEntry(

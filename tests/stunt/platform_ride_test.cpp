@@ -65,13 +65,7 @@ struct PlatformRideTest : ::testing::Test {
     // Level 9 in `mode`, counted down to "GO!".
     void Play(GameMode mode) {
         ResetRun();
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir = dir;
-        o.platform.networkOverride = false;
-        o.platform.openUrlEnabled = false;
-        engine = std::make_unique<eng::Engine>(o);
+        engine = std::make_unique<eng::Engine>(content::OfflineHeadlessOptions(dir));
         content::InstallSystems(*engine, content::GameSetup{});
         content::RegisterBuildList(engine->scenes());
         SaveData::Instance = std::make_unique<SaveData>();
