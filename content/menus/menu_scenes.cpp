@@ -4,6 +4,7 @@
 
 #include "content/menus/menu_widgets.h"
 #include "content/menus/vehicle_look.h"
+#include "content/vehicles/vehicle_templates.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -499,6 +500,8 @@ void BuildMainMenuScene(eng::SceneBuild& b) {
 
 namespace {
 
+// The selection list's texts and prices; each vehicle's look is its stunt template's, in
+// the same order.
 struct VehicleEntry {
     const char* name;
     const char* info;
@@ -506,24 +509,16 @@ struct VehicleEntry {
     bool locked;
     int price;
     int levelRequired;
-    VehicleLook look;
 };
 
 const std::vector<VehicleEntry>& Vehicles() {
-    using C = eng::Color;
     static const std::vector<VehicleEntry> list = {
-        {"Street Comet", "", 220, 70, 90, false, 0, -1,
-         {C::FromBytes(40, 120, 220), C::FromBytes(20, 30, 50), false}},
-        {"Red Arrow", "", 250, 75, 100, true, 500, -1,
-         {C::FromBytes(210, 40, 40), C::FromBytes(30, 30, 30), false}},
-        {"Dune Runner", "", 230, 85, 95, true, 1500, -1,
-         {C::FromBytes(230, 180, 60), C::FromBytes(90, 60, 30), false}},
-        {"Night Falcon", "", 280, 80, 120, true, 3000, -1,
-         {C::FromBytes(60, 60, 70), C::FromBytes(0, 200, 255), false}},
-        {"Mountain Beast", "Clear 10 levels of Career Mode to unlock", 200, 60, 110, true, 0, 10,
-         {C::FromBytes(90, 160, 60), C::FromBytes(40, 40, 40), true}},
-        {"Sky Vaulter GT", "Clear 20 levels of Career Mode to unlock", 330, 95, 140, true, 0, 20,
-         {C::FromBytes(255, 140, 0), C::FromBytes(255, 255, 255), false}},
+        {"Street Comet", "", 220, 70, 90, false, 0, -1},
+        {"Red Arrow", "", 250, 75, 100, true, 500, -1},
+        {"Dune Runner", "", 230, 85, 95, true, 1500, -1},
+        {"Night Falcon", "", 280, 80, 120, true, 3000, -1},
+        {"Mountain Beast", "Clear 10 levels of Career Mode to unlock", 200, 60, 110, true, 0, 10},
+        {"Sky Vaulter GT", "Clear 20 levels of Career Mode to unlock", 330, 95, 140, true, 0, 20},
     };
     return list;
 }
@@ -565,7 +560,7 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
     selection->vehicleDropPosition = drop;
     for (size_t i = 0; i < Vehicles().size(); ++i) {
         const VehicleEntry& v = Vehicles()[i];
-        GameObject* model = BuildVehicleLook(w, v.name, v.look);
+        GameObject* model = BuildVehicleLook(w, v.name, vehicles::StuntVehicleDescs()[i].look);
         auto* spin = model->AddComponent<ObjectRotator>();
         spin->RotateAxis = ObjectRotator::Axis::Y;
         spin->RotarSpeed = 30;

@@ -62,8 +62,14 @@ void Build(eng::GameObject& car, const VehicleDesc& desc) {
     body->SetLayer(kVehicleLayer);
     body->transform().SetLocalPosition({0, desc.wheelRadius + 0.45f + lift, 0});
     body->AddComponent<eng::BoxCollider>()->size = {1.9f, 0.8f, 4.2f};
-    if (auto* model = BuildVehicleLook(w, "Model", desc.look))
+    if (auto* model = BuildVehicleLook(w, "Model", desc.look)) {
         model->transform().SetParent(&car.transform(), false);
+        // The model stands on the road under the car at rest: the wheels hang from their
+        // mounts by the spring travel less the sag under the car's weight, 9.81 / (4 × rate).
+        const float sag = 9.81f / (4 * desc.suspensionStiffness);  // metres
+        model->transform().SetLocalPosition(
+            {0, 0.15f + lift * 0.5f - desc.suspensionDistance + sag, 0});
+    }
     if (monster) {
         // The frame and axles under the raised body: what rolls over a nitro pad or a coin
         // (the wheels are rays and touch nothing), kept inside the wheels so that the curve
@@ -144,27 +150,34 @@ const std::vector<VehicleDesc>& StuntVehicleDescs() {
         {.name = "Street Comet", .mass = 1200, .engineTorque = 2200, .maxspeed = 180,
          .tireGrip = 2.2f, .wheelRadius = 0.4f, .suspensionDistance = 0.3f, .nitroForce = 10,
          .suspensionStiffness = 45,
-         .look = {C::FromBytes(40, 120, 220), C::FromBytes(20, 30, 50), false}},
+         .look = {.body = C::FromBytes(40, 120, 220), .trim = C::FromBytes(20, 30, 50),
+                  .shape = VehicleShape::Hatchback, .wheelRadius = 0.4f}},
         {.name = "Red Arrow", .mass = 1100, .engineTorque = 2500, .maxspeed = 200,
          .tireGrip = 2.1f, .wheelRadius = 0.38f, .suspensionDistance = 0.25f, .nitroForce = 11,
          .suspensionStiffness = 75,
-         .look = {C::FromBytes(210, 40, 40), C::FromBytes(30, 30, 30), false}},
+         .look = {.body = C::FromBytes(210, 40, 40), .trim = C::FromBytes(30, 30, 30),
+                  .shape = VehicleShape::WedgeCoupe, .wheelRadius = 0.38f}},
         {.name = "Dune Runner", .mass = 1350, .engineTorque = 2600, .maxspeed = 185,
          .tireGrip = 2.6f, .wheelRadius = 0.45f, .suspensionDistance = 0.4f, .nitroForce = 10,
          .suspensionStiffness = 45,
-         .look = {C::FromBytes(230, 180, 60), C::FromBytes(90, 60, 30), false}},
+         .look = {.body = C::FromBytes(230, 180, 60), .trim = C::FromBytes(90, 60, 30),
+                  .shape = VehicleShape::DuneBuggy, .wheelRadius = 0.45f}},
         {.name = "Night Falcon", .mass = 1150, .engineTorque = 3000, .maxspeed = 220,
          .tireGrip = 2.3f, .wheelRadius = 0.38f, .suspensionDistance = 0.25f, .nitroForce = 12,
          .suspensionStiffness = 75,
-         .look = {C::FromBytes(60, 60, 70), C::FromBytes(0, 200, 255), false}},
+         .look = {.body = C::FromBytes(60, 60, 70), .trim = C::FromBytes(0, 200, 255),
+                  .shape = VehicleShape::MuscleCar, .wheelRadius = 0.38f}},
         {.name = "Mountain Beast", .mass = 2200, .engineTorque = 6400, .maxspeed = 160,
          .tireGrip = 2.8f, .wheelRadius = 0.75f, .suspensionDistance = 0.6f, .nitroForce = 9,
          .suspensionStiffness = 45,
-         .look = {C::FromBytes(90, 160, 60), C::FromBytes(40, 40, 40), true}},
+         .look = {.body = C::FromBytes(90, 160, 60), .trim = C::FromBytes(40, 40, 40),
+                  .monster = true, .shape = VehicleShape::MonsterTruck, .wheelRadius = 0.75f,
+                  .wheelX = 1.2f}},
         {.name = "Sky Vaulter GT", .mass = 1050, .engineTorque = 3600, .maxspeed = 250,
          .tireGrip = 2.5f, .wheelRadius = 0.37f, .suspensionDistance = 0.22f, .nitroForce = 14,
          .suspensionStiffness = 90,
-         .look = {C::FromBytes(255, 140, 0), C::FromBytes(255, 255, 255), false}},
+         .look = {.body = C::FromBytes(255, 140, 0), .trim = C::FromBytes(255, 255, 255),
+                  .shape = VehicleShape::GrandTourer, .wheelRadius = 0.37f}},
     };
     return list;
 }
