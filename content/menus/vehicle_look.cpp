@@ -182,9 +182,9 @@ void MuscleCar(eng::World& w, eng::GameObject* root, const VehicleLook& look) {
     Part(w, "Roof", root, P::Box({1.38f, 0.06f, 0.82f}), {0, 1.24f, -0.9f}, look.body);
     Part(w, "Scoop", root, Side({{1.35f, 0.79f}, {0.45f, 0.79f}, {0.5f, 0.98f}}, 0.6f, 0.56f),
          {}, kDark);
-    for (float x : {-0.22f, 0.22f}) {
-        Part(w, "Stripe", root, Side(Raised(body, 0.012f), 0.18f, 0.18f), {x, 0, 0}, look.trim);
-        Part(w, "Stripe", root, P::Box({0.18f, 0.02f, 0.82f}), {x, 1.275f, -0.9f}, look.trim);
+    for (float x : {-0.42f, 0.42f}) {  // either side of the scoop
+        Part(w, "Stripe", root, Side(Raised(body, 0.03f), 0.18f, 0.18f), {x, 0, 0}, look.trim);
+        Part(w, "Stripe", root, P::Box({0.18f, 0.03f, 0.82f}), {x, 1.285f, -0.9f}, look.trim);
     }
     Part(w, "Grille", root, P::Box({1.2f, 0.2f, 0.06f}), {0, 0.63f, 2.13f}, kDark);
     for (float x : {-0.7f, 0.7f}) {
@@ -236,8 +236,8 @@ void GrandTourer(eng::World& w, eng::GameObject* root, const VehicleLook& look) 
                                         {-1.55f, 0.72f}};
     Part(w, "Body", root, Side(body, 1.86f, 1.74f), {}, look.body);
     Part(w, "Cabin", root, Side(cabin, 1.5f, 1.05f), {}, kGlass);
-    Part(w, "Stripe", root, Side(Raised(body, 0.015f), 0.4f, 0.4f), {}, look.trim);
-    Part(w, "Stripe", root, Side(Raised(cabin, 0.015f), 0.3f, 0.3f), {}, look.trim);
+    Part(w, "Stripe", root, Side(Raised(body, 0.03f), 0.4f, 0.4f), {}, look.trim);
+    Part(w, "Stripe", root, Side(Raised(cabin, 0.03f), 0.3f, 0.3f), {}, look.trim);
     // Wide arches over all four tyres.
     for (float z : {look.wheelZ, -look.wheelZ})
         for (float side : {-1.0f, 1.0f})
