@@ -84,12 +84,19 @@ std::vector<Vector2> Raised(std::vector<Vector2> side, float by) {
 void Wheels(eng::World& w, eng::GameObject* root, const VehicleLook& look, float frontWidth,
             float rearWidth, Color hub) {
     const float r = look.wheelRadius;
+    // A spoke across the hub, so a spinning wheel is seen to spin.
+    const Color spoke = Color::Lerp(hub, kTyre, 0.6f);
     for (float z : {look.wheelZ, -look.wheelZ})
         for (float side : {-1.0f, 1.0f}) {
             const float width = z > 0 ? frontWidth : rearWidth;
-            auto* wheel = Part(w, "Wheel", root, P::Cylinder(r, width, 14),
-                               {side * look.wheelX, r, z}, kTyre, {0, 0, 90});
-            Part(w, "Hub", wheel, P::Cylinder(r * 0.5f, width + 0.02f, 10), {}, hub);
+            // An empty pivot at the wheel's centre, axle along its X: a driven car's kit moves
+            // it with the suspension and turns it (spin about X, steer about Y) every frame.
+            auto* wheel = w.Create("Wheel", &root->transform());
+            wheel->transform().SetLocalPosition({side * look.wheelX, r, z});
+            auto* tyre =
+                Part(w, "Tyre", wheel, P::Cylinder(r, width, 14), {}, kTyre, {0, 0, 90});
+            Part(w, "Hub", tyre, P::Cylinder(r * 0.5f, width + 0.02f, 10), {}, hub);
+            Part(w, "Spoke", tyre, P::Box({r * 1.5f, width + 0.04f, r * 0.22f}), {}, spoke);
         }
 }
 

@@ -47,6 +47,26 @@ eng::ParticleSystem* Flame(eng::World& w, eng::GameObject& car, const std::strin
     return fx;
 }
 
+// The display model's wheel pivot nearest to a physics wheel's mount (seen from above the
+// car), for the car kit to place and turn; none without a model.
+eng::GameObject* NearestDrawnWheel(eng::GameObject* model, Vector3 mount) {
+    if (!model) return nullptr;
+    const Vector3 at = model->transform().InverseTransformPoint(mount);
+    eng::GameObject* best = nullptr;
+    float bestDistance = 0;  // metres
+    for (int i = 0; i < model->transform().childCount(); ++i) {
+        eng::Transform& part = model->transform().GetChild(i);
+        if (part.gameObject().name != "Wheel") continue;
+        Vector3 d = part.localPosition() - at;
+        d.y = 0;
+        if (!best || d.magnitude() < bestDistance) {
+            best = &part.gameObject();
+            bestDistance = d.magnitude();
+        }
+    }
+    return best;
+}
+
 void Build(eng::GameObject& car, const VehicleDesc& desc) {
     auto& w = car.world();
     car.tag = "Player";
@@ -62,7 +82,8 @@ void Build(eng::GameObject& car, const VehicleDesc& desc) {
     body->SetLayer(kVehicleLayer);
     body->transform().SetLocalPosition({0, desc.wheelRadius + 0.45f + lift, 0});
     body->AddComponent<eng::BoxCollider>()->size = {1.9f, 0.8f, 4.2f};
-    if (auto* model = BuildVehicleLook(w, "Model", desc.look)) {
+    eng::GameObject* model = BuildVehicleLook(w, "Model", desc.look);
+    if (model) {
         model->transform().SetParent(&car.transform(), false);
         // The model stands on the road under the car at rest: the wheels hang from their
         // mounts by the spring travel less the sag under the car's weight, 9.81 / (4 × rate).
@@ -99,6 +120,7 @@ void Build(eng::GameObject& car, const VehicleDesc& desc) {
         wheel->steer = wd.front;
         wheel->drive = true;
         wheel->handbrake = !wd.front;
+        wheel->model = NearestDrawnWheel(model, go->transform().position());
     }
     auto* hum = car.AddComponent<eng::AudioSource>();
     hum->clip = eng::clips::EngineHum();

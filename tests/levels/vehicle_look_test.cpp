@@ -1,45 +1,74 @@
 // Each vehicle's display model against its physics: resting on a flat road, every drawn wheel
-// is where a physics wheel is (neither floating nor sunk), of the same radius; and the six
-// vehicles are six different shapes.
+// is where a physics wheel is (neither floating nor sunk), of the same radius; driving, the
+// drawn wheels spin and the front ones steer; and the six vehicles are six different shapes.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "content/game_setup.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/engine.h"
+#include "engine/kits/vehicle_controller.h"
 #include "engine/kits/vehicle_wheel.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/log.h"
+
+namespace {
+
+// One vehicle settled for 4 s on a flat road 40 m square (or, with `roadLength`, that long
+// ahead of it).
+struct OnTheRoad {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "skv-vehicle-look";
+    std::unique_ptr<eng::Engine> engine;
+    eng::GameObject* car = nullptr;
+
+    explicit OnTheRoad(const vehicles::VehicleDesc& desc, float roadLength = 40) {
+        std::filesystem::create_directories(dir);
+        eng::EngineOptions o;
+        o.headless = true;
+        o.persistSettings = false;
+        o.platform.dataDir = dir;
+        engine = std::make_unique<eng::Engine>(o);
+        content::InstallSystems(*engine, content::GameSetup{});
+        engine->scenes().SetBuildEntry(0, "Road", [&](eng::SceneBuild& b) {
+            auto* road = b.world().Create("Road");
+            road->transform().SetPosition({0, -0.5f, roadLength / 2 - 20});
+            road->AddComponent<eng::BoxCollider>()->size = {40, 1, roadLength};
+            car = b.world().Instantiate(vehicles::StuntVehicleTemplate(desc), {0, 0.5f, 0},
+                                        eng::Quaternion::identity());
+        });
+        engine->scenes().LoadImmediately(0);
+        if (car) engine->RunFor(4.0);
+    }
+    ~OnTheRoad() {
+        engine->Shutdown();
+        std::filesystem::remove_all(dir);
+    }
+    std::vector<eng::Transform*> DrawnWheels() const {
+        std::vector<eng::Transform*> out;
+        eng::Transform& model = car->FindChild("Model")->transform();
+        for (int c = 0; c < model.childCount(); ++c)
+            if (model.GetChild(c).gameObject().name == "Wheel") out.push_back(&model.GetChild(c));
+        return out;
+    }
+};
+
+}  // namespace
 
 TEST(VehicleLook, EveryDrawnWheelSitsOnAPhysicsWheelOfTheCarAtRest) {
     eng::LogCapture quiet;
     const auto& descs = vehicles::StuntVehicleDescs();
     for (size_t i = 0; i < descs.size(); ++i) {
         SCOPED_TRACE(descs[i].name);
-        auto dir = std::filesystem::temp_directory_path() / "skv-vehicle-look";
-        std::filesystem::create_directories(dir);
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir = dir;
-        eng::Engine engine(o);
-        content::InstallSystems(engine, content::GameSetup{});
-        eng::GameObject* car = nullptr;
-        engine.scenes().SetBuildEntry(0, "Road", [&](eng::SceneBuild& b) {
-            auto* road = b.world().Create("Road");
-            road->transform().SetPosition({0, -0.5f, 0});
-            road->AddComponent<eng::BoxCollider>()->size = {40, 1, 40};
-            car = b.world().Instantiate(vehicles::StuntVehicleTemplate(descs[i]), {0, 0.5f, 0},
-                                        eng::Quaternion::identity());
-        });
-        engine.scenes().LoadImmediately(0);
+        OnTheRoad road(descs[i]);
+        eng::GameObject* car = road.car;
         ASSERT_NE(car, nullptr);
-        engine.RunFor(4.0);
 
         std::vector<eng::Vector3> centres;  // physics wheels, world space
         for (eng::VehicleWheel* w : car->GetComponentsInChildren<eng::VehicleWheel>()) {
@@ -64,8 +93,49 @@ TEST(VehicleLook, EveryDrawnWheelSitsOnAPhysicsWheelOfTheCarAtRest) {
                                       << part->localPosition().z;
         }
         EXPECT_EQ(drawn, 4);
-        engine.Shutdown();
-        std::filesystem::remove_all(dir);
+    }
+}
+
+TEST(VehicleLook, DrivenWheelsSpinAndTheFrontOnesSteer) {
+    eng::LogCapture quiet;
+    const auto& descs = vehicles::StuntVehicleDescs();
+    for (size_t i = 0; i < descs.size(); ++i) {
+        SCOPED_TRACE(descs[i].name);
+        OnTheRoad road(descs[i], 200);
+        ASSERT_NE(road.car, nullptr);
+        eng::Transform& car = road.car->transform();
+        auto* controller = road.car->GetComponent<eng::VehicleController>();
+        const std::vector<eng::Transform*> wheels = road.DrawnWheels();
+        ASSERT_EQ(wheels.size(), 4u);
+        controller->externallyControlled = true;
+        controller->throttleInput = 1;
+        controller->brakeInput = 0;
+        controller->handbrakeInput = 0;  // held on while the car waited for its start
+        const eng::Vector3 start = car.position();
+        road.engine->RunFor(1.5);
+        EXPECT_GT(eng::Vector3::Distance(car.position(), start), 3.0f);
+        // Over a tenth of a second, well under a turn of any wheel at this speed.
+        std::vector<eng::Quaternion> before;  // relative to the car
+        for (eng::Transform* t : wheels)
+            before.push_back(car.rotation().inverse() * t->rotation());
+        road.engine->RunFor(0.1);
+        for (size_t w = 0; w < wheels.size(); ++w) {
+            const eng::Quaternion now = car.rotation().inverse() * wheels[w]->rotation();
+            EXPECT_GT(eng::Quaternion::Angle(before[w], now), 10.0f) << "wheel " << w;
+        }
+
+        controller->steerInput = 1;
+        road.engine->RunFor(0.5);
+        for (eng::Transform* t : wheels) {
+            // The axle (the pivot's X) turns about the car's up with steering, not with spin.
+            const float cosine = eng::Vector3::Dot(t->right(), car.right());
+            const float turned = std::acos(std::clamp(cosine, -1.0f, 1.0f)) * 57.2958f;  // deg
+            if (t->localPosition().z > 0) {
+                EXPECT_GT(turned, 3.0f) << "front wheel at x " << t->localPosition().x;
+            } else {
+                EXPECT_LT(turned, 0.5f) << "rear wheel at x " << t->localPosition().x;
+            }
+        }
     }
 }
 
