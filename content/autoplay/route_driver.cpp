@@ -34,7 +34,6 @@ eng::Vector3 DeckEnd(const levels::MovingPlatformDesc& mp) {
 
 RouteDriver* RouteDriver::Attach(eng::VehicleController& car, const levels::LevelFile& level) {
     auto* driver = car.gameObject().AddComponent<RouteDriver>();
-    driver->level_ = level;
     driver->legs_ = levels::PlanDriveLegs(level);
     for (const levels::PieceDesc& piece : level.geometry.pieces)
         if (auto* mp = std::get_if<levels::MovingPlatformDesc>(&piece))

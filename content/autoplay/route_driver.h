@@ -49,7 +49,6 @@ private:
     bool PlatformArrived();
     void WatchForStuck(eng::VehicleController& car, float dt);
 
-    levels::LevelFile level_;
     std::vector<levels::DriveLeg> legs_;
     std::vector<levels::MovingPlatformDesc> platforms_;  // leg i ends on platforms_[i]
     size_t leg_ = 0;
