@@ -9,7 +9,7 @@
 #include "content/build_list.h"
 #include "content/game_script.h"
 #include "content/game_setup.h"
-#include "content/levels/level_validator.h"
+#include "content/autoplay/level_validator.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/engine.h"
 #include "engine/platform/log.h"

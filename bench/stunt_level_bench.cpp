@@ -28,7 +28,7 @@
 #include "content/autoplay/route_driver.h"
 #include "content/build_list.h"
 #include "content/game_setup.h"
-#include "content/levels/level_drive.h"
+#include "content/autoplay/level_drive.h"
 #include "content/levels/level_file.h"
 #include "content/levels/level_geometry.h"
 #include "engine/anim/tween_system.h"

@@ -6,7 +6,7 @@
 
 #include "content/levels/level_file.h"
 #include "content/levels/level_geometry.h"
-#include "content/menus/menu_widgets.h"
+#include "content/ui/menu_widgets.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/anim/particle_system.h"
 #include "engine/audio/audio_clip.h"

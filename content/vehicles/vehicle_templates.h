@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/menus/vehicle_look.h"
+#include "content/vehicles/vehicle_look.h"
 #include "engine/core/world.h"
 
 namespace vehicles {

@@ -16,7 +16,7 @@
 #include "game/menus/MenuCommon.h"
 #include "game/menus/MenuServices.h"
 #include "game/services/AnalyticsEvents.h"
-#include "game/stunt/CP_Handler.h"
+#include "game/core/CP_Handler.h"
 
 namespace {
 

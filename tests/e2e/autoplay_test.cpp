@@ -12,7 +12,7 @@
 
 #include "content/autoplay/autoplay.h"
 #include "content/game_setup.h"
-#include "content/menus/menu_widgets.h"
+#include "content/ui/menu_widgets.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/platform/log.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/levels/level_drive.h"
+#include "content/autoplay/level_drive.h"
 #include "content/levels/level_geometry.h"
 #include "content/levels/level_route.h"
 #include "content/levels/track_geometry.h"

@@ -4,7 +4,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/stunt/CP_Handler.h"
+#include "game/core/CP_Handler.h"
 #include "menu_fixture.h"
 
 using menus_test::MenuRun;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/levels/level_drive.h"
+#include "content/autoplay/level_drive.h"
 // Test cars and tracks built in code: a flat ground, a wedge ramp from a hull, and a loop
 // from triangle-mesh segments (a helix that shifts sideways so its exit clears its entry).
 

@@ -1,4 +1,4 @@
-#include "content/levels/level_validator.h"
+#include "content/autoplay/level_validator.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "content/menus/menu_widgets.h"
+#include "content/ui/menu_widgets.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

@@ -1,4 +1,4 @@
-#include "game/stunt/CP_Handler.h"
+#include "game/core/CP_Handler.h"
 
 #include "engine/core/game_object.h"
 #include "engine/engine.h"

@@ -1,6 +1,6 @@
-#include "content/levels/level_drive.h"
+#include "content/autoplay/level_drive.h"
 
-#include "content/levels/level_validator.h"
+#include "content/autoplay/level_validator.h"
 #include "engine/kits/vehicle_wheel.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"

@@ -1,4 +1,4 @@
-#include "content/menus/vehicle_look.h"
+#include "content/vehicles/vehicle_look.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,0 +1,78 @@
+// The scene of a mode that is not built yet.
+#include "content/menus/menu_scenes.h"
+
+#include <memory>
+
+#include "content/ui/menu_widgets.h"
+#include "content/vehicles/vehicle_look.h"
+#include "content/vehicles/vehicle_templates.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "game/core/Helper.h"
+#include "game/core/KZT_CrossPromotion.h"
+#include "game/core/KZT_DailyRewards.h"
+#include "game/core/ObjectRotator.h"
+#include "game/core/SaveData.h"
+#include "game/ads/AdConsentScript.h"
+#include "game/ads/AdsConfigManager.h"
+#include "game/ads/MyAdsManagernew.h"
+#include "game/ads/NativeReview.h"
+#include "game/ads/PushMessageHandler.h"
+#include "game/ads/WarmHotStartManager.h"
+#include "game/services/ScreenFader.h"
+#include "game/core/CP_Handler.h"
+#include "game/menus/CoinsRewardOfferwall.h"
+#include "game/menus/SpecialRewardOfferWall.h"
+#include "game/menus/EnvironmentSelection.h"
+#include "game/menus/FirstSceneLoader.h"
+#include "game/menus/KZT_LevelSelection.h"
+#include "game/menus/KZT_MainMenu.h"
+#include "game/menus/KZT_PlayerSelection.h"
+#include "game/menus/KZT_SplashScreen.h"
+#include "game/menus/LoadingSceneHandler.h"
+#include "game/menus/ModeStandIn.h"
+#include "game/menus/NoFogOnCamera.h"
+#include "game/menus/PanelHandler.h"
+#include "game/menus/ResolutionHandler.h"
+#include "game/menus/SettingsWindow.h"
+#include "game/menus/SoundsContinuer.h"
+#include "game/menus/SplashLoadingScreen.h"
+#include "game/services/AnalyticsEvents.h"
+#include "content/menus/menu_scene_parts.h"
+
+using eng::GameObject;
+using eng::Vector2;
+using eng::World;
+using namespace menu_ui;
+namespace pal = menu_ui::palette;
+using namespace menu_scene;
+
+eng::SceneBuilder BuildModeStandInScene(const std::string& sceneName) {
+    return [sceneName](eng::SceneBuild& b) {
+        World& w = b.world();
+        MenuCamera(w, pal::kBackdrop);
+        auto* canvas = MakeCanvas(w, "Canvas");
+        MakeFullPanel(w, "Backdrop", canvas, pal::kBackdrop);
+        auto* box = MakePanel(w, "StandInBox", canvas, {0, 0}, {760, 380}, pal::kPanel);
+        MakeLabel(w, "ModeName", Go(box), {0, 120}, {700, 60}, sceneName, 40, eng::TextAnchor::MiddleCenter,
+                  pal::kAccent)->fontStyle = eng::FontStyle::Bold;
+        auto* message = MakeLabel(w, "StandInMessage", Go(box), {0, 20}, {700, 80}, "", 32);
+        auto* standIn = w.Create("ModeStandIn")->AddComponent<ModeStandIn>();
+        standIn->messageText = message;
+        eng::Ref<ModeStandIn> ref(standIn);
+        auto* back = MakeButton(w, "StandInBack", Go(box), {0, -110}, {300, 84}, "BACK", pal::kAccent,
+                                [ref] { if (ref) ref->Back(); }, 30);
+        AddPanelFocus(Go(box), back);
+    };
+}
