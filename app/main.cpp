@@ -6,14 +6,14 @@
 #include <cstdio>
 
 #include "content/autoplay/autoplay.h"
+#include "content/autoplay/level_validator.h"
 #include "content/build_list.h"
 #include "content/game_script.h"
 #include "content/game_setup.h"
-#include "content/autoplay/level_validator.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/engine.h"
-#include "engine/platform/log.h"
 #include "engine/input/input_system.h"
+#include "engine/platform/log.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window_runner.h"
 #include "engine/services/ad_network.h"
@@ -42,7 +42,7 @@ struct AppOptions {
     bool soak = false;  // with autoplay: levels in a loop until --seconds
     std::string script;
     std::vector<std::string> pushMessages;  // "sender:payload" or a file of messages
-    std::string mode;  // start straight in a level of this mode
+    std::string mode;                       // start straight in a level of this mode
     int level = 1;
     int vehicle = 0;
 };
@@ -55,7 +55,8 @@ int RunHeadless(eng::Engine& engine, const AppOptions& o) {
     bool shotAsked = false;
     auto* render = engine.GetSystem<eng::RenderSystem>();
     for (int64_t i = 1; !engine.quitRequested(); ++i) {
-        eng::Ticks target = static_cast<eng::Ticks>(std::llround(static_cast<double>(i) * eng::kTicksPerSecond / o.fps));
+        eng::Ticks target = static_cast<eng::Ticks>(
+            std::llround(static_cast<double>(i) * eng::kTicksPerSecond / o.fps));
         if (target > end) break;
         if (shotAt >= 0 && !shotAsked && target >= shotAt && render) {
             render->RequestScreenshot(o.screenshot);
@@ -75,36 +76,55 @@ int RunHeadless(eng::Engine& engine, const AppOptions& o) {
 int main(int argc, char** argv) {
     CLI::App app{"Skyvaulter: a 3D car-stunt game"};
     AppOptions o;
-    app.add_flag("--headless", o.headless, "Run without a window, GL context or sound device, on simulated time");
+    app.add_flag("--headless", o.headless,
+                 "Run without a window, GL context or sound device, on simulated time");
     app.add_option("--data-dir", o.dataDir, "Folder for save files, settings and logs");
-    auto* seconds = app.add_option("--seconds", o.seconds, "Stop after this many seconds of simulated real time");
-    app.add_option("--fps", o.fps, "Headless frame rate (fixed step)")->check(CLI::Range(1.0, 10000.0));
+    auto* seconds = app.add_option("--seconds", o.seconds,
+                                   "Stop after this many seconds of simulated real time");
+    app.add_option("--fps", o.fps, "Headless frame rate (fixed step)")
+        ->check(CLI::Range(1.0, 10000.0));
     app.add_option("--log-level", o.logLevel, "info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}, CLI::ignore_case));
-    app.add_option("--memory-mb", o.memoryMb, "Device memory to report, in MB")->check(CLI::Range(1, 1 << 24));
-    app.add_option("--network", o.network, "Network reachability: on or off")->check(CLI::IsMember({"on", "off"}));
-    app.add_option("--remote-config", o.remoteConfig, "Remote configuration document to serve")->check(CLI::ExistingFile);
-    auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds");
+    app.add_option("--memory-mb", o.memoryMb, "Device memory to report, in MB")
+        ->check(CLI::Range(1, 1 << 24));
+    app.add_option("--network", o.network, "Network reachability: on or off")
+        ->check(CLI::IsMember({"on", "off"}));
+    app.add_option("--remote-config", o.remoteConfig, "Remote configuration document to serve")
+        ->check(CLI::ExistingFile);
+    auto* shot =
+        app.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds");
     app.add_option("--at", o.screenshotAt, "When to take the screenshot, in seconds")->needs(shot);
-    app.add_option("--ad-viewer", o.adViewer, "Headless full-screen adverts are watched to the end or closed early")
+    app.add_option("--ad-viewer", o.adViewer,
+                   "Headless full-screen adverts are watched to the end or closed early")
         ->check(CLI::IsMember({"watch", "close-early"}));
-    auto* validate = app.add_flag("--validate-levels", o.validateLevels,
-                                  "Check every level file and drive each level with the AI driver; non-zero if any fails");
-    app.add_flag("--all-vehicles", o.allVehicles, "With --validate-levels: drive every level with every vehicle")
+    auto* validate = app.add_flag(
+        "--validate-levels", o.validateLevels,
+        "Check every level file and drive each level with the AI driver; non-zero if any fails");
+    app.add_flag("--all-vehicles", o.allVehicles,
+                 "With --validate-levels: drive every level with every vehicle")
         ->needs(validate);
-    auto* autoplayFlag = app.add_flag("--autoplay", o.autoplay, "The game plays itself through the menus and levels");
+    auto* autoplayFlag = app.add_flag("--autoplay", o.autoplay,
+                                      "The game plays itself through the menus and levels");
     app.add_flag("--soak", o.soak,
-                 "With --autoplay: play levels in a loop through menus, adverts, retries and pauses until --seconds, "
+                 "With --autoplay: play levels in a loop through menus, adverts, retries and "
+                 "pauses until --seconds, "
                  "with a memory line every simulated minute and a summary at the end")
         ->needs(autoplayFlag)
         ->needs(seconds);
-    app.add_option("--levels", o.levels, "With --autoplay: how many levels to finish")->check(CLI::Range(1, 25));
-    app.add_option("--script", o.script, "Timed actions: clicks, keys, buttons, network, focus, screenshots, quit");
-    app.add_option("--push-message", o.pushMessages,
-                   "Deliver a push message: sender:payload, or a JSON file of messages (repeatable)");
-    auto* mode = app.add_option("--mode", o.mode, "Start straight in a level of this mode (CAREER, FREE, TIME_TRIAL, ...)");
-    app.add_option("--level", o.level, "With --mode: the level to start (1-based)")->needs(mode)->check(CLI::Range(1, 25));
-    auto* vehicle = app.add_option("--vehicle", o.vehicle, "With --mode or --validate-levels: the vehicle index (0-based)")
+    app.add_option("--levels", o.levels, "With --autoplay: how many levels to finish")
+        ->check(CLI::Range(1, 25));
+    app.add_option("--script", o.script,
+                   "Timed actions: clicks, keys, buttons, network, focus, screenshots, quit");
+    app.add_option(
+        "--push-message", o.pushMessages,
+        "Deliver a push message: sender:payload, or a JSON file of messages (repeatable)");
+    auto* mode = app.add_option(
+        "--mode", o.mode, "Start straight in a level of this mode (CAREER, FREE, TIME_TRIAL, ...)");
+    app.add_option("--level", o.level, "With --mode: the level to start (1-based)")
+        ->needs(mode)
+        ->check(CLI::Range(1, 25));
+    auto* vehicle = app.add_option("--vehicle", o.vehicle,
+                                   "With --mode or --validate-levels: the vehicle index (0-based)")
                         ->check(CLI::Range(0, 63));
     CLI11_PARSE(app, argc, argv);
     if (vehicle->count() > 0 && o.mode.empty() && !o.validateLevels) {
@@ -125,7 +145,8 @@ int main(int argc, char** argv) {
         std::vector<int> vehicles{o.vehicle};
         if (o.allVehicles) {
             vehicles.clear();
-            for (int i = 0; i < static_cast<int>(vehicles::StuntVehicleDescs().size()); ++i) vehicles.push_back(i);
+            for (int i = 0; i < static_cast<int>(vehicles::StuntVehicleDescs().size()); ++i)
+                vehicles.push_back(i);
         }
         return levels::ValidateLevels(vehicles);
     }
@@ -147,14 +168,16 @@ int main(int argc, char** argv) {
     content::InstallSystems(engine, setup);
     if (!o.adViewer.empty()) {
         eng::AdNetworkOptions ads;
-        ads.viewer = o.adViewer == "watch" ? eng::ViewerAction::WatchToEnd : eng::ViewerAction::CloseEarly;
+        ads.viewer =
+            o.adViewer == "watch" ? eng::ViewerAction::WatchToEnd : eng::ViewerAction::CloseEarly;
         engine.AddSystem<eng::AdNetwork>(engine, ads);
     }
     content::RegisterBuildList(engine.scenes());
     if (!o.script.empty()) {
         std::vector<content::ScriptAction> actions;
         std::string error;
-        if (!content::GameScript::Load(o.script, engine.GetSystem<eng::InputSystem>()->script(), actions, &error)) {
+        if (!content::GameScript::Load(o.script, engine.GetSystem<eng::InputSystem>()->script(),
+                                       actions, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
@@ -169,9 +192,12 @@ int main(int argc, char** argv) {
     }
     for (const auto& m : o.pushMessages) {
         auto& push = eng::PushMessaging::Of(engine);
-        bool ok = std::filesystem::is_regular_file(m) ? push.InjectFromFile(m) : push.InjectFromArgument(m);
+        bool ok = std::filesystem::is_regular_file(m) ? push.InjectFromFile(m)
+                                                      : push.InjectFromArgument(m);
         if (!ok) {
-            std::fprintf(stderr, "--push-message: '%s' is neither sender:payload nor a message file\n", m.c_str());
+            std::fprintf(stderr,
+                         "--push-message: '%s' is neither sender:payload nor a message file\n",
+                         m.c_str());
             return 2;
         }
     }
@@ -202,7 +228,8 @@ int main(int argc, char** argv) {
     if (autoplay && status == 0) {
         if (autoplay->failed()) return 3;
         if (!autoplay->done()) {
-            std::printf("autoplay: FAILED: stopped after %d of %d levels\n", autoplay->levelsWon(), o.levels);
+            std::printf("autoplay: FAILED: stopped after %d of %d levels\n", autoplay->levelsWon(),
+                        o.levels);
             return 3;
         }
     }

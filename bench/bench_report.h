@@ -18,17 +18,22 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (auto& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                nsPerIteration[r.benchmark_name()] = r.GetAdjustedRealTime() * Multiplier(r.time_unit);
+                nsPerIteration[r.benchmark_name()] =
+                    r.GetAdjustedRealTime() * Multiplier(r.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
 
 private:
     static double Multiplier(benchmark::TimeUnit u) {
         switch (u) {
-            case benchmark::kNanosecond: return 1;
-            case benchmark::kMicrosecond: return 1e3;
-            case benchmark::kMillisecond: return 1e6;
-            case benchmark::kSecond: return 1e9;
+            case benchmark::kNanosecond:
+                return 1;
+            case benchmark::kMicrosecond:
+                return 1e3;
+            case benchmark::kMillisecond:
+                return 1e6;
+            case benchmark::kSecond:
+                return 1e9;
         }
         return 1;
     }
@@ -52,13 +57,13 @@ inline int Main(int argc, char** argv, const std::vector<Line>& lines) {
         auto b = cap.nsPerIteration.find(l.baseline);
         if (m == cap.nsPerIteration.end() || b == cap.nsPerIteration.end()) continue;
         if (l.kind == Line::TimeMicros) {
-            std::printf("%s: %.3f %s (ratio %.2f against %s)\n", l.measure.c_str(), m->second / 1e3, l.unit.c_str(),
-                        m->second / b->second, l.baseline.c_str());
+            std::printf("%s: %.3f %s (ratio %.2f against %s)\n", l.measure.c_str(), m->second / 1e3,
+                        l.unit.c_str(), m->second / b->second, l.baseline.c_str());
         } else {
             double rate = l.perIterationScale * 1e9 / m->second;
             double base = l.perIterationScale * 1e9 / b->second;
-            std::printf("%s: %.1f %s (ratio %.2f against %s)\n", l.measure.c_str(), rate, l.unit.c_str(), rate / base,
-                        l.baseline.c_str());
+            std::printf("%s: %.1f %s (ratio %.2f against %s)\n", l.measure.c_str(), rate,
+                        l.unit.c_str(), rate / base, l.baseline.c_str());
         }
     }
     benchmark::Shutdown();

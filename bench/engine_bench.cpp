@@ -90,8 +90,8 @@ BENCHMARK(BareLoop)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench_report::Main(
-        argc, argv,
-        {{"engine frame (10k updates, 1k routines, 1k delayed calls)", "EngineFrame", "BareLoopSameComponents"},
-         {"engine frame against packed objects", "EngineFrame", "BareLoop"}});
+    return bench_report::Main(argc, argv,
+                              {{"engine frame (10k updates, 1k routines, 1k delayed calls)",
+                                "EngineFrame", "BareLoopSameComponents"},
+                               {"engine frame against packed objects", "EngineFrame", "BareLoop"}});
 }

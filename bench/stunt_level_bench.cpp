@@ -25,10 +25,10 @@
 #include <string>
 
 #include "bench_report.h"
+#include "content/autoplay/level_drive.h"
 #include "content/autoplay/route_driver.h"
 #include "content/build_list.h"
 #include "content/game_setup.h"
-#include "content/autoplay/level_drive.h"
 #include "content/levels/level_file.h"
 #include "content/levels/level_geometry.h"
 #include "engine/anim/tween_system.h"

@@ -12,7 +12,8 @@ void RegisterBuildList(eng::SceneManager& scenes) {
     scenes.SetBuildEntry(menu_build::kConsent, "Consent", BuildConsentScene);
     scenes.SetBuildEntry(menu_build::kSplash, "SplashScreen", BuildSplashScene);
     scenes.SetBuildEntry(menu_build::kMainMenu, "MainMenu", BuildMainMenuScene);
-    scenes.SetBuildEntry(menu_build::kPlayerSelection, "PlayerSelection", BuildPlayerSelectionScene);
+    scenes.SetBuildEntry(menu_build::kPlayerSelection, "PlayerSelection",
+                         BuildPlayerSelectionScene);
     scenes.SetBuildEntry(menu_build::kLevelSelection, "LevelSelection", BuildLevelSelectionScene);
     scenes.SetBuildEntry(6, "GamePlay", gameplay::BuildGamePlayScene);
     scenes.SetBuildEntry(menu_build::kLoadingScene, "LoadingScene", BuildLoadingScene);

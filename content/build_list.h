@@ -6,11 +6,11 @@
 
 namespace content {
 
-inline constexpr int kFirstCareerGeometryIndex = 8;   // career-family level 1
-inline constexpr int kFirstGtGeometryIndex = 33;      // GT-stunt level 1
+inline constexpr int kFirstCareerGeometryIndex = 8;  // career-family level 1
+inline constexpr int kFirstGtGeometryIndex = 33;     // GT-stunt level 1
 inline constexpr int kCareerLevelCount = 25;
 inline constexpr int kGtLevelCount = 10;
-inline constexpr int kFirstModeSceneIndex = 43;       // the other modes' scenes follow
+inline constexpr int kFirstModeSceneIndex = 43;  // the other modes' scenes follow
 
 void RegisterBuildList(eng::SceneManager& scenes);
 

@@ -49,7 +49,8 @@ std::string ReadGameAction(const std::string& what, std::istringstream& words, S
         if (!arg.empty()) return "quit takes nothing after it";
         a.kind = ScriptAction::Kind::Quit;
     }
-    if ((what == "network" || what == "focus") && trailing) return "unexpected text after \"" + arg + "\"";
+    if ((what == "network" || what == "focus") && trailing)
+        return "unexpected text after \"" + arg + "\"";
     return {};
 }
 
@@ -64,20 +65,35 @@ void Deliver(eng::ScriptedInput& script, eng::Ticks at, const eng::ScriptedEvent
     using K = eng::ScriptedEvent::Kind;
     double t = eng::TicksToSeconds(at + e.at);
     switch (e.kind) {
-        case K::KeyDown: script.PressKey(t, e.key); break;
-        case K::KeyUp: script.ReleaseKey(t, e.key); break;
-        case K::PadDown: script.PressPad(t, e.pad); break;
-        case K::PadUp: script.ReleasePad(t, e.pad); break;
-        case K::ButtonDown: script.PressButton(t, e.name); break;
-        case K::ButtonUp: script.ReleaseButton(t, e.name); break;
-        case K::Click: script.Click(t, e.name); break;
+        case K::KeyDown:
+            script.PressKey(t, e.key);
+            break;
+        case K::KeyUp:
+            script.ReleaseKey(t, e.key);
+            break;
+        case K::PadDown:
+            script.PressPad(t, e.pad);
+            break;
+        case K::PadUp:
+            script.ReleasePad(t, e.pad);
+            break;
+        case K::ButtonDown:
+            script.PressButton(t, e.name);
+            break;
+        case K::ButtonUp:
+            script.ReleaseButton(t, e.name);
+            break;
+        case K::Click:
+            script.Click(t, e.name);
+            break;
     }
 }
 
 }  // namespace
 
-bool GameScript::Parse(const std::string& text, const std::string& fileName, eng::ScriptedInput& input,
-                       std::vector<ScriptAction>& actions, std::string* error) {
+bool GameScript::Parse(const std::string& text, const std::string& fileName,
+                       eng::ScriptedInput& input, std::vector<ScriptAction>& actions,
+                       std::string* error) {
     std::istringstream in(text);
     std::string line, inputText;
     int number = 0;
@@ -123,7 +139,8 @@ bool GameScript::Parse(const std::string& text, const std::string& fileName, eng
             if (what.empty() || what == "every") return fail(number, repeatForm);
         }
         if (IsGameAction(what)) {
-            if (std::string why = ReadGameAction(what, words, a); !why.empty()) return fail(number, why);
+            if (std::string why = ReadGameAction(what, words, a); !why.empty())
+                return fail(number, why);
         } else {
             // A repeated input line: read once here, handed to the input script at each time.
             std::string rest;
@@ -144,14 +161,16 @@ bool GameScript::Parse(const std::string& text, const std::string& fileName, eng
         return fail(lineNo, WithoutLineNumber(why));
     }
     input.Parse(inputText, nullptr);
-    std::stable_sort(found.begin(), found.end(), [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
     actions.insert(actions.end(), found.begin(), found.end());
-    std::stable_sort(actions.begin(), actions.end(), [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
+    std::stable_sort(actions.begin(), actions.end(),
+                     [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
     return true;
 }
 
-bool GameScript::Load(const std::filesystem::path& file, eng::ScriptedInput& input, std::vector<ScriptAction>& actions,
-                      std::string* error) {
+bool GameScript::Load(const std::filesystem::path& file, eng::ScriptedInput& input,
+                      std::vector<ScriptAction>& actions, std::string* error) {
     auto text = eng::ReadFile(file);
     if (!text) {
         if (error) *error = file.string() + ": cannot be read";
@@ -166,7 +185,8 @@ GameScript::GameScript(std::vector<ScriptAction> actions) {
 
 void GameScript::Schedule(ScriptAction a) {
     eng::Ticks due = a.at;
-    if (a.kind == ScriptAction::Kind::Input) due = std::max<eng::Ticks>(0, due - eng::SecondsToTicks(kInputLead));
+    if (a.kind == ScriptAction::Kind::Input)
+        due = std::max<eng::Ticks>(0, due - eng::SecondsToTicks(kInputLead));
     queue_.emplace(due, std::move(a));  // after the actions already due then: file order
 }
 
@@ -176,15 +196,21 @@ void GameScript::BeginFrame(eng::Engine& engine) {
         ScriptAction a = std::move(queue_.begin()->second);
         queue_.erase(queue_.begin());
         switch (a.kind) {
-            case ScriptAction::Kind::Network: engine.platform().SetNetworkOverride(a.on); break;
-            case ScriptAction::Kind::Focus: engine.SetFocus(a.on); break;
+            case ScriptAction::Kind::Network:
+                engine.platform().SetNetworkOverride(a.on);
+                break;
+            case ScriptAction::Kind::Focus:
+                engine.SetFocus(a.on);
+                break;
             case ScriptAction::Kind::Screenshot:
                 if (auto* render = engine.GetSystem<eng::RenderSystem>())
                     render->RequestScreenshot(a.file);
                 else
                     eng::LogWarning("Script: no renderer for screenshot " + a.file.string());
                 break;
-            case ScriptAction::Kind::Quit: engine.Quit(); break;
+            case ScriptAction::Kind::Quit:
+                engine.Quit();
+                break;
             case ScriptAction::Kind::Input:
                 if (auto* input = engine.GetSystem<eng::InputSystem>())
                     for (const auto& e : a.input) Deliver(input->script(), a.at, e);
@@ -192,7 +218,8 @@ void GameScript::BeginFrame(eng::Engine& engine) {
         }
         if (a.every > 0) {
             a.at += a.every;
-            if ((a.until < 0 || a.at <= a.until) && a.at <= eng::SecondsToTicks(kLatestSeconds)) Schedule(std::move(a));
+            if ((a.until < 0 || a.at <= a.until) && a.at <= eng::SecondsToTicks(kLatestSeconds))
+                Schedule(std::move(a));
         }
     }
 }

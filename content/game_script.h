@@ -23,12 +23,12 @@ namespace content {
 struct ScriptAction {
     // Input: a repeated input line, handed to the input system's script ahead of each time.
     enum class Kind { Network, Focus, Screenshot, Quit, Input };
-    eng::Ticks at = 0;             // the first (or only) time
-    eng::Ticks every = 0;          // the repeat period; 0: once
-    eng::Ticks until = -1;         // the latest repeat; < 0: as long as the run lasts
+    eng::Ticks at = 0;      // the first (or only) time
+    eng::Ticks every = 0;   // the repeat period; 0: once
+    eng::Ticks until = -1;  // the latest repeat; < 0: as long as the run lasts
     Kind kind = Kind::Quit;
-    bool on = false;               // network on / focus gained
-    std::filesystem::path file;    // screenshot
+    bool on = false;                        // network on / focus gained
+    std::filesystem::path file;             // screenshot
     std::vector<eng::ScriptedEvent> input;  // Input: the line's events, times from 0
 };
 
@@ -37,8 +37,9 @@ public:
     static constexpr double kShortestPeriod = 1.0;  // seconds between two repeats, at least
 
     // Reads a whole script before anything runs. False with *error = "FILE:LINE: why".
-    static bool Parse(const std::string& text, const std::string& fileName, eng::ScriptedInput& input,
-                      std::vector<ScriptAction>& actions, std::string* error);
+    static bool Parse(const std::string& text, const std::string& fileName,
+                      eng::ScriptedInput& input, std::vector<ScriptAction>& actions,
+                      std::string* error);
     static bool Load(const std::filesystem::path& file, eng::ScriptedInput& input,
                      std::vector<ScriptAction>& actions, std::string* error);
 

@@ -11,9 +11,9 @@ namespace content {
 
 struct GameSetup {
     bool headless = true;
-    int width = 1280, height = 720;        // window size in pixels
-    bool hiddenWindow = false;             // a real GL context without showing a window
-    std::filesystem::path remoteConfig;    // empty: the shipped default document
+    int width = 1280, height = 720;      // window size in pixels
+    bool hiddenWindow = false;           // a real GL context without showing a window
+    std::filesystem::path remoteConfig;  // empty: the shipped default document
 };
 
 // Adds the frame systems in the order the frame needs them, then the services the game

@@ -14,9 +14,8 @@ Engine::Engine(EngineOptions options)
       world_(scheduler_, clock_),
       scenes_(world_),
       random_(options_.randomSeed) {
-    settings_ = std::make_unique<SettingsStore>(options_.persistSettings
-                                                    ? platform_.DataDir() / "settings.json"
-                                                    : std::filesystem::path());
+    settings_ = std::make_unique<SettingsStore>(
+        options_.persistSettings ? platform_.DataDir() / "settings.json" : std::filesystem::path());
     world_.SetEngine(this);
     previous_ = current_;
     current_ = this;
@@ -35,7 +34,9 @@ Engine& Engine::Current() {
     return *current_;
 }
 
-void Engine::Step(double realDeltaSeconds) { StepTicks(SecondsToTicks(realDeltaSeconds)); }
+void Engine::Step(double realDeltaSeconds) {
+    StepTicks(SecondsToTicks(realDeltaSeconds));
+}
 
 void Engine::StepTicks(Ticks realDelta) {
     if (shutDown_) return;
@@ -79,7 +80,8 @@ void Engine::RunFor(double seconds, double fps) {
     Ticks start = clock_.realTicks();
     Ticks end = start + SecondsToTicks(seconds);
     for (int64_t i = 1; !quitRequested_; ++i) {
-        Ticks target = start + static_cast<Ticks>(std::llround(static_cast<double>(i) * kTicksPerSecond / fps));
+        Ticks target = start + static_cast<Ticks>(
+                                   std::llround(static_cast<double>(i) * kTicksPerSecond / fps));
         if (target > end) break;
         StepTicks(target - clock_.realTicks());
     }
@@ -107,6 +109,8 @@ void Engine::SetBackKeyDown(bool down) {
     backDown_ = down;
 }
 
-bool Engine::IsBackKeyHeld() const { return backDown_ && backPressSerial_ == scenes_.singleLoadSerial(); }
+bool Engine::IsBackKeyHeld() const {
+    return backDown_ && backPressSerial_ == scenes_.singleLoadSerial();
+}
 
 }  // namespace eng

@@ -129,14 +129,30 @@ private:
 
 // Game-facing shorthands over the current engine.
 namespace Time {
-inline float deltaTime() { return Engine::Current().clock().deltaTime(); }
-inline float unscaledDeltaTime() { return Engine::Current().clock().unscaledDeltaTime(); }
-inline float time() { return Engine::Current().clock().time(); }
-inline float unscaledTime() { return Engine::Current().clock().unscaledTime(); }
-inline float fixedDeltaTime() { return Engine::Current().clock().fixedDeltaTime(); }
-inline float timeScale() { return Engine::Current().clock().timeScale(); }
-inline void SetTimeScale(float s) { Engine::Current().clock().SetTimeScale(s); }
-inline int64_t frameCount() { return Engine::Current().clock().frameCount(); }
+inline float deltaTime() {
+    return Engine::Current().clock().deltaTime();
+}
+inline float unscaledDeltaTime() {
+    return Engine::Current().clock().unscaledDeltaTime();
+}
+inline float time() {
+    return Engine::Current().clock().time();
+}
+inline float unscaledTime() {
+    return Engine::Current().clock().unscaledTime();
+}
+inline float fixedDeltaTime() {
+    return Engine::Current().clock().fixedDeltaTime();
+}
+inline float timeScale() {
+    return Engine::Current().clock().timeScale();
+}
+inline void SetTimeScale(float s) {
+    Engine::Current().clock().SetTimeScale(s);
+}
+inline int64_t frameCount() {
+    return Engine::Current().clock().frameCount();
+}
 }  // namespace Time
 
 }  // namespace eng

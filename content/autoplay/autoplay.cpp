@@ -20,7 +20,9 @@
 namespace content {
 namespace {
 
-bool Visible(eng::Engine& engine, const char* name) { return engine.world().Find(name) != nullptr; }
+bool Visible(eng::Engine& engine, const char* name) {
+    return engine.world().Find(name) != nullptr;
+}
 
 // On screen, and a button that takes presses now (a claimed reward's button stays in view).
 bool Pressable(eng::Engine& engine, const char* name) {
@@ -30,17 +32,21 @@ bool Pressable(eng::Engine& engine, const char* name) {
     return !s || s->IsInteractable();
 }
 
-int Coins() { return SaveData::Instance ? SaveData::Instance->Coins : 0; }
+int Coins() {
+    return SaveData::Instance ? SaveData::Instance->Coins : 0;
+}
 
 // The scenes a run goes through; any other one is a fault.
 bool ExpectedScene(const std::string& scene) {
-    for (const char* s : {"FirstScene", "Consent", "SplashScreen", "MainMenu", "PlayerSelection", "LevelSelection",
-                          "LoadingScene", "GamePlay"})
+    for (const char* s : {"FirstScene", "Consent", "SplashScreen", "MainMenu", "PlayerSelection",
+                          "LevelSelection", "LoadingScene", "GamePlay"})
         if (scene == s) return true;
     return false;
 }
 
-std::string Megabytes(long kb) { return eng::FormatFixed(static_cast<double>(kb) / 1024.0, 1); }
+std::string Megabytes(long kb) {
+    return eng::FormatFixed(static_cast<double>(kb) / 1024.0, 1);
+}
 
 }  // namespace
 
@@ -71,32 +77,42 @@ void AutoPlay::MemoryLine(eng::Engine& engine) {
         memoryStart_ = m;
         memoryStartAt_ = at;
     }
-    std::printf("autoplay: minute %d: memory %s MB resident, %s MB peak; won %d, lost %d, retried %d (at %s s)\n",
-                static_cast<int>(at / 60 + 0.5), Megabytes(m.residentKb).c_str(), Megabytes(m.peakKb).c_str(),
-                counts_.won, counts_.lost, counts_.retried, eng::FormatFixed(at, 1).c_str());
+    std::printf(
+        "autoplay: minute %d: memory %s MB resident, %s MB peak; won %d, lost %d, retried %d (at "
+        "%s s)\n",
+        static_cast<int>(at / 60 + 0.5), Megabytes(m.residentKb).c_str(),
+        Megabytes(m.peakKb).c_str(), counts_.won, counts_.lost, counts_.retried,
+        eng::FormatFixed(at, 1).c_str());
     std::fflush(stdout);
 }
 
 void AutoPlay::PrintSummary(eng::Engine& engine) {
     double simulated = engine.clock().realtimeSinceStartup();
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     int adverts = 0;
     if (auto* ads = engine.GetSystem<eng::AdNetwork>())
         for (const auto& h : ads->History()) adverts += h.rfind("show ", 0) == 0;
     const SoakCounts& c = counts_;
-    std::printf("soak: %s simulated s in %s wall s (%sx)%s\n", eng::FormatFixed(simulated, 1).c_str(),
-                eng::FormatFixed(wall, 1).c_str(), eng::FormatFixed(wall > 0 ? simulated / wall : 0, 1).c_str(),
+    std::printf("soak: %s simulated s in %s wall s (%sx)%s\n",
+                eng::FormatFixed(simulated, 1).c_str(), eng::FormatFixed(wall, 1).c_str(),
+                eng::FormatFixed(wall > 0 ? simulated / wall : 0, 1).c_str(),
                 (failed() ? ", FAILED: " + failure_ : std::string()).c_str());
-    std::printf("soak: levels won %d, lost %d, retried %d, restarted on purpose %d, abandoned %d, moved on %d; "
-                "attempts %d (careless %d), pauses %d, menu trips %d, revives watched %d, adverts shown %d\n",
-                c.won, c.lost, c.retried, c.restartedOnPurpose, c.abandoned, c.movedOn, c.attempts, c.careless,
-                c.pauses, c.menuTrips, c.revivesWatched, adverts);
+    std::printf(
+        "soak: levels won %d, lost %d, retried %d, restarted on purpose %d, abandoned %d, moved on "
+        "%d; "
+        "attempts %d (careless %d), pauses %d, menu trips %d, revives watched %d, adverts shown "
+        "%d\n",
+        c.won, c.lost, c.retried, c.restartedOnPurpose, c.abandoned, c.movedOn, c.attempts,
+        c.careless, c.pauses, c.menuTrips, c.revivesWatched, adverts);
     ProcessMemory end = ProcessMemory::Read();
     ProcessMemory start = memoryStartAt_ >= 0 ? memoryStart_ : end;
-    std::printf("soak: memory at %s s: %s MB resident, %s MB peak; at the end: %s MB resident, %s MB peak\n",
-                eng::FormatFixed(memoryStartAt_ >= 0 ? memoryStartAt_ : simulated, 1).c_str(),
-                Megabytes(start.residentKb).c_str(), Megabytes(start.peakKb).c_str(),
-                Megabytes(end.residentKb).c_str(), Megabytes(end.peakKb).c_str());
+    std::printf(
+        "soak: memory at %s s: %s MB resident, %s MB peak; at the end: %s MB resident, %s MB "
+        "peak\n",
+        eng::FormatFixed(memoryStartAt_ >= 0 ? memoryStartAt_ : simulated, 1).c_str(),
+        Megabytes(start.residentKb).c_str(), Megabytes(start.peakKb).c_str(),
+        Megabytes(end.residentKb).c_str(), Megabytes(end.peakKb).c_str());
     std::fflush(stdout);
 }
 
@@ -153,7 +169,8 @@ void AutoPlay::BeginFrame(eng::Engine& engine) {
         }
     }
     if (now - lastProgress_ > eng::SecondsToTicks(options_.stuckAfter)) {
-        Fail(engine, "no progress for " + std::to_string(static_cast<int>(options_.stuckAfter)) + " s in scene " + scene);
+        Fail(engine, "no progress for " + std::to_string(static_cast<int>(options_.stuckAfter)) +
+                         " s in scene " + scene);
         return;
     }
     if (scene == "GamePlay")
@@ -173,8 +190,8 @@ void AutoPlay::InMenus(eng::Engine& engine, const std::string& scene) {
     driver_.reset();
     // Dialogs first: whatever a player must answer before the screen behind it.
     // The daily calendar opens on the first visit and takes a claim before it closes.
-    for (const char* dialog : {"ConsentAccept", "DailyCollectOk", "DailyClaim", "DailyClose", "CoinRewardOk",
-                               "NotEnoughOk", "ModesLockedOk", "ExitNo", "ResetNo"})
+    for (const char* dialog : {"ConsentAccept", "DailyCollectOk", "DailyClaim", "DailyClose",
+                               "CoinRewardOk", "NotEnoughOk", "ModesLockedOk", "ExitNo", "ResetNo"})
         if (Press(engine, dialog)) return;
     if (scene == "MainMenu") {
         if (trip_ == MenuTrip::MainMenu) trip_ = MenuTrip::None;
@@ -236,7 +253,8 @@ void AutoPlay::HoldCarelessControls(eng::Engine& engine, bool down) {
 void AutoPlay::StartAttempt(eng::Engine& engine) {
     GameManager& gm = GameManager::Instance();
     eng::VehicleController* car = eng::ActiveVehicle::Get();
-    if (options_.soak && (counts_.attempts + 1) % options_.carelessEvery == 3 % options_.carelessEvery &&
+    if (options_.soak &&
+        (counts_.attempts + 1) % options_.carelessEvery == 3 % options_.carelessEvery &&
         (counts_.attempts + 1) % options_.restartEvery != 0) {
         ++counts_.attempts;
         ++counts_.careless;
@@ -247,7 +265,8 @@ void AutoPlay::StartAttempt(eng::Engine& engine) {
         driver_.reset();
         carelessAttempt_ = true;
         HoldCarelessControls(engine, true);
-        Progress(engine, "level " + std::to_string(gm.CurrentLevel) + " driven carelessly (full throttle, steering left)");
+        Progress(engine, "level " + std::to_string(gm.CurrentLevel) +
+                             " driven carelessly (full throttle, steering left)");
         return;
     }
     char name[16];
@@ -268,7 +287,8 @@ void AutoPlay::StartAttempt(eng::Engine& engine) {
         watchRevive_ = counts_.attempts % 2 == 1;
         // The player watches this attempt's adverts to the end or closes them early, by turns.
         if (auto* ads = engine.GetSystem<eng::AdNetwork>())
-            ads->options().viewer = counts_.attempts % 2 ? eng::ViewerAction::WatchToEnd : eng::ViewerAction::CloseEarly;
+            ads->options().viewer = counts_.attempts % 2 ? eng::ViewerAction::WatchToEnd
+                                                         : eng::ViewerAction::CloseEarly;
     }
     Progress(engine, "level " + std::to_string(gm.CurrentLevel) + " driving");
 }
@@ -302,7 +322,8 @@ void AutoPlay::InLevel(eng::Engine& engine) {
         eng::VehicleController* lost = eng::ActiveVehicle::Get();
         eng::Vector3 p = lost ? lost->transform().position() : eng::Vector3{};
         Fail(engine, "level " + std::to_string(gm.CurrentLevel) + " was lost, the car at (" +
-                         eng::FormatFixed(p.x, 1) + ", " + eng::FormatFixed(p.y, 1) + ", " + eng::FormatFixed(p.z, 1) + ")");
+                         eng::FormatFixed(p.x, 1) + ", " + eng::FormatFixed(p.y, 1) + ", " +
+                         eng::FormatFixed(p.z, 1) + ")");
         return;
     }
     eng::VehicleController* car = eng::ActiveVehicle::Get();
@@ -352,8 +373,8 @@ bool AutoPlay::SoakInLevel(eng::Engine& engine) {
             ++lossesInRow_;
             eng::VehicleController* car = eng::ActiveVehicle::Get();
             eng::Vector3 p = car ? car->transform().position() : eng::Vector3{};
-            Progress(engine, tag + " lost, the car at (" + eng::FormatFixed(p.x, 1) + ", " + eng::FormatFixed(p.y, 1) +
-                                 ", " + eng::FormatFixed(p.z, 1) + ")");
+            Progress(engine, tag + " lost, the car at (" + eng::FormatFixed(p.x, 1) + ", " +
+                                 eng::FormatFixed(p.y, 1) + ", " + eng::FormatFixed(p.z, 1) + ")");
         }
         if (!Visible(engine, "LevelFailed")) return true;
         if (lossesInRow_ <= options_.retriesPerLevel) {
@@ -366,7 +387,8 @@ bool AutoPlay::SoakInLevel(eng::Engine& engine) {
             lossesInRow_ = 0;
             nextLevel_ = level + 1;
             trip_ = MenuTrip::LevelSelection;
-            Progress(engine, tag + ": moving on after " + std::to_string(options_.retriesPerLevel) + " retries");
+            Progress(engine, tag + ": moving on after " + std::to_string(options_.retriesPerLevel) +
+                                 " retries");
         }
         return true;
     }
@@ -394,7 +416,8 @@ bool AutoPlay::SoakInLevel(eng::Engine& engine) {
                 lossesInRow_ = 0;
                 nextLevel_ = level + 1;
                 trip_ = MenuTrip::LevelSelection;
-                Progress(engine, tag + ": moving on after " + std::to_string(options_.retriesPerLevel) + " retries");
+                Progress(engine, tag + ": moving on after " +
+                                     std::to_string(options_.retriesPerLevel) + " retries");
             }
         } else if (restartPlanned_) {
             if (Leave(engine, "Retry")) {
@@ -403,9 +426,11 @@ bool AutoPlay::SoakInLevel(eng::Engine& engine) {
                     ++counts_.retried;
                 else
                     ++counts_.restartedOnPurpose;
-                Progress(engine, tag + (abandoning_ ? ": retry" : ": restarted from the pause menu"));
+                Progress(engine,
+                         tag + (abandoning_ ? ": retry" : ": restarted from the pause menu"));
             }
-        } else if (now - pausedSince_ >= eng::SecondsToTicks(options_.pauseHold) && Press(engine, "Resume")) {
+        } else if (now - pausedSince_ >= eng::SecondsToTicks(options_.pauseHold) &&
+                   Press(engine, "Resume")) {
             Progress(engine, tag + ": resume");
         }
         return true;
@@ -424,9 +449,11 @@ bool AutoPlay::SoakInLevel(eng::Engine& engine) {
             if (lossLevel_ != level) lossesInRow_ = 0;
             lossLevel_ = level;
             ++lossesInRow_;
-            Progress(engine, tag + " abandoned after " + std::to_string(static_cast<int>(options_.attemptLimit)) + " s");
+            Progress(engine, tag + " abandoned after " +
+                                 std::to_string(static_cast<int>(options_.attemptLimit)) + " s");
         }
-        if (restartPlanned_ && (overLimit || running >= eng::SecondsToTicks(options_.restartAfter)) &&
+        if (restartPlanned_ &&
+            (overLimit || running >= eng::SecondsToTicks(options_.restartAfter)) &&
             Press(engine, "Pause"))
             return true;
     }

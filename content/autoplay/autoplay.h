@@ -7,11 +7,11 @@
 //
 // The soak keeps playing for as long as the run lasts: now and then an attempt is driven
 // carelessly (full throttle, steering left, on the level's own buttons) until it is lost; a
-// lost level is retried with the level's Retry button a few times and then left for the next one (level 1 when that is
-// still locked), now and then a level is restarted on purpose from the pause menu, a win
-// leaves through the menus instead of "Next", the viewer of adverts takes turns watching them
-// to the end and closing them early, and pauses someone else opened (a script's Escape) are
-// played on after a while. A line every simulated minute reports the process's memory.
+// lost level is retried with the level's Retry button a few times and then left for the next one
+// (level 1 when that is still locked), now and then a level is restarted on purpose from the pause
+// menu, a win leaves through the menus instead of "Next", the viewer of adverts takes turns
+// watching them to the end and closing them early, and pauses someone else opened (a script's
+// Escape) are played on after a while. A line every simulated minute reports the process's memory.
 
 #include <chrono>
 #include <string>
@@ -24,20 +24,20 @@ namespace content {
 class RouteDriver;
 
 struct AutoPlayOptions {
-    int levels = 1;                  // career levels to finish before quitting (not in a soak)
-    bool soak = false;               // play in a loop until the run's time is up
-    double pressInterval = 0.6;      // seconds of real time between two presses, as a player
-    double stuckAfter = 180;         // seconds of real time without progress before giving up
+    int levels = 1;              // career levels to finish before quitting (not in a soak)
+    bool soak = false;           // play in a loop until the run's time is up
+    double pressInterval = 0.6;  // seconds of real time between two presses, as a player
+    double stuckAfter = 180;     // seconds of real time without progress before giving up
     // Soak only.
-    int retriesPerLevel = 2;         // retries of a lost level before moving on
-    int menuTripEvery = 3;           // every n-th win leaves through "Menu", not "Next"
-    int restartEvery = 4;            // every n-th attempt is restarted on purpose
-    int carelessEvery = 5;           // every n-th attempt (from the 3rd) is driven off the track
-    double restartAfter = 8;         // seconds of real time into that attempt
-    double attemptLimit = 150;       // seconds of real time before a level attempt is abandoned
-    double pauseHold = 6;            // seconds of real time a pause stays open before playing on
-    double memoryEvery = 60;         // seconds of real time between memory lines
-    double memoryWarmup = 120;       // seconds of real time before the start figure is taken
+    int retriesPerLevel = 2;    // retries of a lost level before moving on
+    int menuTripEvery = 3;      // every n-th win leaves through "Menu", not "Next"
+    int restartEvery = 4;       // every n-th attempt is restarted on purpose
+    int carelessEvery = 5;      // every n-th attempt (from the 3rd) is driven off the track
+    double restartAfter = 8;    // seconds of real time into that attempt
+    double attemptLimit = 150;  // seconds of real time before a level attempt is abandoned
+    double pauseHold = 6;       // seconds of real time a pause stays open before playing on
+    double memoryEvery = 60;    // seconds of real time between memory lines
+    double memoryWarmup = 120;  // seconds of real time before the start figure is taken
 };
 
 // The process's resident memory now and at its peak, in kilobytes (0 where unknown).
@@ -49,17 +49,17 @@ struct ProcessMemory {
 
 // What a soak went through; printed at its end.
 struct SoakCounts {
-    int attempts = 0;          // level starts (the countdown's "GO!")
+    int attempts = 0;  // level starts (the countdown's "GO!")
     int won = 0;
     int lost = 0;
-    int retried = 0;           // Retry pressed on the fail panel
+    int retried = 0;             // Retry pressed on the fail panel
     int restartedOnPurpose = 0;  // Retry pressed on the pause menu
-    int abandoned = 0;         // attempts that ran past the limit, restarted from the pause menu
-    int movedOn = 0;           // levels left after their retries
-    int pauses = 0;            // the pause menu opened
-    int menuTrips = 0;         // wins left through "Menu"
-    int revivesWatched = 0;    // the revive offer's video asked for
-    int careless = 0;          // attempts driven off the track on purpose
+    int abandoned = 0;           // attempts that ran past the limit, restarted from the pause menu
+    int movedOn = 0;             // levels left after their retries
+    int pauses = 0;              // the pause menu opened
+    int menuTrips = 0;           // wins left through "Menu"
+    int revivesWatched = 0;      // the revive offer's video asked for
+    int careless = 0;            // attempts driven off the track on purpose
 };
 
 class AutoPlay : public eng::EngineSystem {
@@ -93,7 +93,7 @@ private:
     AutoPlayOptions options_;
     std::string scene_;
     eng::Ticks lastPress_ = 0;
-    eng::Ticks lastLeave_ = -1;      // a scene-leaving press, not repeated while the load runs
+    eng::Ticks lastLeave_ = -1;  // a scene-leaving press, not repeated while the load runs
     eng::Ticks lastProgress_ = 0;
     eng::Ref<RouteDriver> driver_;
     int levelsWon_ = 0;
@@ -106,21 +106,21 @@ private:
 
     // Soak.
     SoakCounts counts_;
-    int nextLevel_ = 1;              // the level to pick on the level selection
-    int lossesInRow_ = 0;            // of the level in play
+    int nextLevel_ = 1;    // the level to pick on the level selection
+    int lossesInRow_ = 0;  // of the level in play
     int lossLevel_ = 0;
     MenuTrip trip_ = MenuTrip::None;
     eng::Ticks attemptStart_ = -1;
-    bool restartPlanned_ = false;    // this attempt ends from the pause menu
-    bool abandoning_ = false;        // ... because it ran past the limit
+    bool restartPlanned_ = false;  // this attempt ends from the pause menu
+    bool abandoning_ = false;      // ... because it ran past the limit
     bool watchRevive_ = false;
-    bool carelessHeld_ = false;      // the throttle and left-steer buttons held down
-    bool carelessAttempt_ = false;   // this attempt is driven off the track
+    bool carelessHeld_ = false;     // the throttle and left-steer buttons held down
+    bool carelessAttempt_ = false;  // this attempt is driven off the track
     bool lossSeen_ = false;
-    eng::Ticks pausedSince_ = -1;    // the pause menu open since then
+    eng::Ticks pausedSince_ = -1;  // the pause menu open since then
     eng::Ticks nextMemoryLine_ = 0;
     ProcessMemory memoryStart_;
-    double memoryStartAt_ = -1;      // seconds of real time
+    double memoryStartAt_ = -1;  // seconds of real time
     std::chrono::steady_clock::time_point wallStart_;
 };
 

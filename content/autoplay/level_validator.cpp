@@ -164,9 +164,7 @@ int ValidateLevels(const std::vector<int>& vehicles) {
         std::printf("%s: %s, %.1f simulated s\n", file.c_str(), result.c_str(), seconds);
         std::fflush(stdout);
     };
-    auto label = [&](int vehicle) {
-        return " [" + descs[static_cast<size_t>(vehicle)].name + "]";
-    };
+    auto label = [&](int vehicle) { return " [" + descs[static_cast<size_t>(vehicle)].name + "]"; };
     auto play = [&](const LevelFile& level, bool gt, int n, int vehicle, const std::string& tag) {
         LevelRun run = PlayLevel(level, gt, n, vehicle);
         report(level, tag, run.won ? "PASS" : "FAIL drive: " + run.why, run.seconds);
@@ -200,8 +198,7 @@ int ValidateLevels(const std::vector<int>& vehicles) {
         auto lightest = std::min_element(descs.begin(), descs.end(), byMass) - descs.begin();
         auto heaviest = std::max_element(descs.begin(), descs.end(), byMass) - descs.begin();
         for (auto index : {heaviest, lightest})
-            play(set.career[0], false, 1, static_cast<int>(index),
-                 label(static_cast<int>(index)));
+            play(set.career[0], false, 1, static_cast<int>(index), label(static_cast<int>(index)));
     }
     std::printf("%d passed, %d failed\n", total - failed, failed);
     return failed == 0 ? 0 : 1;

@@ -29,13 +29,13 @@
 #include "game/core/EnableDisableEventHandler.h"
 #include "game/core/GameManager.h"
 #include "game/core/ShippedData.h"
+#include "game/menus/ReviveOfferWall.h"
 #include "game/menus/SkyboxSwitcher.h"
 #include "game/stunt/BallPhysics.h"
-#include "game/menus/ReviveOfferWall.h"
 #include "game/stunt/CameraAngleChanger.h"
-#include "game/stunt/DeepFallWatcher.h"
 #include "game/stunt/CarDrivingInput.h"
 #include "game/stunt/CheckPoint.h"
+#include "game/stunt/DeepFallWatcher.h"
 #include "game/stunt/GravityActivator.h"
 #include "game/stunt/KZT_GameController.h"
 #include "game/stunt/LevelFailTrigger.h"
@@ -45,8 +45,8 @@
 #include "game/stunt/Pickup.h"
 #include "game/stunt/RaceStartCountDown.h"
 #include "game/stunt/SpeedIndicator.h"
-#include "game/stunt/SteeringWheelControl.h"
 #include "game/stunt/StartCutSceneTriggerHandler.h"
+#include "game/stunt/SteeringWheelControl.h"
 #include "game/stunt/Target.h"
 #include "game/stunt/TruckBoardingZone.h"
 #include "game/stunt/WinStarEffect.h"
@@ -75,7 +75,9 @@ const levels::LevelFile* LevelOf(LevelFamily family, int n) {
     return &list[static_cast<size_t>(n - 1)];
 }
 
-bool MonsterTruckMode() { return GameManager::Instance().currentGameMode == GameMode::Monster_Truck; }
+bool MonsterTruckMode() {
+    return GameManager::Instance().currentGameMode == GameMode::Monster_Truck;
+}
 
 GameObject* Marker(World& w, const std::string& name, GameObject* parent,
                    const levels::PoseDesc& pose) {
@@ -136,7 +138,8 @@ Level_Data Record(World& w, GameObject* levelsRoot, const levels::LevelFile& fil
         auto* go = Painted(w, item.name, root, eng::Primitives::Box(item.prop.size),
                            Color::FromBytes(250, 120, 40));
         go->AddComponent<eng::BoxCollider>()->size = item.prop.size;
-        auto* spawn = Marker(w, item.name + " SpawnPoint", root, {item.prop.position, item.prop.yaw});
+        auto* spawn =
+            Marker(w, item.name + " SpawnPoint", root, {item.prop.position, item.prop.yaw});
         d.Items.push_back({go, spawn});
     }
     int i = 0;
@@ -144,7 +147,8 @@ Level_Data Record(World& w, GameObject* levelsRoot, const levels::LevelFile& fil
         Objectives_Info info;
         info.Instruction = o.Instruction;
         // The ordinary finish is not part of a monster-truck level: its trucks are delivered.
-        if (played && o.FinishPoint && !MonsterTruckMode()) info.FinishPoint = FinishPoint(w, root, *o.FinishPoint, i);
+        if (played && o.FinishPoint && !MonsterTruckMode())
+            info.FinishPoint = FinishPoint(w, root, *o.FinishPoint, i);
         d.Objectives.push_back(info);
         ++i;
     }
@@ -163,8 +167,8 @@ Level_Data Record(World& w, GameObject* levelsRoot, const levels::LevelFile& fil
     return d;
 }
 
-eng::Text* Label(World& w, GameObject* parent, const std::string& name, Vector2 pos,
-                 Vector2 size, const std::string& text, int fontSize) {
+eng::Text* Label(World& w, GameObject* parent, const std::string& name, Vector2 pos, Vector2 size,
+                 const std::string& text, int fontSize) {
     return ui::MakeLabel(w, name, parent, pos, size, text, fontSize);
 }
 
@@ -180,7 +184,8 @@ struct Panels {
     World& w;
     GameObject* canvas;
 
-    GameObject* Panel(const std::string& name, const std::string& title, Vector2 size = {760, 480}) {
+    GameObject* Panel(const std::string& name, const std::string& title,
+                      Vector2 size = {760, 480}) {
         auto* shade = ui::MakeFullPanel(w, name, canvas, pal::kShade);
         auto* p = ui::MakePanel(w, "Box", &shade->gameObject(), {0, 0}, size, pal::kPanel);
         Label(w, &p->gameObject(), "Title", {0, size.y / 2 - 50}, {size.x - 40, 60}, title, 40);
@@ -200,7 +205,8 @@ struct Panels {
         effect->gameObject().AddComponent<eng::AudioSource>();
         effect->starSfx = eng::clips::Beep();
         for (int i = 0; i < 3; ++i) {
-            auto* star = ui::MakePanel(w, "Star", box, {-120.0f + 120 * i, 110}, {80, 80}, pal::kGold);
+            auto* star =
+                ui::MakePanel(w, "Star", box, {-120.0f + 120 * i, 110}, {80, 80}, pal::kGold);
             star->gameObject().SetActive(false);
             effect->stars.push_back(&star->gameObject());
         }
@@ -245,8 +251,8 @@ void BuildUi(KZT_GameController* c, World& w) {
     auto* steerButtons = ui::MakeStretched(w, "SteerButtons", carCanvas);
     HoldButton(w, steerButtons, "SteerLeft", {-560, -250}, {130, 130}, "<", pal::kNeutral);
     HoldButton(w, steerButtons, "SteerRight", {-400, -250}, {130, 130}, ">", pal::kNeutral);
-    auto* wheelImage = ui::MakePanel(w, "SteeringWheel", carCanvas, {-480, -230}, {240, 240},
-                                     pal::kNeutral);
+    auto* wheelImage =
+        ui::MakePanel(w, "SteeringWheel", carCanvas, {-480, -230}, {240, 240}, pal::kNeutral);
     Label(w, &wheelImage->gameObject(), "Mark", {0, 90}, {40, 40}, "|", 36);
     auto* wheel = wheelImage->gameObject().AddComponent<SteeringWheelControl>();
     wheelImage->gameObject().AddComponent<SteeringWheelGrip>();
@@ -265,7 +271,8 @@ void BuildUi(KZT_GameController* c, World& w) {
                    });
     auto* manager = w.Create("NitroManager")->AddComponent<NitroManager>();
     manager->nitroTriggerBtn = nos->GetComponent<eng::Button>();
-    manager->nitroFillBar = ui::MakeBar(w, "NitroGauge", carCanvas, {0, -320}, {632, 24}, pal::kAccent);
+    manager->nitroFillBar =
+        ui::MakeBar(w, "NitroGauge", carCanvas, {0, -320}, {632, 24}, pal::kAccent);
     if (c->carCam) manager->car_camera = c->carCam;
     auto* driving = w.Create("CarDrivingInput")->AddComponent<CarDrivingInput>();
     driving->steerButtons = steerButtons;
@@ -274,7 +281,8 @@ void BuildUi(KZT_GameController* c, World& w) {
     // Level panels.
     Panels p{c, w, canvas};
     e.careerLevelComplete = p.Win("careerLevelComplete", "Level Complete", true);
-    e.timeTrialMode_LevelComplete = p.Win("timeTrialMode_LevelComplete", "Time Trial Complete", true);
+    e.timeTrialMode_LevelComplete =
+        p.Win("timeTrialMode_LevelComplete", "Time Trial Complete", true);
     e.freeMode_LevelComplete = p.Win("freeMode_LevelComplete", "Free Drive Complete", true);
     e.gtStuntsMode_LevelComplete = p.Win("gtStuntsMode_LevelComplete", "Stunt Complete", true);
     e.FinalComplete = p.Win("FinalComplete", "All Levels Complete", false);
@@ -283,8 +291,10 @@ void BuildUi(KZT_GameController* c, World& w) {
     c->TotalRewardText = Label(w, win, "TotalRewardText", {120, -40}, {240, 50}, "0", 32);
 
     e.LevelFailed = p.Panel("LevelFailed", "Level Failed");
-    e.ReasonObject = ui::MakeRect(w, "ReasonObject", p.Box(e.LevelFailed.get()), {0, 40}, {600, 160});
-    e.GameOverLogo = ui::MakePanel(w, "GameOverLogo", e.ReasonObject.get(), {0, 40}, {80, 80}, pal::kStop);
+    e.ReasonObject =
+        ui::MakeRect(w, "ReasonObject", p.Box(e.LevelFailed.get()), {0, 40}, {600, 160});
+    e.GameOverLogo =
+        ui::MakePanel(w, "GameOverLogo", e.ReasonObject.get(), {0, 40}, {80, 80}, pal::kStop);
     e.GameOverText = Label(w, e.ReasonObject.get(), "GameOverText", {0, -40}, {600, 50}, "", 30);
     e.ReasonObject->SetActive(false);
     p.Btn(e.LevelFailed.get(), "Retry", {-120, -170}, "Retry", pal::kGo, [c = eng::Ref(c)] {
@@ -318,8 +328,8 @@ void BuildUi(KZT_GameController* c, World& w) {
     }
     c->counter->SetActive(false);
     c->instruction = p.Panel("instruction", "Reward Doubled");
-    c->afterrewardpaneltext = Label(w, p.Box(c->instruction.get()), "afterrewardpaneltext",
-                                    {0, 0}, {700, 50}, "", 30);
+    c->afterrewardpaneltext =
+        Label(w, p.Box(c->instruction.get()), "afterrewardpaneltext", {0, 0}, {700, 50}, "", 30);
     p.Btn(c->instruction.get(), "Ok", {0, -170}, "OK", pal::kGo, [go = c->instruction] {
         if (go) go->SetActive(false);
     });
@@ -346,18 +356,17 @@ void BuildUi(KZT_GameController* c, World& w) {
     auto* reviveBox = p.Box(revive->OfferWall.get());
     revive->timerProgressBar = ui::MakeBar(w, "Timer", reviveBox, {0, 20}, {480, 20}, pal::kAccent);
     revive->timerCountDown = Label(w, reviveBox, "Count", {0, 70}, {200, 50}, "5", 40);
-    p.Btn(revive->OfferWall.get(), "Watch", {0, -110}, "Watch video", pal::kGo, [r = eng::Ref(revive)] {
-        if (r) r->ShowRewardedVideo();
-    });
+    p.Btn(revive->OfferWall.get(), "Watch", {0, -110}, "Watch video", pal::kGo,
+          [r = eng::Ref(revive)] {
+              if (r) r->ShowRewardedVideo();
+          });
     w.Create("DeepFallWatcher")->AddComponent<DeepFallWatcher>()->reviveOffer = revive;
 
     e.LoadingScreen = &ui::MakeFullPanel(w, "LoadingScreen", canvas, pal::kBackdrop)->gameObject();
     Label(w, e.LoadingScreen.get(), "Loading", {0, 40}, {600, 80}, "Loading...", 48);
     e.tipTextOnLoading = Label(w, e.LoadingScreen.get(), "Tip", {0, -60}, {1000, 50}, "", 26);
-    e.tips = {"Hold NOS on a straight before a big jump.",
-              "Stars raise your win rating.",
-              "Checkpoints bring you back after a fall.",
-              "Coins in the air reward a clean line."};
+    e.tips = {"Hold NOS on a straight before a big jump.", "Stars raise your win rating.",
+              "Checkpoints bring you back after a fall.", "Coins in the air reward a clean line."};
     e.LoadingScreen->SetActive(false);
     e.LoadingScreen->AddComponent<EnableDisableEventHandler>()->onEnableEvent.push_back(
         [c = eng::Ref(c)] {
@@ -377,7 +386,8 @@ void BuildCountdown(KZT_GameController* c, World& w) {
     const Color lamps[] = {pal::kStop, pal::kGold, pal::kGo};
     eng::Ref<GameObject>* lights[] = {&cd->redLight, &cd->yellowLight, &cd->greenLight};
     for (int i = 0; i < 3; ++i) {
-        auto* light = ui::MakePanel(w, "Light", canvas, {-120.0f + 120 * i, 160}, {90, 90}, pal::kBarBack);
+        auto* light =
+            ui::MakePanel(w, "Light", canvas, {-120.0f + 120 * i, 160}, {90, 90}, pal::kBarBack);
         auto* lamp = ui::MakePanel(w, "Lamp", &light->gameObject(), {0, 0}, {70, 70}, lamps[i]);
         lamp->gameObject().SetActive(false);
         *lights[i] = &light->gameObject();
@@ -447,29 +457,35 @@ std::vector<eng::Ref<GameObject>> Scenery(World& w, EnvironmentEnum env) {
             switch (env) {
                 case EnvironmentEnum::SUNNY: {
                     Painted(w, "Trunk", g, P::Cylinder(0.5f, 4), C::FromBytes(110, 75, 40))
-                        ->transform().SetLocalPosition({0, 2, 0});
+                        ->transform()
+                        .SetLocalPosition({0, 2, 0});
                     Painted(w, "Crown", g, P::Sphere(3), C::FromBytes(60, 150, 60))
-                        ->transform().SetLocalPosition({0, 6, 0});
+                        ->transform()
+                        .SetLocalPosition({0, 6, 0});
                     break;
                 }
                 case EnvironmentEnum::CITY: {
                     float h = 20.0f + float((i * 13) % 5) * 10;
                     Painted(w, "Tower", g, P::Box({14, h, 14}), C::FromBytes(140, 145, 160))
-                        ->transform().SetLocalPosition({0, h / 2, 0});
+                        ->transform()
+                        .SetLocalPosition({0, h / 2, 0});
                     break;
                 }
                 case EnvironmentEnum::DESSERT: {
                     auto* dune = Painted(w, "Dune", g, P::Sphere(10), C::FromBytes(225, 190, 130));
                     dune->transform().SetLocalScale({1.6f, 0.35f, 1});
                     Painted(w, "Cactus", g, P::Cylinder(0.6f, 5), C::FromBytes(70, 130, 60))
-                        ->transform().SetLocalPosition({side * -12, 2.5f, 0});
+                        ->transform()
+                        .SetLocalPosition({side * -12, 2.5f, 0});
                     break;
                 }
                 case EnvironmentEnum::NIGHT: {
                     Painted(w, "Pole", g, P::Cylinder(0.25f, 8), C::FromBytes(60, 60, 70))
-                        ->transform().SetLocalPosition({0, 4, 0});
+                        ->transform()
+                        .SetLocalPosition({0, 4, 0});
                     Painted(w, "Lamp", g, P::Box({1.5f, 0.5f, 1.5f}), C::FromBytes(255, 230, 150))
-                        ->transform().SetLocalPosition({0, 8.2f, 0});
+                        ->transform()
+                        .SetLocalPosition({0, 8.2f, 0});
                     break;
                 }
                 case EnvironmentEnum::MOUNTAINS: {
@@ -477,7 +493,8 @@ std::vector<eng::Ref<GameObject>> Scenery(World& w, EnvironmentEnum env) {
                     peak->transform().SetLocalScale({1, 1.6f, 1});
                     peak->transform().SetLocalPosition({side * 30, 0, 0});
                     Painted(w, "Snow", g, P::Sphere(7), C::FromBytes(245, 245, 250))
-                        ->transform().SetLocalPosition({side * 30, 24, 0});
+                        ->transform()
+                        .SetLocalPosition({side * 30, 24, 0});
                     break;
                 }
             }
@@ -499,16 +516,40 @@ void BuildSky(World& w) {
     };
     using C = Color;
     const Env envs[] = {
-        {EnvironmentEnum::SUNNY, {"Sunny", C::FromBytes(66, 133, 214), C::FromBytes(190, 220, 240), C::FromBytes(110, 110, 100)},
-         C::FromBytes(255, 244, 214), C::FromBytes(190, 215, 235), 50, true},
-        {EnvironmentEnum::CITY, {"City", C::FromBytes(120, 140, 170), C::FromBytes(200, 190, 180), C::FromBytes(90, 90, 95)},
-         C::FromBytes(255, 230, 200), C::FromBytes(180, 180, 185), 40, true},
-        {EnvironmentEnum::DESSERT, {"Desert", C::FromBytes(90, 150, 220), C::FromBytes(250, 215, 160), C::FromBytes(200, 160, 100)},
-         C::FromBytes(255, 220, 170), C::FromBytes(235, 205, 160), 60, true},
-        {EnvironmentEnum::NIGHT, {"Night", C::FromBytes(8, 10, 30), C::FromBytes(30, 40, 80), C::FromBytes(10, 10, 15)},
-         C::FromBytes(150, 170, 255), C::FromBytes(20, 25, 50), 35, true},
-        {EnvironmentEnum::MOUNTAINS, {"Mountains", C::FromBytes(80, 140, 200), C::FromBytes(210, 225, 235), C::FromBytes(90, 110, 80)},
-         C::FromBytes(255, 250, 235), C::FromBytes(215, 225, 235), 45, false},
+        {EnvironmentEnum::SUNNY,
+         {"Sunny", C::FromBytes(66, 133, 214), C::FromBytes(190, 220, 240),
+          C::FromBytes(110, 110, 100)},
+         C::FromBytes(255, 244, 214),
+         C::FromBytes(190, 215, 235),
+         50,
+         true},
+        {EnvironmentEnum::CITY,
+         {"City", C::FromBytes(120, 140, 170), C::FromBytes(200, 190, 180),
+          C::FromBytes(90, 90, 95)},
+         C::FromBytes(255, 230, 200),
+         C::FromBytes(180, 180, 185),
+         40,
+         true},
+        {EnvironmentEnum::DESSERT,
+         {"Desert", C::FromBytes(90, 150, 220), C::FromBytes(250, 215, 160),
+          C::FromBytes(200, 160, 100)},
+         C::FromBytes(255, 220, 170),
+         C::FromBytes(235, 205, 160),
+         60,
+         true},
+        {EnvironmentEnum::NIGHT,
+         {"Night", C::FromBytes(8, 10, 30), C::FromBytes(30, 40, 80), C::FromBytes(10, 10, 15)},
+         C::FromBytes(150, 170, 255),
+         C::FromBytes(20, 25, 50),
+         35,
+         true},
+        {EnvironmentEnum::MOUNTAINS,
+         {"Mountains", C::FromBytes(80, 140, 200), C::FromBytes(210, 225, 235),
+          C::FromBytes(90, 110, 80)},
+         C::FromBytes(255, 250, 235),
+         C::FromBytes(215, 225, 235),
+         45,
+         false},
     };
     for (const auto& env : envs) {
         GameplaySkybox box;
@@ -532,13 +573,15 @@ void BuildSky(World& w) {
     for (auto& box : switcher->skyboxs)
         for (auto& other : switcher->skyboxs)
             if (&other != &box)
-                box.objectsToDisable.insert(box.objectsToDisable.end(), other.objectsToEnable.begin(),
+                box.objectsToDisable.insert(box.objectsToDisable.end(),
+                                            other.objectsToEnable.begin(),
                                             other.objectsToEnable.end());
 }
 
 void BuildMonsterTruckSetUp(KZT_GameController* c, World& w) {
     c->HumanplayerTemplate = vehicles::OnFootCharacter();
-    auto truck = vehicles::StuntVehicleTemplate(vehicles::StuntVehicleDescs()[vehicles::kMonsterTruckIndex]);
+    auto truck =
+        vehicles::StuntVehicleTemplate(vehicles::StuntVehicleDescs()[vehicles::kMonsterTruckIndex]);
     const auto* file = LevelOf(LevelFamily::Career, GameManager::Instance().CurrentLevel);
     const levels::MonsterTruckDesc* mt =
         file && file->geometry.monsterTruck ? &*file->geometry.monsterTruck : nullptr;
@@ -551,8 +594,9 @@ void BuildMonsterTruckSetUp(KZT_GameController* c, World& w) {
         if (auto* vc = drivable->GetComponent<eng::VehicleController>()) vc->canControl = true;
         drivable->SetActive(false);
         c->MonsterTruck.push_back(drivable);
-        auto* parked = BuildVehicleLook(w, "DummyTruck " + std::to_string(i),
-                                        vehicles::StuntVehicleDescs()[vehicles::kMonsterTruckIndex].look);
+        auto* parked =
+            BuildVehicleLook(w, "DummyTruck " + std::to_string(i),
+                             vehicles::StuntVehicleDescs()[vehicles::kMonsterTruckIndex].look);
         parked->AddComponent<eng::Rigidbody>()->SetMass(2200);
         parked->AddComponent<eng::BoxCollider>()->size = {2.6f, 2.4f, 4.4f};
         parked->GetComponent<eng::BoxCollider>()->center = {0, 1.6f, 0};
@@ -637,7 +681,8 @@ void BuildGamePlayScene(eng::SceneBuild& b) {
                                    "Level " + std::to_string(n), !gt && n == gm.CurrentLevel));
     for (int n = 1; n <= levels::kGtLevelCount; ++n)
         c->gtStuntsLevels.push_back(Record(w, levelsRoot, *LevelOf(LevelFamily::Gt, n),
-                                           "GT Level " + std::to_string(n), gt && n == gm.CurrentLevel));
+                                           "GT Level " + std::to_string(n),
+                                           gt && n == gm.CurrentLevel));
 
     BuildCameras(c, w);
     BuildUi(c, w);
@@ -745,10 +790,14 @@ void BuildLevelGeometryScene(eng::SceneBuild& b, LevelFamily family, int n) {
     options.monsterTruckMode = MonsterTruckMode();
     auto built = levels::BuildLevelGeometry(w, *file, options);
     // The gameplay scene holds the level's spawn, items, finish points and truck set-up.
-    for (auto* go : built.finishPoints) if (go) w.Destroy(go);
-    for (auto* go : built.items) if (go) w.Destroy(go);
-    for (auto* go : built.boardingZones) if (go) w.Destroy(go);
-    for (auto* go : built.parkedTrucks) if (go) w.Destroy(go);
+    for (auto* go : built.finishPoints)
+        if (go) w.Destroy(go);
+    for (auto* go : built.items)
+        if (go) w.Destroy(go);
+    for (auto* go : built.boardingZones)
+        if (go) w.Destroy(go);
+    for (auto* go : built.parkedTrucks)
+        if (go) w.Destroy(go);
     Walk(built.root, [file](GameObject& go) { Equip(go, *file); });
 }
 
@@ -758,7 +807,8 @@ eng::SceneBuilder LevelGeometrySceneBuilder(LevelFamily family, int n) {
 
 void BuildCutSceneScene(eng::SceneBuild& b) {
     World& w = b.world();
-    auto* ground = Painted(w, "Road", nullptr, eng::Primitives::Box({12, 1, 260}), Color::FromBytes(60, 60, 66));
+    auto* ground = Painted(w, "Road", nullptr, eng::Primitives::Box({12, 1, 260}),
+                           Color::FromBytes(60, 60, 66));
     ground->transform().SetPosition({0, -0.5f, 110});
     ground->AddComponent<eng::BoxCollider>()->size = {12, 1, 260};
     auto* wall = Painted(w, "CrashWall", nullptr, eng::Primitives::Box({12, 4, 1}), pal::kStop);

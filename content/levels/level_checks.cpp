@@ -41,7 +41,7 @@ Footing FootingAt(const std::vector<PieceDesc>& pieces, const eng::Vector3& p, f
 }
 
 class Checker {
-  public:
+public:
     explicit Checker(const LevelFile& f) : f_(f), pieces_(f.geometry.pieces) {}
 
     std::vector<std::string> Run() {
@@ -56,7 +56,7 @@ class Checker {
         return problems_;
     }
 
-  private:
+private:
     void Report(const std::string& member, const std::string& what) {
         problems_.push_back(f_.path + ": " + member + ": " + what);
     }
@@ -112,8 +112,8 @@ class Checker {
 
     // No deck may run through another one (neighbours meet by design and are skipped).
     void CheckCrossings() {
-        constexpr float kStep = 2;        // metres between samples
-        constexpr float kHeadroom = 4.5f; // metres a car needs under a deck above it
+        constexpr float kStep = 2;         // metres between samples
+        constexpr float kHeadroom = 4.5f;  // metres a car needs under a deck above it
         std::vector<std::vector<eng::Vector3>> lines;
         for (const PieceDesc& p : pieces_) lines.push_back(CentreLine(p, kStep));
         for (size_t j = 2; j < pieces_.size(); ++j) {
@@ -163,17 +163,16 @@ class Checker {
         }
         float flight = FlightDistance(pitch, *v + kTakeoffSpeedMargin, gap.drop);
         if (flight - gap.length > landing)
-            Report(Indexed("pieces", i + 1),
-                   "the landing runs " + Fmt(landing) + " m; " + Fmt(kTakeoffSpeedMargin) +
-                       " m/s over the take-off speed flies " + Fmt(flight - gap.length) +
-                       " m past the gap");
+            Report(Indexed("pieces", i + 1), "the landing runs " + Fmt(landing) + " m; " +
+                                                 Fmt(kTakeoffSpeedMargin) +
+                                                 " m/s over the take-off speed flies " +
+                                                 Fmt(flight - gap.length) + " m past the gap");
     }
 
     void CheckLoop(size_t i, const LoopDesc& loop) {
         std::string member = Indexed("pieces", i);
         if (loop.radius > kMaxLoopRadius)
-            Report(member, "radius " + Fmt(loop.radius) + " m is more than " +
-                               Fmt(kMaxLoopRadius));
+            Report(member, "radius " + Fmt(loop.radius) + " m is more than " + Fmt(kMaxLoopRadius));
         if (std::fabs(loop.offset) < loop.width)
             Report(member, "the exit must lie at least a road width beside the entry");
         // The entry speed, sqrt(5 g r) and a margin, comes from a nitro pad on the run-up.
@@ -187,8 +186,8 @@ class Checker {
             before += PieceLength(pieces_[j]);
         }
         if (!boosted)
-            Report(member, "needs a nitro pad on the " + Fmt(kLoopNitroReach) +
-                               " m of track before it");
+            Report(member,
+                   "needs a nitro pad on the " + Fmt(kLoopNitroReach) + " m of track before it");
     }
 
     void CheckSpawn() {
@@ -245,8 +244,8 @@ class Checker {
             std::string member = Indexed("checkpoints", i);
             OnTrack(member, c.volume.position, 2, -1, 6, "the checkpoint");
             if (c.hasRespawn)
-                OnTrack(member + ".playerSpawnPosition", c.playerSpawnPosition.position, 0,
-                        0.2f, kMaxSpawnHeight, "the respawn point");
+                OnTrack(member + ".playerSpawnPosition", c.playerSpawnPosition.position, 0, 0.2f,
+                        kMaxSpawnHeight, "the respawn point");
         }
         for (size_t i = 0; i < g.nitroPads.size(); ++i)
             OnTrack(Indexed("nitroPads", i), g.nitroPads[i].volume.position, 0, -0.5f, 2,
@@ -302,8 +301,8 @@ class Checker {
             OnTrack(Indexed("monsterTruck.parkedTrucks", i), mt.parkedTrucks[i].pose.position, 0,
                     -0.5f, 1, "the truck");
         for (size_t i = 0; i < mt.boardingZones.size(); ++i)
-            OnTrack(Indexed("monsterTruck.boardingZones", i), mt.boardingZones[i].position, 0,
-                    -1, 4, "the boarding zone");
+            OnTrack(Indexed("monsterTruck.boardingZones", i), mt.boardingZones[i].position, 0, -1,
+                    4, "the boarding zone");
     }
 
     const LevelFile& f_;
@@ -313,6 +312,8 @@ class Checker {
 
 }  // namespace
 
-std::vector<std::string> CheckLevel(const LevelFile& level) { return Checker(level).Run(); }
+std::vector<std::string> CheckLevel(const LevelFile& level) {
+    return Checker(level).Run();
+}
 
 }  // namespace levels

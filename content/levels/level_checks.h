@@ -11,13 +11,13 @@
 namespace levels {
 
 // Design limits the checks hold the levels to.
-constexpr float kChainTolerance = 0.5f;       // metres between a piece's exit and the next entry
-constexpr float kChainYawTolerance = 2.0f;    // degrees
-constexpr float kMaxTakeoffSpeed = 25.0f;     // m/s (90 km/h), drag-free, for any gap
-constexpr float kTakeoffSpeedMargin = 8.0f;   // m/s over the needed speed a landing must catch
-constexpr float kMaxLoopRadius = 12.0f;       // metres
-constexpr float kLoopNitroReach = 120.0f;     // metres of track a loop's nitro pad may lie before it
-constexpr float kMaxSpawnHeight = 3.0f;       // metres above the surface
+constexpr float kChainTolerance = 0.5f;      // metres between a piece's exit and the next entry
+constexpr float kChainYawTolerance = 2.0f;   // degrees
+constexpr float kMaxTakeoffSpeed = 25.0f;    // m/s (90 km/h), drag-free, for any gap
+constexpr float kTakeoffSpeedMargin = 8.0f;  // m/s over the needed speed a landing must catch
+constexpr float kMaxLoopRadius = 12.0f;      // metres
+constexpr float kLoopNitroReach = 120.0f;    // metres of track a loop's nitro pad may lie before it
+constexpr float kMaxSpawnHeight = 3.0f;      // metres above the surface
 
 // Every problem found, one line each: "<path>: <member>: <what>". Empty when the level passes.
 // An unplayable slot reports its load error and nothing else.

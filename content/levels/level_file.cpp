@@ -16,9 +16,15 @@ namespace levels {
 
 using nlohmann::json;
 
-RewardInfoDesc DefaultRewardInfo() { return {}; }
-RewardDataDesc DefaultRewardData() { return {}; }
-ObjectiveDesc DefaultObjective() { return {}; }
+RewardInfoDesc DefaultRewardInfo() {
+    return {};
+}
+RewardDataDesc DefaultRewardData() {
+    return {};
+}
+ObjectiveDesc DefaultObjective() {
+    return {};
+}
 
 LevelRecordDesc DefaultLevelRecord() {
     LevelRecordDesc d;
@@ -43,7 +49,7 @@ struct FormatError {
 // Reads the members of one JSON object into a description, remembering which members it
 // asked for, so the ones nobody asked for can be reported as unknown.
 class Members {
-  public:
+public:
     Members(const json& obj, std::string path, std::vector<std::string>& unknown)
         : obj_(obj), path_(std::move(path)), unknown_(unknown) {}
 
@@ -109,8 +115,8 @@ class Members {
     void Vec3(const char* key, eng::Vector3& out, bool positive = false) {
         const json* v = Find(key);
         if (!v) return;
-        const char* what = positive ? "expected an array of 3 positive numbers"
-                                    : "expected an array of 3 numbers";
+        const char* what =
+            positive ? "expected an array of 3 positive numbers" : "expected an array of 3 numbers";
         if (!v->is_array() || v->size() != 3) Fail(key, what);
         float c[3];
         for (int i = 0; i < 3; ++i) {
@@ -164,7 +170,7 @@ class Members {
             if (!asked_.count(it.key())) unknown_.push_back(PathOf(it.key()));
     }
 
-  private:
+private:
     // Beyond float range a number would turn into infinity and poison the track's geometry.
     static bool IsFloat(const json& v) {
         return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
@@ -207,8 +213,8 @@ void ReadProp(Members& m, PropDesc& p) {
 }
 
 PieceDesc ReadPiece(Members& m) {
-    const char* kinds[] = {"straight", "curve", "ramp", "kicker", "gap", "loop",
-                           "quarterPipe", "narrowBridge", "movingPlatform"};
+    const char* kinds[] = {"straight", "curve",       "ramp",         "kicker",        "gap",
+                           "loop",     "quarterPipe", "narrowBridge", "movingPlatform"};
     int kind = m.Choice("kind", {kinds[0], kinds[1], kinds[2], kinds[3], kinds[4], kinds[5],
                                  kinds[6], kinds[7], kinds[8]});
     if (kind < 0) m.Fail("kind", "missing");
@@ -217,95 +223,95 @@ PieceDesc ReadPiece(Members& m) {
         m.Float("yaw", p.yaw);
     };
     switch (kind) {
-    case 0: {
-        StraightDesc p = DefaultStraight();
-        start(p);
-        m.Positive("length", p.length);
-        m.Positive("width", p.width);
-        m.Positive("thickness", p.thickness);
-        return p;
-    }
-    case 1: {
-        CurveDesc p = DefaultCurve();
-        start(p);
-        m.Positive("radius", p.radius);
-        m.InRange("angle", p.angle, -180, 180);
-        if (p.angle == 0) m.Fail("angle", "expected a non-zero angle");
-        m.Positive("width", p.width);
-        m.Positive("thickness", p.thickness);
-        if (p.radius <= p.width / 2) m.Fail("radius", "expected more than half the width");
-        return p;
-    }
-    case 2: {
-        RampDesc p = DefaultRamp();
-        start(p);
-        m.Positive("length", p.length);
-        m.Float("rise", p.rise);
-        m.Positive("width", p.width);
-        m.Positive("thickness", p.thickness);
-        return p;
-    }
-    case 3: {
-        KickerDesc p = DefaultKicker();
-        start(p);
-        m.Positive("length", p.length);
-        m.InRange("angle", p.angle, 1, 60);
-        m.Positive("width", p.width);
-        return p;
-    }
-    case 4: {
-        GapDesc p = DefaultGap();
-        start(p);
-        m.Positive("length", p.length);
-        m.Float("drop", p.drop);
-        return p;
-    }
-    case 5: {
-        LoopDesc p = DefaultLoop();
-        start(p);
-        m.Positive("radius", p.radius);
-        m.Float("offset", p.offset);
-        m.Positive("width", p.width);
-        return p;
-    }
-    case 6: {
-        QuarterPipeDesc p = DefaultQuarterPipe();
-        start(p);
-        m.Positive("radius", p.radius);
-        m.InRange("angle", p.angle, 1, 90);
-        m.Positive("width", p.width);
-        return p;
-    }
-    case 7: {
-        NarrowBridgeDesc p = DefaultNarrowBridge();
-        start(p);
-        m.Positive("length", p.length);
-        m.Positive("width", p.width);
-        m.Positive("thickness", p.thickness);
-        return p;
-    }
-    default: {
-        MovingPlatformDesc p = DefaultMovingPlatform();
-        start(p);
-        m.Positive("length", p.length);
-        m.Positive("width", p.width);
-        m.Positive("thickness", p.thickness);
-        m.Bool("pingPong", p.pingPong);
-        if (m.Find("path")) {
-            p.path.clear();
-            m.Objects("path", [&](Members& k) {
-                PathKeyDesc key = DefaultPathKey();
-                k.NonNegative("time", key.time);
-                k.Vec3("offset", key.offset);
-                if (!p.path.empty() && !(key.time > p.path.back().time))
-                    k.Fail("time", "expected a time later than the previous key's");
-                p.path.push_back(key);
-            });
-            if (p.path.size() < 2) m.Fail("path", "expected at least 2 keys");
-            if (p.path.front().time != 0) m.Fail("path", "expected the first key at time 0");
+        case 0: {
+            StraightDesc p = DefaultStraight();
+            start(p);
+            m.Positive("length", p.length);
+            m.Positive("width", p.width);
+            m.Positive("thickness", p.thickness);
+            return p;
         }
-        return p;
-    }
+        case 1: {
+            CurveDesc p = DefaultCurve();
+            start(p);
+            m.Positive("radius", p.radius);
+            m.InRange("angle", p.angle, -180, 180);
+            if (p.angle == 0) m.Fail("angle", "expected a non-zero angle");
+            m.Positive("width", p.width);
+            m.Positive("thickness", p.thickness);
+            if (p.radius <= p.width / 2) m.Fail("radius", "expected more than half the width");
+            return p;
+        }
+        case 2: {
+            RampDesc p = DefaultRamp();
+            start(p);
+            m.Positive("length", p.length);
+            m.Float("rise", p.rise);
+            m.Positive("width", p.width);
+            m.Positive("thickness", p.thickness);
+            return p;
+        }
+        case 3: {
+            KickerDesc p = DefaultKicker();
+            start(p);
+            m.Positive("length", p.length);
+            m.InRange("angle", p.angle, 1, 60);
+            m.Positive("width", p.width);
+            return p;
+        }
+        case 4: {
+            GapDesc p = DefaultGap();
+            start(p);
+            m.Positive("length", p.length);
+            m.Float("drop", p.drop);
+            return p;
+        }
+        case 5: {
+            LoopDesc p = DefaultLoop();
+            start(p);
+            m.Positive("radius", p.radius);
+            m.Float("offset", p.offset);
+            m.Positive("width", p.width);
+            return p;
+        }
+        case 6: {
+            QuarterPipeDesc p = DefaultQuarterPipe();
+            start(p);
+            m.Positive("radius", p.radius);
+            m.InRange("angle", p.angle, 1, 90);
+            m.Positive("width", p.width);
+            return p;
+        }
+        case 7: {
+            NarrowBridgeDesc p = DefaultNarrowBridge();
+            start(p);
+            m.Positive("length", p.length);
+            m.Positive("width", p.width);
+            m.Positive("thickness", p.thickness);
+            return p;
+        }
+        default: {
+            MovingPlatformDesc p = DefaultMovingPlatform();
+            start(p);
+            m.Positive("length", p.length);
+            m.Positive("width", p.width);
+            m.Positive("thickness", p.thickness);
+            m.Bool("pingPong", p.pingPong);
+            if (m.Find("path")) {
+                p.path.clear();
+                m.Objects("path", [&](Members& k) {
+                    PathKeyDesc key = DefaultPathKey();
+                    k.NonNegative("time", key.time);
+                    k.Vec3("offset", key.offset);
+                    if (!p.path.empty() && !(key.time > p.path.back().time))
+                        k.Fail("time", "expected a time later than the previous key's");
+                    p.path.push_back(key);
+                });
+                if (p.path.size() < 2) m.Fail("path", "expected at least 2 keys");
+                if (p.path.front().time != 0) m.Fail("path", "expected the first key at time 0");
+            }
+            return p;
+        }
     }
 }
 

@@ -66,16 +66,16 @@ struct LevelRecordDesc {
     std::vector<ItemDesc> Items;
     std::vector<ObjectiveDesc> Objectives;
     bool isTimeBased = false;
-    int Minutes = 1;                 // time-trial limit
+    int Minutes = 1;  // time-trial limit
     int Seconds = 0;
     bool GiveReward = true;
-    int coinsReward = 100;           // coins paid for a win
+    int coinsReward = 100;  // coins paid for a win
     int coinsBonus = 0;
     std::vector<RewardDataDesc> RewardLevels;
 };
 
 struct LevelGeometryDesc {
-    std::vector<PieceDesc> pieces;   // in driving order
+    std::vector<PieceDesc> pieces;  // in driving order
     std::vector<CheckpointDesc> checkpoints;
     std::vector<FailZoneDesc> failZones;
     std::vector<PickupDesc> pickups;
@@ -89,10 +89,10 @@ struct LevelGeometryDesc {
 };
 
 struct LevelFile {
-    std::string path;                // as given to the loader; names the file in messages
-    std::string name;                // shown on the level's button
+    std::string path;  // as given to the loader; names the file in messages
+    std::string name;  // shown on the level's button
     bool playable = false;
-    std::string error;               // why the slot is unplayable: "<path>: <member>: <what>"
+    std::string error;                  // why the slot is unplayable: "<path>: <member>: <what>"
     std::vector<std::string> warnings;  // members the loader did not know: "<path>: <member>: ..."
     LevelRecordDesc record;
     LevelGeometryDesc geometry;
@@ -101,7 +101,7 @@ struct LevelFile {
 RewardInfoDesc DefaultRewardInfo();
 RewardDataDesc DefaultRewardData();
 ObjectiveDesc DefaultObjective();
-LevelRecordDesc DefaultLevelRecord();   // spawn 1 m above the origin, facing +Z
+LevelRecordDesc DefaultLevelRecord();  // spawn 1 m above the origin, facing +Z
 LevelFile DefaultLevelFile();
 
 // Reads one level file. Never throws: a file that cannot be read or parsed, or whose member has
@@ -120,8 +120,8 @@ std::filesystem::path CareerLevelPath(const std::filesystem::path& dataDir, int 
 std::filesystem::path GtLevelPath(const std::filesystem::path& dataDir, int level);
 
 struct LevelSet {
-    std::vector<LevelFile> career;   // 25 slots, level n at index n - 1
-    std::vector<LevelFile> gt;       // 10 slots
+    std::vector<LevelFile> career;  // 25 slots, level n at index n - 1
+    std::vector<LevelFile> gt;      // 10 slots
 };
 
 // Every slot in order; a missing or broken file keeps its slot, unplayable.

@@ -48,7 +48,9 @@ constexpr int kLoopSegments = 48;
 constexpr float kLoopThickness = 0.4f;  // metres
 constexpr float kKickerDeck = 0.2f;     // metres below a quarter-pipe's surface
 
-Quaternion Yaw(float degrees) { return Quaternion::Euler(0, degrees, 0); }
+Quaternion Yaw(float degrees) {
+    return Quaternion::Euler(0, degrees, 0);
+}
 
 // Flat-faced mesh lists, shared between the renderer and a mesh collider.
 struct MeshLists {
@@ -134,7 +136,7 @@ GameObject* Marker(eng::World& world, eng::Transform& parent, std::string name,
 }
 
 class Builder {
-  public:
+public:
     Builder(eng::World& world, const LevelFile& level, const LevelBuildOptions& options,
             eng::Transform* parent)
         : world_(world), level_(level), options_(options), parent_(parent) {}
@@ -154,8 +156,8 @@ class Builder {
         eng::Transform& items = world_.Create("Items", &root)->transform();
         for (const ItemDesc& item : level_.record.Items) {
             out_.items.push_back(Prop(items, item.name, item.prop));
-            out_.itemSpawnPoints.push_back(
-                Marker(world_, items, item.name + " SpawnPoint", {item.prop.position, item.prop.yaw}));
+            out_.itemSpawnPoints.push_back(Marker(world_, items, item.name + " SpawnPoint",
+                                                  {item.prop.position, item.prop.yaw}));
         }
 
         eng::Transform& triggers = world_.Create("Triggers", &root)->transform();
@@ -174,7 +176,7 @@ class Builder {
         return out_;
     }
 
-  private:
+private:
     void Piece(eng::Transform& track, size_t index, const PieceDesc& piece) {
         std::string name = std::string(PieceKindName(piece)) + " " + std::to_string(index);
         Color color = PieceColor(piece);
@@ -210,9 +212,8 @@ class Builder {
             Paint(go, mesh, color);
             go.AddComponent<eng::MeshCollider>()->SetConvexHull(mesh->vertices);
         } else if constexpr (std::is_same_v<T, LoopDesc>) {
-            eng::MeshPtr mesh = eng::Primitives::LoopSegment(p.radius, p.width, 0, 360,
-                                                             kLoopSegments, p.offset,
-                                                             kLoopThickness);
+            eng::MeshPtr mesh = eng::Primitives::LoopSegment(
+                p.radius, p.width, 0, 360, kLoopSegments, p.offset, kLoopThickness);
             Paint(go, mesh, color);
             std::vector<int> tris(mesh->indices.begin(), mesh->indices.end());
             go.AddComponent<eng::MeshCollider>()->SetTriangleMesh(mesh->vertices, tris);
@@ -224,12 +225,13 @@ class Builder {
             if constexpr (std::is_same_v<T, RampDesc>) {
                 Vector3 along = Vector3{0, p.rise, p.length}.normalized();
                 Vector3 up = Vector3::Cross(along, Vector3::right());  // left-handed: +Z x +X = +Y
-                s = {{{0, 0, 0}, Vector3::right(), up}, {{0, p.rise, p.length}, Vector3::right(), up}};
+                s = {{{0, 0, 0}, Vector3::right(), up},
+                     {{0, p.rise, p.length}, Vector3::right(), up}};
                 thickness = p.thickness;
                 convex = true;
             } else if constexpr (std::is_same_v<T, CurveDesc>) {
-                int n = std::max(2, static_cast<int>(std::ceil(std::fabs(p.angle) / 90 *
-                                                               kArcSegmentsPer90)));
+                int n = std::max(
+                    2, static_cast<int>(std::ceil(std::fabs(p.angle) / 90 * kArcSegmentsPer90)));
                 float sign = p.angle > 0 ? 1.0f : -1.0f;
                 for (int k = 0; k <= n; ++k) {
                     float a = std::fabs(p.angle) * eng::kDeg2Rad * k / n;
@@ -251,8 +253,10 @@ class Builder {
             MeshLists m = Sweep(s, p.width, thickness);
             Paint(go, eng::Primitives::FromTriangles(m.vertices, m.indices), color);
             auto* c = go.AddComponent<eng::MeshCollider>();
-            if (convex) c->SetConvexHull(m.vertices);
-            else c->SetTriangleMesh(m.vertices, m.Triangles());
+            if (convex)
+                c->SetConvexHull(m.vertices);
+            else
+                c->SetTriangleMesh(m.vertices, m.Triangles());
         }
     }
 
@@ -298,22 +302,22 @@ class Builder {
     GameObject* Prop(eng::Transform& parent, const std::string& name, const PropDesc& p) {
         GameObject* go = Child(world_, parent, name, p.position, p.yaw);
         switch (p.shape) {
-        case PropShape::Box:
-            Paint(*go, eng::Primitives::Box(p.size), kPropColor);
-            SolidBox(*go, p.size, {});
-            break;
-        case PropShape::Cylinder: {
-            float r = std::max(p.size.x, p.size.z) / 2;
-            Paint(*go, eng::Primitives::Cylinder(r, p.size.y), kPropColor);
-            // A hull of the cylinder's own vertices: close enough for knocking it over.
-            eng::MeshPtr hull = eng::Primitives::Cylinder(r, p.size.y, 12);
-            go->AddComponent<eng::MeshCollider>()->SetConvexHull(hull->vertices);
-            break;
-        }
-        case PropShape::Sphere:
-            Paint(*go, eng::Primitives::Sphere(p.size.x / 2), kPropColor);
-            go->AddComponent<eng::SphereCollider>()->radius = p.size.x / 2;
-            break;
+            case PropShape::Box:
+                Paint(*go, eng::Primitives::Box(p.size), kPropColor);
+                SolidBox(*go, p.size, {});
+                break;
+            case PropShape::Cylinder: {
+                float r = std::max(p.size.x, p.size.z) / 2;
+                Paint(*go, eng::Primitives::Cylinder(r, p.size.y), kPropColor);
+                // A hull of the cylinder's own vertices: close enough for knocking it over.
+                eng::MeshPtr hull = eng::Primitives::Cylinder(r, p.size.y, 12);
+                go->AddComponent<eng::MeshCollider>()->SetConvexHull(hull->vertices);
+                break;
+            }
+            case PropShape::Sphere:
+                Paint(*go, eng::Primitives::Sphere(p.size.x / 2), kPropColor);
+                go->AddComponent<eng::SphereCollider>()->radius = p.size.x / 2;
+                break;
         }
         if (p.mass > 0) {
             auto* body = go->AddComponent<eng::Rigidbody>();
@@ -341,8 +345,8 @@ class Builder {
     void Checkpoints(eng::Transform& parent) {
         for (const CheckpointDesc& c : level_.geometry.checkpoints) {
             GameObject* go = Trigger(world_, parent, kCheckpointTag, c.volume);
-            PoseDesc spawn = c.hasRespawn ? c.playerSpawnPosition
-                                          : PoseDesc{c.volume.position, c.volume.yaw};
+            PoseDesc spawn =
+                c.hasRespawn ? c.playerSpawnPosition : PoseDesc{c.volume.position, c.volume.yaw};
             Marker(world_, go->transform(), "SpawnPosition", spawn);
             GameObject* indicator = world_.Create("Indicator", &go->transform());
             indicator->transform().SetLocalPosition({});
@@ -364,17 +368,17 @@ class Builder {
                 c->radius = 1.2f;
                 c->isTrigger = true;
                 switch (p.pickupType) {
-                case PickupType::Coin:
-                    // Stands on its rim, facing along the track.
-                    go->transform().SetRotation(Quaternion::Euler(90, 0, 0));
-                    Paint(*go, eng::Primitives::Cylinder(0.5f, 0.12f), kCoinColor);
-                    break;
-                case PickupType::Star:
-                    Paint(*go, eng::Primitives::Sphere(0.6f, 10, 6), kStarColor);
-                    break;
-                case PickupType::Nitro:
-                    Paint(*go, eng::Primitives::Cylinder(0.35f, 0.9f), kNitroColor);
-                    break;
+                    case PickupType::Coin:
+                        // Stands on its rim, facing along the track.
+                        go->transform().SetRotation(Quaternion::Euler(90, 0, 0));
+                        Paint(*go, eng::Primitives::Cylinder(0.5f, 0.12f), kCoinColor);
+                        break;
+                    case PickupType::Star:
+                        Paint(*go, eng::Primitives::Sphere(0.6f, 10, 6), kStarColor);
+                        break;
+                    case PickupType::Nitro:
+                        Paint(*go, eng::Primitives::Cylinder(0.35f, 0.9f), kNitroColor);
+                        break;
                 }
             }
         }
@@ -393,10 +397,11 @@ class Builder {
         for (const SlowMotionZoneDesc& z : level_.geometry.slowMotionZones) {
             GameObject* go = Trigger(world_, parent, kSlowMotionTag, z.volume);
             for (size_t i = 0; i < z.cameraPositionsToReach.size(); ++i) {
-                GameObject* m = world_.Create("CameraPosition " + std::to_string(i),
-                                              &go->transform());
+                GameObject* m =
+                    world_.Create("CameraPosition " + std::to_string(i), &go->transform());
                 m->transform().SetLocalPosition(z.cameraPositionsToReach[i].position);
-                m->transform().SetLocalRotation(Quaternion::Euler(z.cameraPositionsToReach[i].euler));
+                m->transform().SetLocalRotation(
+                    Quaternion::Euler(z.cameraPositionsToReach[i].euler));
             }
         }
     }
@@ -461,15 +466,24 @@ Color PieceColor(const PieceDesc& piece) {
     return std::visit(
         [](const auto& p) -> Color {
             using T = std::decay_t<decltype(p)>;
-            if constexpr (std::is_same_v<T, StraightDesc>) return kStraightColor;
-            else if constexpr (std::is_same_v<T, CurveDesc>) return kCurveColor;
-            else if constexpr (std::is_same_v<T, RampDesc>) return kRampColor;
-            else if constexpr (std::is_same_v<T, KickerDesc>) return kKickerColor;
-            else if constexpr (std::is_same_v<T, LoopDesc>) return kLoopColor;
-            else if constexpr (std::is_same_v<T, QuarterPipeDesc>) return kQuarterPipeColor;
-            else if constexpr (std::is_same_v<T, NarrowBridgeDesc>) return kBridgeColor;
-            else if constexpr (std::is_same_v<T, MovingPlatformDesc>) return kPlatformColor;
-            else return Color::clear();
+            if constexpr (std::is_same_v<T, StraightDesc>)
+                return kStraightColor;
+            else if constexpr (std::is_same_v<T, CurveDesc>)
+                return kCurveColor;
+            else if constexpr (std::is_same_v<T, RampDesc>)
+                return kRampColor;
+            else if constexpr (std::is_same_v<T, KickerDesc>)
+                return kKickerColor;
+            else if constexpr (std::is_same_v<T, LoopDesc>)
+                return kLoopColor;
+            else if constexpr (std::is_same_v<T, QuarterPipeDesc>)
+                return kQuarterPipeColor;
+            else if constexpr (std::is_same_v<T, NarrowBridgeDesc>)
+                return kBridgeColor;
+            else if constexpr (std::is_same_v<T, MovingPlatformDesc>)
+                return kPlatformColor;
+            else
+                return Color::clear();
         },
         piece);
 }

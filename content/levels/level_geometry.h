@@ -40,14 +40,14 @@ struct LevelBuildOptions {
 // What the level controller wires into its level record.
 struct BuiltLevel {
     eng::GameObject* root = nullptr;
-    eng::GameObject* spawnPoint = nullptr;            // marker at the player's spawn pose
-    std::vector<eng::GameObject*> finishPoints;       // per objective; null where none is built
-    std::vector<eng::GameObject*> items;              // level items, at their spawn points
-    std::vector<eng::GameObject*> itemSpawnPoints;    // same index
-    std::vector<eng::GameObject*> truckTargets;       // monster-truck mode, index = pointer
-    std::vector<eng::GameObject*> parkedTrucks;       // monster-truck mode
-    std::vector<eng::GameObject*> boardingZones;      // monster-truck mode, same index
-    std::vector<eng::GameObject*> movingPlatforms;    // the animated anchors, in track order
+    eng::GameObject* spawnPoint = nullptr;          // marker at the player's spawn pose
+    std::vector<eng::GameObject*> finishPoints;     // per objective; null where none is built
+    std::vector<eng::GameObject*> items;            // level items, at their spawn points
+    std::vector<eng::GameObject*> itemSpawnPoints;  // same index
+    std::vector<eng::GameObject*> truckTargets;     // monster-truck mode, index = pointer
+    std::vector<eng::GameObject*> parkedTrucks;     // monster-truck mode
+    std::vector<eng::GameObject*> boardingZones;    // monster-truck mode, same index
+    std::vector<eng::GameObject*> movingPlatforms;  // the animated anchors, in track order
 };
 
 // The colour a piece kind is painted in.

@@ -4,15 +4,33 @@
 
 namespace levels {
 
-StraightDesc DefaultStraight() { return {}; }
-CurveDesc DefaultCurve() { return {}; }
-RampDesc DefaultRamp() { return {}; }
-KickerDesc DefaultKicker() { return {}; }
-GapDesc DefaultGap() { return {}; }
-LoopDesc DefaultLoop() { return {}; }
-QuarterPipeDesc DefaultQuarterPipe() { return {}; }
-NarrowBridgeDesc DefaultNarrowBridge() { return {}; }
-PathKeyDesc DefaultPathKey() { return {}; }
+StraightDesc DefaultStraight() {
+    return {};
+}
+CurveDesc DefaultCurve() {
+    return {};
+}
+RampDesc DefaultRamp() {
+    return {};
+}
+KickerDesc DefaultKicker() {
+    return {};
+}
+GapDesc DefaultGap() {
+    return {};
+}
+LoopDesc DefaultLoop() {
+    return {};
+}
+QuarterPipeDesc DefaultQuarterPipe() {
+    return {};
+}
+NarrowBridgeDesc DefaultNarrowBridge() {
+    return {};
+}
+PathKeyDesc DefaultPathKey() {
+    return {};
+}
 
 MovingPlatformDesc DefaultMovingPlatform() {
     MovingPlatformDesc d;
@@ -24,21 +42,34 @@ const char* PieceKindName(const PieceDesc& piece) {
     return std::visit(
         [](const auto& p) -> const char* {
             using T = std::decay_t<decltype(p)>;
-            if constexpr (std::is_same_v<T, StraightDesc>) return "straight";
-            else if constexpr (std::is_same_v<T, CurveDesc>) return "curve";
-            else if constexpr (std::is_same_v<T, RampDesc>) return "ramp";
-            else if constexpr (std::is_same_v<T, KickerDesc>) return "kicker";
-            else if constexpr (std::is_same_v<T, GapDesc>) return "gap";
-            else if constexpr (std::is_same_v<T, LoopDesc>) return "loop";
-            else if constexpr (std::is_same_v<T, QuarterPipeDesc>) return "quarterPipe";
-            else if constexpr (std::is_same_v<T, NarrowBridgeDesc>) return "narrowBridge";
-            else return "movingPlatform";
+            if constexpr (std::is_same_v<T, StraightDesc>)
+                return "straight";
+            else if constexpr (std::is_same_v<T, CurveDesc>)
+                return "curve";
+            else if constexpr (std::is_same_v<T, RampDesc>)
+                return "ramp";
+            else if constexpr (std::is_same_v<T, KickerDesc>)
+                return "kicker";
+            else if constexpr (std::is_same_v<T, GapDesc>)
+                return "gap";
+            else if constexpr (std::is_same_v<T, LoopDesc>)
+                return "loop";
+            else if constexpr (std::is_same_v<T, QuarterPipeDesc>)
+                return "quarterPipe";
+            else if constexpr (std::is_same_v<T, NarrowBridgeDesc>)
+                return "narrowBridge";
+            else
+                return "movingPlatform";
         },
         piece);
 }
 
-VolumeDesc DefaultVolume() { return {}; }
-PoseDesc DefaultPose() { return {}; }
+VolumeDesc DefaultVolume() {
+    return {};
+}
+PoseDesc DefaultPose() {
+    return {};
+}
 
 CheckpointDesc DefaultCheckpoint() {
     CheckpointDesc d;
@@ -56,9 +87,15 @@ PickupDesc DefaultPickup(PickupType type) {
     PickupDesc d;
     d.pickupType = type;
     switch (type) {
-    case PickupType::Star: d.pickupValue = 1; break;
-    case PickupType::Nitro: d.pickupValue = 25; break;
-    case PickupType::Coin: d.pickupValue = 5; break;
+        case PickupType::Star:
+            d.pickupValue = 1;
+            break;
+        case PickupType::Nitro:
+            d.pickupValue = 25;
+            break;
+        case PickupType::Coin:
+            d.pickupValue = 5;
+            break;
     }
     return d;
 }
@@ -69,7 +106,9 @@ NitroPadDesc DefaultNitroPad() {
     return d;
 }
 
-CameraMarkerDesc DefaultCameraMarker() { return {{4, 1.5f, -3}, {10, -40, 0}}; }
+CameraMarkerDesc DefaultCameraMarker() {
+    return {{4, 1.5f, -3}, {10, -40, 0}};
+}
 
 SlowMotionZoneDesc DefaultSlowMotionZone() {
     SlowMotionZoneDesc d;
@@ -78,7 +117,9 @@ SlowMotionZoneDesc DefaultSlowMotionZone() {
     return d;
 }
 
-PropDesc DefaultProp() { return {}; }
+PropDesc DefaultProp() {
+    return {};
+}
 
 GravityPropDesc DefaultGravityProp() {
     GravityPropDesc d;
@@ -86,7 +127,9 @@ GravityPropDesc DefaultGravityProp() {
     return d;
 }
 
-ParkedTruckDesc DefaultParkedTruck() { return {}; }
+ParkedTruckDesc DefaultParkedTruck() {
+    return {};
+}
 
 ConfettiFinishDesc DefaultConfettiFinish() {
     ConfettiFinishDesc d;
@@ -94,7 +137,9 @@ ConfettiFinishDesc DefaultConfettiFinish() {
     return d;
 }
 
-ItemDesc DefaultItem() { return {}; }
+ItemDesc DefaultItem() {
+    return {};
+}
 
 TruckTargetDesc DefaultTruckTarget() {
     TruckTargetDesc d;
@@ -102,6 +147,8 @@ TruckTargetDesc DefaultTruckTarget() {
     return d;
 }
 
-MonsterTruckDesc DefaultMonsterTruck() { return {}; }
+MonsterTruckDesc DefaultMonsterTruck() {
+    return {};
+}
 
 }  // namespace levels

@@ -19,18 +19,18 @@ namespace levels {
 
 struct StraightDesc {
     eng::Vector3 position;
-    float yaw = 0;          // degrees
-    float length = 40;      // metres along the piece
-    float width = 8;        // metres
-    float thickness = 1;    // metres of deck below the surface
+    float yaw = 0;        // degrees
+    float length = 40;    // metres along the piece
+    float width = 8;      // metres
+    float thickness = 1;  // metres of deck below the surface
 };
 
 // A flat arc. Positive angles turn right (clockwise seen from above), negative ones left.
 struct CurveDesc {
     eng::Vector3 position;
     float yaw = 0;
-    float radius = 30;      // metres, to the road's centre line
-    float angle = 90;       // degrees turned
+    float radius = 30;  // metres, to the road's centre line
+    float angle = 90;   // degrees turned
     float width = 8;
     float thickness = 1;
 };
@@ -39,8 +39,8 @@ struct CurveDesc {
 struct RampDesc {
     eng::Vector3 position;
     float yaw = 0;
-    float length = 30;      // metres, horizontal
-    float rise = 6;         // metres gained at the exit (negative: downhill)
+    float length = 30;  // metres, horizontal
+    float rise = 6;     // metres gained at the exit (negative: downhill)
     float width = 8;
     float thickness = 1;
 };
@@ -49,8 +49,8 @@ struct RampDesc {
 struct KickerDesc {
     eng::Vector3 position;
     float yaw = 0;
-    float length = 8;       // metres, horizontal
-    float angle = 22;       // degrees of the take-off face
+    float length = 8;  // metres, horizontal
+    float angle = 22;  // degrees of the take-off face
     float width = 8;
 };
 
@@ -58,8 +58,8 @@ struct KickerDesc {
 struct GapDesc {
     eng::Vector3 position;
     float yaw = 0;
-    float length = 20;      // metres, horizontal, lip to landing edge
-    float drop = 0;         // metres the landing lies below the lip (negative: above)
+    float length = 20;  // metres, horizontal, lip to landing edge
+    float drop = 0;     // metres the landing lies below the lip (negative: above)
 };
 
 // A vertical loop that shifts sideways while it turns, so the exit runs beside the entry.
@@ -67,8 +67,8 @@ struct GapDesc {
 struct LoopDesc {
     eng::Vector3 position;
     float yaw = 0;
-    float radius = 8;       // metres, to the driving surface
-    float offset = 10;      // metres the exit lies to the right of the entry (negative: left)
+    float radius = 8;   // metres, to the driving surface
+    float offset = 10;  // metres the exit lies to the right of the entry (negative: left)
     float width = 7;
 };
 
@@ -76,8 +76,8 @@ struct LoopDesc {
 struct QuarterPipeDesc {
     eng::Vector3 position;
     float yaw = 0;
-    float radius = 12;      // metres
-    float angle = 40;       // degrees of arc: the launch angle at the lip
+    float radius = 12;  // metres
+    float angle = 40;   // degrees of arc: the launch angle at the lip
     float width = 8;
 };
 
@@ -93,8 +93,8 @@ struct NarrowBridgeDesc {
 // One key of a moving platform's path: where the platform is `time` seconds after it starts
 // moving, as an offset from its start pose in the piece's own frame.
 struct PathKeyDesc {
-    float time = 0;         // seconds
-    eng::Vector3 offset;    // metres
+    float time = 0;       // seconds
+    eng::Vector3 offset;  // metres
 };
 
 // A deck that starts moving along its path once the car is on it (it carries the car) and
@@ -105,13 +105,12 @@ struct MovingPlatformDesc {
     float length = 14;
     float width = 8;
     float thickness = 0.8f;
-    bool pingPong = true;   // after the last key the platform travels back, and so on
+    bool pingPong = true;  // after the last key the platform travels back, and so on
     std::vector<PathKeyDesc> path;
 };
 
-using PieceDesc = std::variant<StraightDesc, CurveDesc, RampDesc, KickerDesc, GapDesc,
-                               LoopDesc, QuarterPipeDesc, NarrowBridgeDesc,
-                               MovingPlatformDesc>;
+using PieceDesc = std::variant<StraightDesc, CurveDesc, RampDesc, KickerDesc, GapDesc, LoopDesc,
+                               QuarterPipeDesc, NarrowBridgeDesc, MovingPlatformDesc>;
 
 StraightDesc DefaultStraight();
 CurveDesc DefaultCurve();
@@ -143,7 +142,7 @@ struct PoseDesc {
 
 struct CheckpointDesc {
     VolumeDesc volume;
-    bool hasRespawn = false;      // false: respawn at the volume's centre, facing its yaw
+    bool hasRespawn = false;  // false: respawn at the volume's centre, facing its yaw
     PoseDesc playerSpawnPosition;
 };
 
@@ -157,29 +156,29 @@ enum class PickupType { Star = 0, Nitro = 1, Coin = 2 };
 struct PickupDesc {
     PickupType pickupType = PickupType::Coin;
     eng::Vector3 position;
-    float pickupValue = 5;        // coins for a coin, nitro units for a nitro can
+    float pickupValue = 5;  // coins for a coin, nitro units for a nitro can
     bool destroyAfterUse = true;
     bool respawnAfterTime = true;
-    float respawnDuration = 5;    // seconds of game time
+    float respawnDuration = 5;  // seconds of game time
     int count = 1;
-    eng::Vector3 step{0, 0, 3};   // metres between the pickups of a row
+    eng::Vector3 step{0, 0, 3};  // metres between the pickups of a row
 };
 
 struct NitroPadDesc {
-    VolumeDesc volume;            // default: a flat pad 6 m wide, 4 m long
-    float forceAmount = 70;       // thrust, m/s^2
-    float durationOfNitro = 1.5f; // seconds
+    VolumeDesc volume;             // default: a flat pad 6 m wide, 4 m long
+    float forceAmount = 70;        // thrust, m/s^2
+    float durationOfNitro = 1.5f;  // seconds
 };
 
 struct CameraMarkerDesc {
-    eng::Vector3 position;        // metres, relative to the car camera's pivot
-    eng::Vector3 euler;           // degrees
+    eng::Vector3 position;  // metres, relative to the car camera's pivot
+    eng::Vector3 euler;     // degrees
 };
 
 struct SlowMotionZoneDesc {
     VolumeDesc volume;
     float slowDownTimeScale = 0.2f;
-    float resetTime = 2;          // seconds of game time
+    float resetTime = 2;  // seconds of game time
     std::vector<CameraMarkerDesc> cameraPositionsToReach;
 };
 
@@ -188,11 +187,11 @@ enum class PropShape { Box, Cylinder, Sphere };
 // A loose or fixed object standing in the level.
 struct PropDesc {
     PropShape shape = PropShape::Box;
-    eng::Vector3 position;        // centre
+    eng::Vector3 position;  // centre
     float yaw = 0;
-    eng::Vector3 size{1, 1, 1};   // metres (a sphere's diameter is size.x)
-    float mass = 0;               // kg; 0: fixed in place
-    bool ball = false;            // waits in place until the player touches it
+    eng::Vector3 size{1, 1, 1};  // metres (a sphere's diameter is size.x)
+    float mass = 0;              // kg; 0: fixed in place
+    bool ball = false;           // waits in place until the player touches it
 };
 
 // A trigger that lets its props fall when the player drives through.
@@ -202,7 +201,7 @@ struct GravityPropDesc {
 };
 
 struct ParkedTruckDesc {
-    PoseDesc pose;                // the truck stands on the surface under `position`
+    PoseDesc pose;  // the truck stands on the surface under `position`
 };
 
 struct ConfettiFinishDesc {
@@ -231,7 +230,7 @@ struct MonsterTruckDesc {
 VolumeDesc DefaultVolume();
 PoseDesc DefaultPose();
 CheckpointDesc DefaultCheckpoint();
-FailZoneDesc DefaultFailZone();            // a wide, shallow kill layer
+FailZoneDesc DefaultFailZone();             // a wide, shallow kill layer
 PickupDesc DefaultPickup(PickupType type);  // value: star 1, nitro 25, coin 5
 NitroPadDesc DefaultNitroPad();
 CameraMarkerDesc DefaultCameraMarker();

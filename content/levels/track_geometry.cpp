@@ -14,13 +14,15 @@ eng::Vector3 ToLocal(const eng::Vector3& origin, float yaw, const eng::Vector3& 
     return eng::Quaternion::Euler(0, -yaw, 0) * (world - origin);
 }
 
-float Rad(float deg) { return deg * eng::kDeg2Rad; }
+float Rad(float deg) {
+    return deg * eng::kDeg2Rad;
+}
 
 // Height of a deck of `length` x `width` lying along +Z from the local origin, whose surface
 // height along it is `h(z)`.
 template <class H>
-std::optional<float> DeckHeight(const eng::Vector3& local, float length, float width,
-                                float margin, H h) {
+std::optional<float> DeckHeight(const eng::Vector3& local, float length, float width, float margin,
+                                H h) {
     if (std::fabs(local.x) > width / 2 + margin) return std::nullopt;
     if (local.z < -margin || local.z > length + margin) return std::nullopt;
     return h(std::clamp(local.z, 0.0f, length));
@@ -131,8 +133,7 @@ std::optional<float> SurfaceHeightAt(const PieceDesc& piece, float x, float z, f
                 if (p.path.empty()) return std::nullopt;
                 const eng::Vector3& o = p.path.back().offset;
                 eng::Vector3 le{l.x - o.x, l.y, l.z - o.z};
-                return DeckHeight(le, p.length, p.width, margin,
-                                  [&](float) { return y0 + o.y; });
+                return DeckHeight(le, p.length, p.width, margin, [&](float) { return y0 + o.y; });
             } else {
                 return std::nullopt;  // gaps and loops carry nothing to stand on
             }
@@ -143,8 +144,10 @@ std::optional<float> SurfaceHeightAt(const PieceDesc& piece, float x, float z, f
 float PieceWidth(const PieceDesc& piece) {
     return std::visit(
         [](const auto& p) -> float {
-            if constexpr (std::is_same_v<std::decay_t<decltype(p)>, GapDesc>) return 0;
-            else return p.width;
+            if constexpr (std::is_same_v<std::decay_t<decltype(p)>, GapDesc>)
+                return 0;
+            else
+                return p.width;
         },
         piece);
 }

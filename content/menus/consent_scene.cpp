@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "content/menus/menu_scene_parts.h"
 #include "content/ui/menu_widgets.h"
 #include "content/vehicles/vehicle_look.h"
 #include "content/vehicles/vehicle_templates.h"
@@ -19,21 +20,19 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "game/core/Helper.h"
-#include "game/core/KZT_CrossPromotion.h"
-#include "game/core/KZT_DailyRewards.h"
-#include "game/core/ObjectRotator.h"
-#include "game/core/SaveData.h"
 #include "game/ads/AdConsentScript.h"
 #include "game/ads/AdsConfigManager.h"
 #include "game/ads/MyAdsManagernew.h"
 #include "game/ads/NativeReview.h"
 #include "game/ads/PushMessageHandler.h"
 #include "game/ads/WarmHotStartManager.h"
-#include "game/services/ScreenFader.h"
 #include "game/core/CP_Handler.h"
+#include "game/core/Helper.h"
+#include "game/core/KZT_CrossPromotion.h"
+#include "game/core/KZT_DailyRewards.h"
+#include "game/core/ObjectRotator.h"
+#include "game/core/SaveData.h"
 #include "game/menus/CoinsRewardOfferwall.h"
-#include "game/menus/SpecialRewardOfferWall.h"
 #include "game/menus/EnvironmentSelection.h"
 #include "game/menus/FirstSceneLoader.h"
 #include "game/menus/KZT_LevelSelection.h"
@@ -47,9 +46,10 @@
 #include "game/menus/ResolutionHandler.h"
 #include "game/menus/SettingsWindow.h"
 #include "game/menus/SoundsContinuer.h"
+#include "game/menus/SpecialRewardOfferWall.h"
 #include "game/menus/SplashLoadingScreen.h"
 #include "game/services/AnalyticsEvents.h"
-#include "content/menus/menu_scene_parts.h"
+#include "game/services/ScreenFader.h"
 
 using eng::GameObject;
 using eng::Vector2;
@@ -63,8 +63,9 @@ void BuildConsentScene(eng::SceneBuild& b) {
     MenuCamera(w, pal::kBackdrop);
     auto* canvas = MakeCanvas(w, "Canvas");
     MakeFullPanel(w, "Backdrop", canvas, pal::kBackdrop);
-    MakeLabel(w, "Notice", canvas, {0, 200}, {900, 80}, "SKYVAULTER", 64, eng::TextAnchor::MiddleCenter,
-              pal::kAccent)->fontStyle = eng::FontStyle::Bold;
+    MakeLabel(w, "Notice", canvas, {0, 200}, {900, 80}, "SKYVAULTER", 64,
+              eng::TextAnchor::MiddleCenter, pal::kAccent)
+        ->fontStyle = eng::FontStyle::Bold;
     // The game's own consent panel, shown when the consent form cannot decide.
     auto [veil, box] = Dialog(w, canvas, "LocalConsent",
                               "We use your data to show adverts and improve the game.", {760, 380});
@@ -74,11 +75,23 @@ void BuildConsentScene(eng::SceneBuild& b) {
     consent->privacyUrl = "https://skyvaulter.example/privacy";
     consent->termsAndConditionsUrl = "https://skyvaulter.example/terms";
     eng::Ref<AdConsentScript> c(consent);
-    MakeButton(w, "ConsentPrivacy", box, {-130, -60}, {220, 56}, "PRIVACY", pal::kNeutral,
-               [c] { if (c) c->PrivacyPolicy(); }, 22);
-    MakeButton(w, "ConsentTerms", box, {130, -60}, {220, 56}, "TERMS", pal::kNeutral,
-               [c] { if (c) c->TermsAndConditions(); }, 22);
-    auto* accept = MakeButton(w, "ConsentAccept", box, {0, -140}, {300, 70}, "ACCEPT", pal::kGo,
-                              [c] { if (c) c->Accept(); }, 30);
+    MakeButton(
+        w, "ConsentPrivacy", box, {-130, -60}, {220, 56}, "PRIVACY", pal::kNeutral,
+        [c] {
+            if (c) c->PrivacyPolicy();
+        },
+        22);
+    MakeButton(
+        w, "ConsentTerms", box, {130, -60}, {220, 56}, "TERMS", pal::kNeutral,
+        [c] {
+            if (c) c->TermsAndConditions();
+        },
+        22);
+    auto* accept = MakeButton(
+        w, "ConsentAccept", box, {0, -140}, {300, 70}, "ACCEPT", pal::kGo,
+        [c] {
+            if (c) c->Accept();
+        },
+        30);
     AddPanelFocus(veil, accept);
 }

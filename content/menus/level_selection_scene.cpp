@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "content/menus/menu_scene_parts.h"
 #include "content/ui/menu_widgets.h"
 #include "content/vehicles/vehicle_look.h"
 #include "content/vehicles/vehicle_templates.h"
@@ -19,21 +20,19 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "game/core/Helper.h"
-#include "game/core/KZT_CrossPromotion.h"
-#include "game/core/KZT_DailyRewards.h"
-#include "game/core/ObjectRotator.h"
-#include "game/core/SaveData.h"
 #include "game/ads/AdConsentScript.h"
 #include "game/ads/AdsConfigManager.h"
 #include "game/ads/MyAdsManagernew.h"
 #include "game/ads/NativeReview.h"
 #include "game/ads/PushMessageHandler.h"
 #include "game/ads/WarmHotStartManager.h"
-#include "game/services/ScreenFader.h"
 #include "game/core/CP_Handler.h"
+#include "game/core/Helper.h"
+#include "game/core/KZT_CrossPromotion.h"
+#include "game/core/KZT_DailyRewards.h"
+#include "game/core/ObjectRotator.h"
+#include "game/core/SaveData.h"
 #include "game/menus/CoinsRewardOfferwall.h"
-#include "game/menus/SpecialRewardOfferWall.h"
 #include "game/menus/EnvironmentSelection.h"
 #include "game/menus/FirstSceneLoader.h"
 #include "game/menus/KZT_LevelSelection.h"
@@ -47,9 +46,10 @@
 #include "game/menus/ResolutionHandler.h"
 #include "game/menus/SettingsWindow.h"
 #include "game/menus/SoundsContinuer.h"
+#include "game/menus/SpecialRewardOfferWall.h"
 #include "game/menus/SplashLoadingScreen.h"
 #include "game/services/AnalyticsEvents.h"
-#include "content/menus/menu_scene_parts.h"
+#include "game/services/ScreenFader.h"
 
 using eng::GameObject;
 using eng::Vector2;
@@ -86,7 +86,9 @@ GameObject* LevelGrid(World& w, GameObject* panel, const std::string& name, int 
             auto* cp = Go(tile)->AddComponent<CP_Handler>();
             cp->url = "market://search?q=pub:Skyvaulter+Games";
             eng::Ref<CP_Handler> link(cp);
-            tile->onClick.AddListener([link] { if (link) link->OpenLink(); });
+            tile->onClick.AddListener([link] {
+                if (link) link->OpenLink();
+            });
         }
     }
     return grid;
@@ -106,8 +108,12 @@ void BuildLevelSelectionScene(eng::SceneBuild& b) {
     sel->NextScene = Scenes::GamePlay;
     sel->Locked = true;
     sel->totalcash = TopBar(w, canvas, "SELECT LEVEL");
-    MakeButton(w, "BackButton", canvas, {-570, 320}, {110, 56}, "BACK", pal::kStop,
-               [ls] { if (ls) ls->BackBtn(); }, 22);
+    MakeButton(
+        w, "BackButton", canvas, {-570, 320}, {110, 56}, "BACK", pal::kStop,
+        [ls] {
+            if (ls) ls->BackBtn();
+        },
+        22);
     auto* click = sel->gameObject().AddComponent<eng::AudioSource>();
     click->clip = eng::clips::Click();
     sel->ButtonClick = click;
@@ -120,10 +126,10 @@ void BuildLevelSelectionScene(eng::SceneBuild& b) {
         int tileAfter;
     };
     const GridDef grids[5] = {{"CareerPanel", "CareerLevels", "CAREER", 25, 0},
-                               {"GtPanel", "GtLevels", "GT STUNTS", 10, 0},
-                               {"FreePanel", "FreeLevels", "FREE DRIVE", 12, 6},
-                               {"TimePanel", "TimeLevels", "TIME TRIAL", 15, 0},
-                               {"MonsterPanel", "MonsterLevels", "MONSTER TRUCK", 15, 0}};
+                              {"GtPanel", "GtLevels", "GT STUNTS", 10, 0},
+                              {"FreePanel", "FreeLevels", "FREE DRIVE", 12, 6},
+                              {"TimePanel", "TimeLevels", "TIME TRIAL", 15, 0},
+                              {"MonsterPanel", "MonsterLevels", "MONSTER TRUCK", 15, 0}};
     GameObject* panels[5];
     GameObject* containers[5];
     for (int i = 0; i < 5; ++i) {
@@ -139,7 +145,8 @@ void BuildLevelSelectionScene(eng::SceneBuild& b) {
     sel->simplePanel = panels[0], sel->gt_levelsPanel = panels[1], sel->free_modpnl = panels[2];
     sel->time_modpnl = panels[3], sel->monster_modpnl = panels[4];
     sel->Levelsobjects = containers[0], sel->gtStuntLevelsObjects = containers[1];
-    sel->freemodobj = containers[2], sel->timemodobj = containers[3], sel->monsterobj = containers[4];
+    sel->freemodobj = containers[2], sel->timemodobj = containers[3],
+    sel->monsterobj = containers[4];
 
     auto* overlay = MakeLoadingOverlay(w, canvas, nullptr);
     sel->LoadingScreen = overlay;

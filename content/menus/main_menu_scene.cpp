@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "content/menus/menu_scene_parts.h"
 #include "content/ui/menu_widgets.h"
 #include "content/vehicles/vehicle_look.h"
 #include "content/vehicles/vehicle_templates.h"
@@ -19,21 +20,19 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "game/core/Helper.h"
-#include "game/core/KZT_CrossPromotion.h"
-#include "game/core/KZT_DailyRewards.h"
-#include "game/core/ObjectRotator.h"
-#include "game/core/SaveData.h"
 #include "game/ads/AdConsentScript.h"
 #include "game/ads/AdsConfigManager.h"
 #include "game/ads/MyAdsManagernew.h"
 #include "game/ads/NativeReview.h"
 #include "game/ads/PushMessageHandler.h"
 #include "game/ads/WarmHotStartManager.h"
-#include "game/services/ScreenFader.h"
 #include "game/core/CP_Handler.h"
+#include "game/core/Helper.h"
+#include "game/core/KZT_CrossPromotion.h"
+#include "game/core/KZT_DailyRewards.h"
+#include "game/core/ObjectRotator.h"
+#include "game/core/SaveData.h"
 #include "game/menus/CoinsRewardOfferwall.h"
-#include "game/menus/SpecialRewardOfferWall.h"
 #include "game/menus/EnvironmentSelection.h"
 #include "game/menus/FirstSceneLoader.h"
 #include "game/menus/KZT_LevelSelection.h"
@@ -47,9 +46,10 @@
 #include "game/menus/ResolutionHandler.h"
 #include "game/menus/SettingsWindow.h"
 #include "game/menus/SoundsContinuer.h"
+#include "game/menus/SpecialRewardOfferWall.h"
 #include "game/menus/SplashLoadingScreen.h"
 #include "game/services/AnalyticsEvents.h"
-#include "content/menus/menu_scene_parts.h"
+#include "game/services/ScreenFader.h"
 
 using eng::GameObject;
 using eng::Vector2;
@@ -63,10 +63,12 @@ namespace {
 void SettingsPanel(World& w, GameObject* canvas, GameObject** panelOut) {
     auto [veil, box] = Dialog(w, canvas, "SettingsWindow", "SETTINGS", {760, 560});
     auto* win = veil->AddComponent<SettingsWindow>();
-    MakeLabel(w, "VolumeLabel", box, {-250, 140}, {200, 40}, "Volume", 26, eng::TextAnchor::MiddleLeft);
+    MakeLabel(w, "VolumeLabel", box, {-250, 140}, {200, 40}, "Volume", 26,
+              eng::TextAnchor::MiddleLeft);
     auto* slider = MakeSlider(w, "VolumeSlider", box, {80, 140}, {380, 22});
     slider->value = 1.0f;
-    MakeLabel(w, "QualityLabel", box, {-250, 60}, {200, 40}, "Quality", 26, eng::TextAnchor::MiddleLeft);
+    MakeLabel(w, "QualityLabel", box, {-250, 60}, {200, 40}, "Quality", 26,
+              eng::TextAnchor::MiddleLeft);
     auto* quality = w.Create("QualityGroup", &box->transform())->AddComponent<eng::ToggleGroup>();
     auto* low = MakeToggle(w, "QualityLow", box, {-110, 10}, "Low");
     auto* medium = MakeToggle(w, "QualityMedium", box, {120, 10}, "Medium");
@@ -74,7 +76,8 @@ void SettingsPanel(World& w, GameObject* canvas, GameObject** panelOut) {
     high->GetComponent<eng::RectTransform>()->anchoredPosition = {-110, -50};
     for (auto* t : {low, medium, high}) t->SetGroup(quality);
     high->isOn = true;
-    MakeLabel(w, "HandLabel", box, {-250, -110}, {200, 40}, "Buttons", 26, eng::TextAnchor::MiddleLeft);
+    MakeLabel(w, "HandLabel", box, {-250, -110}, {200, 40}, "Buttons", 26,
+              eng::TextAnchor::MiddleLeft);
     auto* hands = w.Create("HandGroup", &box->transform())->AddComponent<eng::ToggleGroup>();
     auto* left = MakeToggle(w, "LeftHanded", box, {-110, -160}, "Left hand");
     auto* right = MakeToggle(w, "RightHanded", box, {120, -160}, "Right hand");
@@ -88,9 +91,13 @@ void SettingsPanel(World& w, GameObject* canvas, GameObject** panelOut) {
     win->leftHand = left, win->rightHand = right;
     win->messageText = message;
     eng::Ref<SettingsWindow> ref(win);
-    slider->onValueChanged.AddListener([ref](float) { if (ref) ref->SetVolume(); });
-    auto* save = MakeButton(w, "SettingsSave", box, {-130, -245}, {220, 60}, "SAVE", pal::kGo,
-                            [ref] { if (ref) ref->Save(); });
+    slider->onValueChanged.AddListener([ref](float) {
+        if (ref) ref->SetVolume();
+    });
+    auto* save =
+        MakeButton(w, "SettingsSave", box, {-130, -245}, {220, 60}, "SAVE", pal::kGo, [ref] {
+            if (ref) ref->Save();
+        });
     GameObject* v = veil;
     MakeButton(w, "SettingsClose", box, {130, -245}, {220, 60}, "CLOSE", pal::kStop,
                [v] { v->SetActive(false); });
@@ -108,7 +115,8 @@ void CrossPromotionBanner(World& w, GameObject* parent) {
     MakeLabel(w, "PromoHint", Go(banner), {50, -30}, {250, 30}, "TRY IT FREE", 18,
               eng::TextAnchor::MiddleCenter, pal::kGold);
     auto* frame = MakePanel(w, "PromoFrame", panel, {0, 0}, {110, 110}, pal::kPanel);
-    auto* frameIcon = MakePanel(w, "PromoFrameIcon", Go(frame), {0, 0}, {96, 96}, eng::Color::white());
+    auto* frameIcon =
+        MakePanel(w, "PromoFrameIcon", Go(frame), {0, 0}, {96, 96}, eng::Color::white());
     frameIcon->raycastTarget = false;
     Go(frame)->SetActive(false);
     auto* promo = panel->AddComponent<KZT_CrossPromotion>();
@@ -129,23 +137,30 @@ void CrossPromotionBanner(World& w, GameObject* parent) {
 // advert-free flag and, on the big last card, everything.
 KZT_DailyRewards* DailyRewardsCalendar(World& w, GameObject* canvas) {
     auto [veil, box] = Dialog(w, canvas, "DailyRewardsPanel", "", {1100, 640});
-    MakeLabel(w, "DailyTitle", box, {0, 280}, {800, 50}, "DAILY REWARDS", 38, eng::TextAnchor::MiddleCenter,
-              pal::kAccent)->fontStyle = eng::FontStyle::Bold;
+    MakeLabel(w, "DailyTitle", box, {0, 280}, {800, 50}, "DAILY REWARDS", 38,
+              eng::TextAnchor::MiddleCenter, pal::kAccent)
+        ->fontStyle = eng::FontStyle::Bold;
     auto* cal = w.Create("DailyRewards")->AddComponent<KZT_DailyRewards>();
     struct Day {
         RewardType type;
         float amount;
         const char* name;
     };
-    const Day days[15] = {
-        {RewardType::COINS, 100, "COINS"},     {RewardType::PLAYER, 0, "Red Arrow"},
-        {RewardType::COINS, 200, "COINS"},     {RewardType::COINS, 300, "COINS"},
-        {RewardType::COINS, 400, "COINS"},     {RewardType::COINS, 500, "COINS"},
-        {RewardType::PLAYER, 0, "Dune Runner"}, {RewardType::COINS, 750, "COINS"},
-        {RewardType::COINS, 1000, "COINS"},    {RewardType::PLAYER, 0, "Night Falcon"},
-        {RewardType::COINS, 1250, "COINS"},    {RewardType::REMOVE_ADS, 0, "NO ADS"},
-        {RewardType::COINS, 1500, "COINS"},    {RewardType::UNLOCK_ALL_BIKES, 0, "Unlocked All Cars"},
-        {RewardType::UNLOCK_EVERYTHING, 0, "EVERYTHING"}};
+    const Day days[15] = {{RewardType::COINS, 100, "COINS"},
+                          {RewardType::PLAYER, 0, "Red Arrow"},
+                          {RewardType::COINS, 200, "COINS"},
+                          {RewardType::COINS, 300, "COINS"},
+                          {RewardType::COINS, 400, "COINS"},
+                          {RewardType::COINS, 500, "COINS"},
+                          {RewardType::PLAYER, 0, "Dune Runner"},
+                          {RewardType::COINS, 750, "COINS"},
+                          {RewardType::COINS, 1000, "COINS"},
+                          {RewardType::PLAYER, 0, "Night Falcon"},
+                          {RewardType::COINS, 1250, "COINS"},
+                          {RewardType::REMOVE_ADS, 0, "NO ADS"},
+                          {RewardType::COINS, 1500, "COINS"},
+                          {RewardType::UNLOCK_ALL_BIKES, 0, "Unlocked All Cars"},
+                          {RewardType::UNLOCK_EVERYTHING, 0, "EVERYTHING"}};
     for (int i = 0; i < 15; ++i) {
         const bool big = i == KZT_DailyRewards::kBigCardDay;
         const Vector2 pos = big ? Vector2{430, 40}
@@ -155,8 +170,9 @@ KZT_DailyRewards* DailyRewardsCalendar(World& w, GameObject* canvas) {
                                big ? Vector2{230, 360} : Vector2{160, 112}, pal::kNeutral);
         card->raycastTarget = false;
         MakeLabel(w, "Text Day", Go(card), {0, big ? 150.0f : 38.0f}, {150, 28}, "", 20);
-        MakePanel(w, "Image Reward", Go(card), {0, big ? 20.0f : 2.0f}, big ? Vector2{150, 150} : Vector2{44, 40},
-                  pal::kGold)->raycastTarget = false;
+        MakePanel(w, "Image Reward", Go(card), {0, big ? 20.0f : 2.0f},
+                  big ? Vector2{150, 150} : Vector2{44, 40}, pal::kGold)
+            ->raycastTarget = false;
         MakeLabel(w, "Text Reward", Go(card), {0, big ? -130.0f : -36.0f}, {150, 30}, "", 17,
                   eng::TextAnchor::MiddleCenter, pal::kGold);
         KZT_RewardItem item;
@@ -172,17 +188,25 @@ KZT_DailyRewards* DailyRewardsCalendar(World& w, GameObject* canvas) {
     cal->timeDueText = MakeLabel(w, "TimeDueText", box, {-90, -230}, {800, 40}, "", 24,
                                  eng::TextAnchor::MiddleCenter, pal::kGold);
     eng::Ref<KZT_DailyRewards> ref(cal);
-    cal->claimBtn = MakeButton(w, "DailyClaim", box, {-90, -285}, {260, 64}, "CLAIM", pal::kGo,
-                               [ref] { if (ref) ref->ClaimReward(); }, 28);
+    cal->claimBtn = MakeButton(
+        w, "DailyClaim", box, {-90, -285}, {260, 64}, "CLAIM", pal::kGo,
+        [ref] {
+            if (ref) ref->ClaimReward();
+        },
+        28);
     GameObject* v = veil;
-    cal->closeButton = MakeButton(w, "DailyClose", box, {400, -285}, {200, 64}, "CLOSE", pal::kStop,
-                                  [v] { v->SetActive(false); }, 26);
-    auto [collectVeil, collectBox] = Dialog(w, canvas, "DailyCollect", "REWARD COLLECTED", {560, 340});
-    MakePanel(w, "Image Reward", collectBox, {-180, 0}, {90, 90}, pal::kGold)->raycastTarget = false;
+    cal->closeButton = MakeButton(
+        w, "DailyClose", box, {400, -285}, {200, 64}, "CLOSE", pal::kStop,
+        [v] { v->SetActive(false); }, 26);
+    auto [collectVeil, collectBox] =
+        Dialog(w, canvas, "DailyCollect", "REWARD COLLECTED", {560, 340});
+    MakePanel(w, "Image Reward", collectBox, {-180, 0}, {90, 90}, pal::kGold)->raycastTarget =
+        false;
     MakeLabel(w, "Text Info", collectBox, {50, 0}, {380, 90}, "", 26);
     GameObject* cv = collectVeil;
-    MakeButton(w, "DailyCollectOk", collectBox, {0, -120}, {220, 64}, "GREAT", pal::kGo,
-               [cv] { cv->SetActive(false); }, 26);
+    MakeButton(
+        w, "DailyCollectOk", collectBox, {0, -120}, {220, 64}, "GREAT", pal::kGo,
+        [cv] { cv->SetActive(false); }, 26);
     cal->rewardCollectPanel = collectVeil;
     AddPanelFocus(veil, cal->claimBtn.get());
     return cal;
@@ -203,40 +227,49 @@ void BuildMainMenuScene(eng::SceneBuild& b) {
 
     auto* main = MakeStretched(w, "MainPanel", canvas);
     menu->totalCash = TopBar(w, main, "");
-    MakeLabel(w, "Logo", main, {0, 200}, {900, 120}, "SKYVAULTER", 88, eng::TextAnchor::MiddleCenter,
-              pal::kAccent)->fontStyle = eng::FontStyle::Bold;
+    MakeLabel(w, "Logo", main, {0, 200}, {900, 120}, "SKYVAULTER", 88,
+              eng::TextAnchor::MiddleCenter, pal::kAccent)
+        ->fontStyle = eng::FontStyle::Bold;
     MakeLabel(w, "Tagline", main, {0, 130}, {900, 40}, "Ramps. Loops. No limits.", 26);
-    auto* play = MakeButton(w, "PlayButton", main, {0, 10}, {380, 110}, "PLAY", pal::kGo, [m] {
-        if (!m) return;
-        m->DispurseNotifications();
-        m->PlayBtn();
-    }, 48);
+    auto* play = MakeButton(
+        w, "PlayButton", main, {0, 10}, {380, 110}, "PLAY", pal::kGo,
+        [m] {
+            if (!m) return;
+            m->DispurseNotifications();
+            m->PlayBtn();
+        },
+        48);
     AddPanelFocus(main, play);
 
     GameObject* settings = nullptr;
     SettingsPanel(w, canvas, &settings);
     auto [exitVeil, exitBox] = Dialog(w, canvas, "ExitDialogue", "Leave the stunt park?");
-    auto [resetVeil, resetBox] =
-        Dialog(w, canvas, "ResetDialog", "Reset all progress?\nCoins, vehicles and levels are lost.");
+    auto [resetVeil, resetBox] = Dialog(
+        w, canvas, "ResetDialog", "Reset all progress?\nCoins, vehicles and levels are lost.");
     menu->ExitDialogue = exitVeil;
 
     const float rowY = -130;
     MakeButton(w, "SettingsButton", main, {-420, rowY}, {250, 76}, "SETTINGS", pal::kNeutral,
                [settings] { settings->SetActive(true); });
-    MakeButton(w, "RateButton", main, {-140, rowY}, {250, 76}, "RATE US", pal::kNeutral,
-               [m] { if (m) m->ShowRateUs(); });
+    MakeButton(w, "RateButton", main, {-140, rowY}, {250, 76}, "RATE US", pal::kNeutral, [m] {
+        if (m) m->ShowRateUs();
+    });
     MakeButton(w, "MoreGamesButton", main, {140, rowY}, {250, 76}, "MORE GAMES", pal::kNeutral,
-               [m] { if (m) m->MoreFunBtn(); });
+               [m] {
+                   if (m) m->MoreFunBtn();
+               });
     GameObject* rv = resetVeil;
     MakeButton(w, "ResetButton", main, {420, rowY}, {250, 76}, "RESET", pal::kStop,
                [rv] { rv->SetActive(true); });
     GameObject* ev = exitVeil;
-    MakeButton(w, "ExitButton", main, {-570, 320}, {110, 56}, "EXIT", pal::kStop,
-               [ev] { ev->SetActive(true); }, 22);
+    MakeButton(
+        w, "ExitButton", main, {-570, 320}, {110, 56}, "EXIT", pal::kStop,
+        [ev] { ev->SetActive(true); }, 22);
 
     // Exit dialogue and reset confirmation.
-    MakeButton(w, "ExitYes", exitBox, {-140, -90}, {220, 70}, "QUIT", pal::kStop,
-               [m] { if (m) m->Exit(); });
+    MakeButton(w, "ExitYes", exitBox, {-140, -90}, {220, 70}, "QUIT", pal::kStop, [m] {
+        if (m) m->Exit();
+    });
     auto* exitNo = MakeButton(w, "ExitNo", exitBox, {140, -90}, {220, 70}, "STAY", pal::kGo,
                               [ev] { ev->SetActive(false); });
     AddPanelFocus(exitVeil, exitNo);
@@ -257,15 +290,20 @@ void BuildMainMenuScene(eng::SceneBuild& b) {
     auto* offers = w.Create("Offers");
     auto* coins = offers->AddComponent<CoinsRewardOfferwall>();
     eng::Ref<CoinsRewardOfferwall> co(coins);
-    auto* watch = MakeButton(w, "CoinOfferWatch", Go(coinCard), {0, -25}, {220, 52}, "WATCH VIDEO",
-                             pal::kAccent, [co] { if (co) co->ShowRewardedVideo(); }, 22);
+    auto* watch = MakeButton(
+        w, "CoinOfferWatch", Go(coinCard), {0, -25}, {220, 52}, "WATCH VIDEO", pal::kAccent,
+        [co] {
+            if (co) co->ShowRewardedVideo();
+        },
+        22);
     auto [doneVeil, doneBox] = Dialog(w, canvas, "CoinReward", "");
     auto* doneText = MakeLabel(w, "CoinRewardText", doneBox, {0, 20}, {560, 80}, "", 28,
                                eng::TextAnchor::MiddleCenter, pal::kGold);
     GameObject* dv = doneVeil;
     MakeButton(w, "CoinRewardOk", doneBox, {0, -100}, {220, 70}, "GREAT", pal::kGo, [dv, cashRef] {
         dv->SetActive(false);
-        if (cashRef && SaveData::Instance) cashRef->text = std::to_string(SaveData::Instance->Coins);
+        if (cashRef && SaveData::Instance)
+            cashRef->text = std::to_string(SaveData::Instance->Coins);
     });
     coins->OfferWallDialog = Go(coinCard);
     coins->watchAdButton = watch;
@@ -278,22 +316,33 @@ void BuildMainMenuScene(eng::SceneBuild& b) {
               eng::TextAnchor::MiddleCenter, pal::kGold);
     auto* special = offers->AddComponent<SpecialRewardOfferWall>();
     eng::Ref<SpecialRewardOfferWall> sp(special);
-    auto* specialWatch = MakeButton(w, "SpecialOfferWatch", Go(specialCard), {0, -25}, {220, 52},
-                                    "WATCH VIDEO", pal::kAccent,
-                                    [sp] { if (sp) sp->ShowRewardedVideo(); }, 22);
+    auto* specialWatch = MakeButton(
+        w, "SpecialOfferWatch", Go(specialCard), {0, -25}, {220, 52}, "WATCH VIDEO", pal::kAccent,
+        [sp] {
+            if (sp) sp->ShowRewardedVideo();
+        },
+        22);
     special->OfferWallDialog = Go(specialCard);
     special->watchAdButton = specialWatch;
     special->onComplete.AddListener([] { Helper::UnlockAllPlayers(); });
 
     // The rewarded-video button: shown only while a video is ready.
-    auto* video = MakeButton(w, "VideoButton", main, {-420, 320}, {160, 56}, "+ COINS", pal::kGold,
-                             [co] { if (co) co->ShowRewardedVideo(); }, 22);
+    auto* video = MakeButton(
+        w, "VideoButton", main, {-420, 320}, {160, 56}, "+ COINS", pal::kGold,
+        [co] {
+            if (co) co->ShowRewardedVideo();
+        },
+        22);
     menu->videobtn = Go(video);
     Go(video)->SetActive(false);
 
     CrossPromotionBanner(w, main);
     eng::Ref<KZT_DailyRewards> daily(DailyRewardsCalendar(w, canvas));
-    MakeButton(w, "DailyButton", main, {-250, 320}, {150, 56}, "DAILY", pal::kGo,
-               [daily] { if (daily) daily->ShowDailyRewardsPanel(true); }, 22);
+    MakeButton(
+        w, "DailyButton", main, {-250, 320}, {150, 56}, "DAILY", pal::kGo,
+        [daily] {
+            if (daily) daily->ShowDailyRewardsPanel(true);
+        },
+        22);
     menu->LoadingScreen = MakeLoadingOverlay(w, canvas, nullptr);
 }

@@ -18,21 +18,19 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "game/core/Helper.h"
-#include "game/core/KZT_CrossPromotion.h"
-#include "game/core/KZT_DailyRewards.h"
-#include "game/core/ObjectRotator.h"
-#include "game/core/SaveData.h"
 #include "game/ads/AdConsentScript.h"
 #include "game/ads/AdsConfigManager.h"
 #include "game/ads/MyAdsManagernew.h"
 #include "game/ads/NativeReview.h"
 #include "game/ads/PushMessageHandler.h"
 #include "game/ads/WarmHotStartManager.h"
-#include "game/services/ScreenFader.h"
 #include "game/core/CP_Handler.h"
+#include "game/core/Helper.h"
+#include "game/core/KZT_CrossPromotion.h"
+#include "game/core/KZT_DailyRewards.h"
+#include "game/core/ObjectRotator.h"
+#include "game/core/SaveData.h"
 #include "game/menus/CoinsRewardOfferwall.h"
-#include "game/menus/SpecialRewardOfferWall.h"
 #include "game/menus/EnvironmentSelection.h"
 #include "game/menus/FirstSceneLoader.h"
 #include "game/menus/KZT_LevelSelection.h"
@@ -46,8 +44,10 @@
 #include "game/menus/ResolutionHandler.h"
 #include "game/menus/SettingsWindow.h"
 #include "game/menus/SoundsContinuer.h"
+#include "game/menus/SpecialRewardOfferWall.h"
 #include "game/menus/SplashLoadingScreen.h"
 #include "game/services/AnalyticsEvents.h"
+#include "game/services/ScreenFader.h"
 
 using eng::GameObject;
 using eng::Vector2;
@@ -57,11 +57,12 @@ namespace pal = menu_ui::palette;
 
 namespace menu_scene {
 
-GameObject* Go(eng::Component* c) { return &c->gameObject(); }
+GameObject* Go(eng::Component* c) {
+    return &c->gameObject();
+}
 
 // A caption stretched over a button (added after a lock cover, so the cover stays first).
-eng::Text* Caption(World& w, GameObject* button, const std::string& text, int size,
-                   Vector2 pos) {
+eng::Text* Caption(World& w, GameObject* button, const std::string& text, int size, Vector2 pos) {
     auto* t = MakeLabel(w, "Text", button, pos, {0, 0}, text, size);
     t->GetComponent<eng::RectTransform>()->Stretch();
     t->GetComponent<eng::RectTransform>()->anchoredPosition = pos;
@@ -113,7 +114,6 @@ std::pair<GameObject*, GameObject*> Dialog(World& w, GameObject* canvas, const s
     Go(veil)->SetActive(false);
     return {Go(veil), Go(box)};
 }
-
 
 // The components that live for the whole run; each marks itself to survive scene loads and
 // later copies step aside. Banner stand-ins and panels they show ride along as children.

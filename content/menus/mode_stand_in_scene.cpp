@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "content/menus/menu_scene_parts.h"
 #include "content/ui/menu_widgets.h"
 #include "content/vehicles/vehicle_look.h"
 #include "content/vehicles/vehicle_templates.h"
@@ -19,21 +20,19 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "game/core/Helper.h"
-#include "game/core/KZT_CrossPromotion.h"
-#include "game/core/KZT_DailyRewards.h"
-#include "game/core/ObjectRotator.h"
-#include "game/core/SaveData.h"
 #include "game/ads/AdConsentScript.h"
 #include "game/ads/AdsConfigManager.h"
 #include "game/ads/MyAdsManagernew.h"
 #include "game/ads/NativeReview.h"
 #include "game/ads/PushMessageHandler.h"
 #include "game/ads/WarmHotStartManager.h"
-#include "game/services/ScreenFader.h"
 #include "game/core/CP_Handler.h"
+#include "game/core/Helper.h"
+#include "game/core/KZT_CrossPromotion.h"
+#include "game/core/KZT_DailyRewards.h"
+#include "game/core/ObjectRotator.h"
+#include "game/core/SaveData.h"
 #include "game/menus/CoinsRewardOfferwall.h"
-#include "game/menus/SpecialRewardOfferWall.h"
 #include "game/menus/EnvironmentSelection.h"
 #include "game/menus/FirstSceneLoader.h"
 #include "game/menus/KZT_LevelSelection.h"
@@ -47,9 +46,10 @@
 #include "game/menus/ResolutionHandler.h"
 #include "game/menus/SettingsWindow.h"
 #include "game/menus/SoundsContinuer.h"
+#include "game/menus/SpecialRewardOfferWall.h"
 #include "game/menus/SplashLoadingScreen.h"
 #include "game/services/AnalyticsEvents.h"
-#include "content/menus/menu_scene_parts.h"
+#include "game/services/ScreenFader.h"
 
 using eng::GameObject;
 using eng::Vector2;
@@ -65,14 +65,19 @@ eng::SceneBuilder BuildModeStandInScene(const std::string& sceneName) {
         auto* canvas = MakeCanvas(w, "Canvas");
         MakeFullPanel(w, "Backdrop", canvas, pal::kBackdrop);
         auto* box = MakePanel(w, "StandInBox", canvas, {0, 0}, {760, 380}, pal::kPanel);
-        MakeLabel(w, "ModeName", Go(box), {0, 120}, {700, 60}, sceneName, 40, eng::TextAnchor::MiddleCenter,
-                  pal::kAccent)->fontStyle = eng::FontStyle::Bold;
+        MakeLabel(w, "ModeName", Go(box), {0, 120}, {700, 60}, sceneName, 40,
+                  eng::TextAnchor::MiddleCenter, pal::kAccent)
+            ->fontStyle = eng::FontStyle::Bold;
         auto* message = MakeLabel(w, "StandInMessage", Go(box), {0, 20}, {700, 80}, "", 32);
         auto* standIn = w.Create("ModeStandIn")->AddComponent<ModeStandIn>();
         standIn->messageText = message;
         eng::Ref<ModeStandIn> ref(standIn);
-        auto* back = MakeButton(w, "StandInBack", Go(box), {0, -110}, {300, 84}, "BACK", pal::kAccent,
-                                [ref] { if (ref) ref->Back(); }, 30);
+        auto* back = MakeButton(
+            w, "StandInBack", Go(box), {0, -110}, {300, 84}, "BACK", pal::kAccent,
+            [ref] {
+                if (ref) ref->Back();
+            },
+            30);
         AddPanelFocus(Go(box), back);
     };
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "content/menus/menu_scene_parts.h"
 #include "content/ui/menu_widgets.h"
 #include "content/vehicles/vehicle_look.h"
 #include "content/vehicles/vehicle_templates.h"
@@ -19,21 +20,19 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "game/core/Helper.h"
-#include "game/core/KZT_CrossPromotion.h"
-#include "game/core/KZT_DailyRewards.h"
-#include "game/core/ObjectRotator.h"
-#include "game/core/SaveData.h"
 #include "game/ads/AdConsentScript.h"
 #include "game/ads/AdsConfigManager.h"
 #include "game/ads/MyAdsManagernew.h"
 #include "game/ads/NativeReview.h"
 #include "game/ads/PushMessageHandler.h"
 #include "game/ads/WarmHotStartManager.h"
-#include "game/services/ScreenFader.h"
 #include "game/core/CP_Handler.h"
+#include "game/core/Helper.h"
+#include "game/core/KZT_CrossPromotion.h"
+#include "game/core/KZT_DailyRewards.h"
+#include "game/core/ObjectRotator.h"
+#include "game/core/SaveData.h"
 #include "game/menus/CoinsRewardOfferwall.h"
-#include "game/menus/SpecialRewardOfferWall.h"
 #include "game/menus/EnvironmentSelection.h"
 #include "game/menus/FirstSceneLoader.h"
 #include "game/menus/KZT_LevelSelection.h"
@@ -47,9 +46,10 @@
 #include "game/menus/ResolutionHandler.h"
 #include "game/menus/SettingsWindow.h"
 #include "game/menus/SoundsContinuer.h"
+#include "game/menus/SpecialRewardOfferWall.h"
 #include "game/menus/SplashLoadingScreen.h"
 #include "game/services/AnalyticsEvents.h"
-#include "content/menus/menu_scene_parts.h"
+#include "game/services/ScreenFader.h"
 
 using eng::GameObject;
 using eng::Vector2;
@@ -134,8 +134,12 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
     auto* canvas = MakeCanvas(w, "Canvas");
     auto& ui = selection->Selection_UI;
     ui.availableCashText = TopBar(w, canvas, "GARAGE");
-    MakeButton(w, "BackButton", canvas, {-570, 320}, {110, 56}, "BACK", pal::kStop,
-               [ps] { if (ps) ps->BackBtn(); }, 22);
+    MakeButton(
+        w, "BackButton", canvas, {-570, 320}, {110, 56}, "BACK", pal::kStop,
+        [ps] {
+            if (ps) ps->BackBtn();
+        },
+        22);
 
     // Vehicle panel.
     auto* vehiclePanel = MakeStretched(w, "VehiclePanel", canvas);
@@ -156,10 +160,18 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
                           pal::kAccent);
     }
     ui.Speed_Bar = bars[0], ui.Handling_Bar = bars[1], ui.Acceleration_Bar = bars[2];
-    ui.PrevBtn = Go(MakeButton(w, "PrevVehicle", controls, {-250, 0}, {90, 90}, "<", pal::kNeutral,
-                               [ps] { if (ps) ps->Previous(); }, 44));
-    ui.NextBtn = Go(MakeButton(w, "NextVehicle", controls, {250, 0}, {90, 90}, ">", pal::kNeutral,
-                               [ps] { if (ps) ps->Next(); }, 44));
+    ui.PrevBtn = Go(MakeButton(
+        w, "PrevVehicle", controls, {-250, 0}, {90, 90}, "<", pal::kNeutral,
+        [ps] {
+            if (ps) ps->Previous();
+        },
+        44));
+    ui.NextBtn = Go(MakeButton(
+        w, "NextVehicle", controls, {250, 0}, {90, 90}, ">", pal::kNeutral,
+        [ps] {
+            if (ps) ps->Next();
+        },
+        44));
     auto* lockBadge = MakePanel(w, "LockedIndicator", controls, {0, -175}, {240, 48}, pal::kLock);
     lockBadge->raycastTarget = false;
     MakeLabel(w, "LockedIndicatorText", Go(lockBadge), {0, 0}, {220, 40}, "LOCKED", 26,
@@ -167,17 +179,24 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
     ui.lockedIndicator = lockBadge;
     ui.InfoText = MakeLabel(w, "VehicleInfo", controls, {0, -215}, {800, 36}, "", 24,
                             eng::TextAnchor::MiddleCenter, pal::kGold);
-    ui.PlayLevelsBtn = MakeButton(w, "SelectVehicle", controls, {0, -280}, {340, 86}, "SELECT",
-                                  pal::kGo, [ps] { if (ps) ps->onPlayerSelectionNextClick(); }, 36);
+    ui.PlayLevelsBtn = MakeButton(
+        w, "SelectVehicle", controls, {0, -280}, {340, 86}, "SELECT", pal::kGo,
+        [ps] {
+            if (ps) ps->onPlayerSelectionNextClick();
+        },
+        36);
     auto [buyVeil, buyBox] = Dialog(w, canvas, "BuyDialog", "Buy this vehicle?");
-    auto [poorVeil, poorBox] = Dialog(w, canvas, "NotEnoughCoins", "Not enough coins!\nWin levels to earn more.");
+    auto [poorVeil, poorBox] =
+        Dialog(w, canvas, "NotEnoughCoins", "Not enough coins!\nWin levels to earn more.");
     GameObject* bv = buyVeil;
     GameObject* pv = poorVeil;
-    ui.buyBtn = MakeButton(w, "BuyVehicle", controls, {0, -280}, {340, 86}, "0", pal::kAccent,
-                           [bv] { bv->SetActive(true); }, 36);
+    ui.buyBtn = MakeButton(
+        w, "BuyVehicle", controls, {0, -280}, {340, 86}, "0", pal::kAccent,
+        [bv] { bv->SetActive(true); }, 36);
     ui.buyDialog = buyVeil;
-    MakeButton(w, "BuyYes", buyBox, {-140, -90}, {220, 70}, "BUY", pal::kGo,
-               [ps, pv] { if (ps) ps->BuyCurrentPlayerWithCashPrice(pv); });
+    MakeButton(w, "BuyYes", buyBox, {-140, -90}, {220, 70}, "BUY", pal::kGo, [ps, pv] {
+        if (ps) ps->BuyCurrentPlayerWithCashPrice(pv);
+    });
     auto* buyNo = MakeButton(w, "BuyNo", buyBox, {140, -90}, {220, 70}, "CANCEL", pal::kStop,
                              [bv] { bv->SetActive(false); });
     AddPanelFocus(buyVeil, buyNo);
@@ -193,29 +212,56 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
 
     // Mode panel: a 3 x 3 grid; gated buttons carry their lock cover as first child.
     auto* modePanel = MakeStretched(w, "ModePanel", canvas);
-    MakePanel(w, "ModeBackdrop", modePanel, {0, -40}, {1280, 640}, pal::kBackdrop)->raycastTarget = false;
+    MakePanel(w, "ModeBackdrop", modePanel, {0, -40}, {1280, 640}, pal::kBackdrop)->raycastTarget =
+        false;
     MakeLabel(w, "ModeTitle", modePanel, {0, 240}, {700, 60}, "SELECT MODE", 44)->fontStyle =
         eng::FontStyle::Bold;
     const ModeButtonDef modeDefs[9] = {
-        {"ModeCareer", "CAREER", 0},          {"ModeFree", "FREE DRIVE", 1},
-        {"ModeTimeTrial", "TIME TRIAL", 2},   {"ModeGtStunts", "GT STUNTS", 3},
-        {"ModeMonster", "MONSTER TRUCK", 4},  {"ModeSuperHero", "SUPER HERO", 0},
+        {"ModeCareer", "CAREER", 0},           {"ModeFree", "FREE DRIVE", 1},
+        {"ModeTimeTrial", "TIME TRIAL", 2},    {"ModeGtStunts", "GT STUNTS", 3},
+        {"ModeMonster", "MONSTER TRUCK", 4},   {"ModeSuperHero", "SUPER HERO", 0},
         {"ModeSuperHeroTime", "HERO TIME", 5}, {"ModeZigzag", "ZIGZAG", 6},
         {"ModeOpenWorld", "OPEN WORLD", 0}};
-    std::function<void()> actions[9] = {
-        [ps] { if (ps) ps->onModeButtonclick(0); }, [ps] { if (ps) ps->onModeButtonclick(1); },
-        [ps] { if (ps) ps->onModeButtonclick(2); }, [ps] { if (ps) ps->onModeButtonclick(3); },
-        [ps] { if (ps) ps->onModeButtonclick(4); }, [ps] { if (ps) ps->loadscenefornewmod(); },
-        [ps] { if (ps) ps->loadscenefornewmodTimer(); }, [ps] { if (ps) ps->loadsceneForZigZigmod(); },
-        [ps] { if (ps) ps->LoadVandor_Mode(); }};
+    std::function<void()> actions[9] = {[ps] {
+                                            if (ps) ps->onModeButtonclick(0);
+                                        },
+                                        [ps] {
+                                            if (ps) ps->onModeButtonclick(1);
+                                        },
+                                        [ps] {
+                                            if (ps) ps->onModeButtonclick(2);
+                                        },
+                                        [ps] {
+                                            if (ps) ps->onModeButtonclick(3);
+                                        },
+                                        [ps] {
+                                            if (ps) ps->onModeButtonclick(4);
+                                        },
+                                        [ps] {
+                                            if (ps) ps->loadscenefornewmod();
+                                        },
+                                        [ps] {
+                                            if (ps) ps->loadscenefornewmodTimer();
+                                        },
+                                        [ps] {
+                                            if (ps) ps->loadsceneForZigZigmod();
+                                        },
+                                        [ps] {
+                                            if (ps) ps->LoadVandor_Mode();
+                                        }};
     eng::Button* modeButtons[9];
     for (int i = 0; i < 9; ++i) {
         const Vector2 pos{-340.0f + 340.0f * static_cast<float>(i % 3),
                           120.0f - 150.0f * static_cast<float>(i / 3)};
         const eng::Color colour = i >= 5 || i == 4 ? pal::kAccent : pal::kNeutral;
-        auto* btn = MakeButton(w, modeDefs[i].name, modePanel, pos, {310, 130}, "", colour, actions[i]);
+        auto* btn =
+            MakeButton(w, modeDefs[i].name, modePanel, pos, {310, 130}, "", colour, actions[i]);
         if (const int no = modeDefs[i].lockMessage)
-            MakeLockCover(w, "Lock", Go(btn), [ps, no] { if (ps) ps->ModesLockedAction(no); }, {0, 44});
+            MakeLockCover(w, "Lock", Go(btn),
+                          [ps, no] {
+                              if (ps) ps->ModesLockedAction(no);
+                          },
+                          {0, 44});
         Caption(w, Go(btn), modeDefs[i].caption, 30);
         modeButtons[i] = btn;
     }
@@ -225,7 +271,8 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
         auto* tag = MakePanel(w, "NewTag", Go(modeButtons[i]), {110, 50}, {90, 30}, pal::kStop);
         tag->raycastTarget = false;
         MakeLabel(w, "NewTagText", Go(tag), {0, 0}, {90, 30}, "NEW!", 18);
-        auto* plain = MakeLabel(w, "ModeHint", Go(modeButtons[i]), {0, -45}, {300, 26}, "extra mode", 18);
+        auto* plain =
+            MakeLabel(w, "ModeHint", Go(modeButtons[i]), {0, -45}, {300, 26}, "extra mode", 18);
         selection->NewModesOrder.emplace_back(Go(tag));
         selection->OldModesOrder.emplace_back(Go(plain));
     }
@@ -240,15 +287,18 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
 
     auto [lockVeil, lockBox] = Dialog(w, canvas, "ModesLockedMessagePanel", "");
     ui.ModesLockedMessagePanel = lockVeil;
-    ui.ModesLockedMessageTxt = MakeLabel(w, "ModesLockedMessageTxt", lockBox, {0, 30}, {560, 120}, "", 30,
-                                         eng::TextAnchor::MiddleCenter, pal::kGold);
-    auto* lockOk = MakeButton(w, "ModesLockedOk", lockBox, {0, -100}, {220, 70}, "OK", pal::kGo,
-                              [ps] { if (ps) ps->ModesLockedBack(); });
+    ui.ModesLockedMessageTxt = MakeLabel(w, "ModesLockedMessageTxt", lockBox, {0, 30}, {560, 120},
+                                         "", 30, eng::TextAnchor::MiddleCenter, pal::kGold);
+    auto* lockOk =
+        MakeButton(w, "ModesLockedOk", lockBox, {0, -100}, {220, 70}, "OK", pal::kGo, [ps] {
+            if (ps) ps->ModesLockedBack();
+        });
     AddPanelFocus(lockVeil, lockOk);
 
     // Environment panel: five cards, locked ones veiled with their hint below.
     auto* envPanel = MakeStretched(w, "EnvironmentPanel", canvas);
-    MakePanel(w, "EnvBackdrop", envPanel, {0, -40}, {1280, 640}, pal::kBackdrop)->raycastTarget = false;
+    MakePanel(w, "EnvBackdrop", envPanel, {0, -40}, {1280, 640}, pal::kBackdrop)->raycastTarget =
+        false;
     MakeLabel(w, "EnvTitle", envPanel, {0, 240}, {700, 60}, "SELECT ENVIRONMENT", 44)->fontStyle =
         eng::FontStyle::Bold;
     auto* envSel = envPanel->AddComponent<EnvironmentSelection>();
@@ -264,14 +314,16 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
         {EnvironmentEnum::CITY, "CITY", eng::Color::FromBytes(120, 120, 140), 3, 2, 3, 3},
         {EnvironmentEnum::DESSERT, "DESERT", eng::Color::FromBytes(220, 170, 80), 6, 4, 6, 6},
         {EnvironmentEnum::NIGHT, "NIGHT", eng::Color::FromBytes(40, 40, 90), 10, 6, 10, 10},
-        {EnvironmentEnum::MOUNTAINS, "MOUNTAINS", eng::Color::FromBytes(90, 140, 90), 15, 8, 15, 15}};
+        {EnvironmentEnum::MOUNTAINS, "MOUNTAINS", eng::Color::FromBytes(90, 140, 90), 15, 8, 15,
+         15}};
     eng::Button* firstEnv = nullptr;
     // A frame around the picked card, so the choice shows before continuing.
     auto frames = std::make_shared<std::vector<eng::Ref<GameObject>>>();
     for (int i = 0; i < 5; ++i) {
         const int value = static_cast<int>(envs[i].env);
-        auto* frame = MakePanel(w, std::string("EnvFrame") + envs[i].caption, envPanel,
-                                {-480.0f + 240.0f * static_cast<float>(i), 40}, {236, 236}, pal::kGold);
+        auto* frame =
+            MakePanel(w, std::string("EnvFrame") + envs[i].caption, envPanel,
+                      {-480.0f + 240.0f * static_cast<float>(i), 40}, {236, 236}, pal::kGold);
         frame->raycastTarget = false;
         Go(frame)->SetActive(false);
         frames->emplace_back(Go(frame));
@@ -280,12 +332,13 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
                                envs[i].colour, [es, value, frames, i] {
                                    if (es) es->SelectEnvironment(value);
                                    for (size_t k = 0; k < frames->size(); ++k)
-                                       if (auto* f = (*frames)[k].get()) f->SetActive(static_cast<int>(k) == i);
+                                       if (auto* f = (*frames)[k].get())
+                                           f->SetActive(static_cast<int>(k) == i);
                                });
         MakeLockCover(w, "Lock", Go(btn));
         Caption(w, Go(btn), envs[i].caption, 28, {0, 60});
-        MakeLabel(w, "TextInfo", Go(btn), {0, -140}, {230, 40}, "", 20, eng::TextAnchor::MiddleCenter,
-                  pal::kGold);
+        MakeLabel(w, "TextInfo", Go(btn), {0, -140}, {230, 40}, "", 20,
+                  eng::TextAnchor::MiddleCenter, pal::kGold);
         GameplayEnvironment e;
         e.environmentType = envs[i].env;
         e.environmentSelectBtn = btn;
@@ -296,8 +349,12 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
         envSel->environments.push_back(e);
         if (!firstEnv) firstEnv = btn;
     }
-    MakeButton(w, "EnvironmentNext", envPanel, {0, -270}, {340, 86}, "CONTINUE", pal::kGo,
-               [ps] { if (ps) ps->onEnvironmentNextClick(); }, 36);
+    MakeButton(
+        w, "EnvironmentNext", envPanel, {0, -270}, {340, 86}, "CONTINUE", pal::kGo,
+        [ps] {
+            if (ps) ps->onEnvironmentNextClick();
+        },
+        36);
     AddPanelFocus(envPanel, firstEnv);
     selection->environmentSelectionpanel = envPanel;
     envPanel->SetActive(false);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "content/menus/menu_scene_parts.h"
 #include "content/ui/menu_widgets.h"
 #include "content/vehicles/vehicle_look.h"
 #include "content/vehicles/vehicle_templates.h"
@@ -19,21 +20,19 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "game/core/Helper.h"
-#include "game/core/KZT_CrossPromotion.h"
-#include "game/core/KZT_DailyRewards.h"
-#include "game/core/ObjectRotator.h"
-#include "game/core/SaveData.h"
 #include "game/ads/AdConsentScript.h"
 #include "game/ads/AdsConfigManager.h"
 #include "game/ads/MyAdsManagernew.h"
 #include "game/ads/NativeReview.h"
 #include "game/ads/PushMessageHandler.h"
 #include "game/ads/WarmHotStartManager.h"
-#include "game/services/ScreenFader.h"
 #include "game/core/CP_Handler.h"
+#include "game/core/Helper.h"
+#include "game/core/KZT_CrossPromotion.h"
+#include "game/core/KZT_DailyRewards.h"
+#include "game/core/ObjectRotator.h"
+#include "game/core/SaveData.h"
 #include "game/menus/CoinsRewardOfferwall.h"
-#include "game/menus/SpecialRewardOfferWall.h"
 #include "game/menus/EnvironmentSelection.h"
 #include "game/menus/FirstSceneLoader.h"
 #include "game/menus/KZT_LevelSelection.h"
@@ -47,9 +46,10 @@
 #include "game/menus/ResolutionHandler.h"
 #include "game/menus/SettingsWindow.h"
 #include "game/menus/SoundsContinuer.h"
+#include "game/menus/SpecialRewardOfferWall.h"
 #include "game/menus/SplashLoadingScreen.h"
 #include "game/services/AnalyticsEvents.h"
-#include "content/menus/menu_scene_parts.h"
+#include "game/services/ScreenFader.h"
 
 using eng::GameObject;
 using eng::Vector2;
@@ -66,8 +66,9 @@ void BuildSplashScene(eng::SceneBuild& b) {
     MakeFullPanel(w, "Backdrop", canvas, eng::Color::black());
     auto* picture = MakePanel(w, "LoadingImage", canvas, {0, 40}, {880, 495}, eng::Color::black());
     picture->raycastTarget = false;
-    MakeLabel(w, "Logo", canvas, {0, 40}, {900, 120}, "SKYVAULTER", 84, eng::TextAnchor::MiddleCenter,
-              pal::kText)->fontStyle = eng::FontStyle::Bold;
+    MakeLabel(w, "Logo", canvas, {0, 40}, {900, 120}, "SKYVAULTER", 84,
+              eng::TextAnchor::MiddleCenter, pal::kText)
+        ->fontStyle = eng::FontStyle::Bold;
     auto* caption = MakeLabel(w, "LoadingText", canvas, {0, -280}, {800, 50}, "", 28);
 
     auto* splash = w.Create("Splash");

@@ -93,8 +93,7 @@ void Wheels(eng::World& w, eng::GameObject* root, const VehicleLook& look, float
             // it with the suspension and turns it (spin about X, steer about Y) every frame.
             auto* wheel = w.Create("Wheel", &root->transform());
             wheel->transform().SetLocalPosition({side * look.wheelX, r, z});
-            auto* tyre =
-                Part(w, "Tyre", wheel, P::Cylinder(r, width, 14), {}, kTyre, {0, 0, 90});
+            auto* tyre = Part(w, "Tyre", wheel, P::Cylinder(r, width, 14), {}, kTyre, {0, 0, 90});
             Part(w, "Hub", tyre, P::Cylinder(r * 0.5f, width + 0.02f, 10), {}, hub);
             Part(w, "Spoke", tyre, P::Box({r * 1.5f, width + 0.04f, r * 0.22f}), {}, spoke);
         }
@@ -110,7 +109,11 @@ void Lights(eng::World& w, eng::GameObject* root, float x, float y, float front,
 
 void Hatchback(eng::World& w, eng::GameObject* root, const VehicleLook& look) {
     Part(w, "Body", root,
-         Side({{-1.95f, 0.3f}, {1.85f, 0.3f}, {2.0f, 0.5f}, {1.95f, 0.72f}, {1.0f, 0.86f},
+         Side({{-1.95f, 0.3f},
+               {1.85f, 0.3f},
+               {2.0f, 0.5f},
+               {1.95f, 0.72f},
+               {1.0f, 0.86f},
                {-1.95f, 0.9f}},
               1.76f, 1.7f),
          {}, look.body);
@@ -127,8 +130,8 @@ void Hatchback(eng::World& w, eng::GameObject* root, const VehicleLook& look) {
 
 void WedgeCoupe(eng::World& w, eng::GameObject* root, const VehicleLook& look) {
     Part(w, "Body", root,
-         Side({{-2.0f, 0.28f}, {2.0f, 0.28f}, {2.15f, 0.42f}, {0.8f, 0.72f}, {-2.0f, 0.82f}},
-              1.74f, 1.64f),
+         Side({{-2.0f, 0.28f}, {2.0f, 0.28f}, {2.15f, 0.42f}, {0.8f, 0.72f}, {-2.0f, 0.82f}}, 1.74f,
+              1.64f),
          {}, look.body);
     // Flared arches: the sloped bonnet runs lower than the front tyres.
     for (float side : {-1.0f, 1.0f})
@@ -163,8 +166,8 @@ void DuneBuggy(eng::World& w, eng::GameObject* root, const VehicleLook& look) {
     for (float side : {-cx, cx}) {
         Part(w, "Cage", root, P::Box({0.08f, top - 0.78f, 0.08f}), {side, (top + 0.78f) / 2, -0.8f},
              kDark);
-        Part(w, "Cage", root, P::Box({0.08f, 1.0f, 0.08f}), {side, (top + 0.78f) / 2, 0.38f},
-             kDark, {-44, 0, 0});
+        Part(w, "Cage", root, P::Box({0.08f, 1.0f, 0.08f}), {side, (top + 0.78f) / 2, 0.38f}, kDark,
+             {-44, 0, 0});
         Part(w, "Cage", root, P::Box({0.08f, 0.08f, 0.86f}), {side, top, -0.37f}, kDark);
     }
     for (float z : {-0.8f, 0.04f})
@@ -180,15 +183,15 @@ void DuneBuggy(eng::World& w, eng::GameObject* root, const VehicleLook& look) {
 }
 
 void MuscleCar(eng::World& w, eng::GameObject* root, const VehicleLook& look) {
-    const std::vector<Vector2> body = {{-2.1f, 0.28f}, {2.05f, 0.28f}, {2.15f, 0.5f},
-                                       {2.1f, 0.8f},   {-2.1f, 0.8f}};
-    const std::vector<Vector2> cabin = {{0.0f, 0.8f}, {-0.5f, 1.22f}, {-1.3f, 1.22f},
-                                        {-1.65f, 0.8f}};
+    const std::vector<Vector2> body = {
+        {-2.1f, 0.28f}, {2.05f, 0.28f}, {2.15f, 0.5f}, {2.1f, 0.8f}, {-2.1f, 0.8f}};
+    const std::vector<Vector2> cabin = {
+        {0.0f, 0.8f}, {-0.5f, 1.22f}, {-1.3f, 1.22f}, {-1.65f, 0.8f}};
     Part(w, "Body", root, Side(body, 1.84f, 1.82f), {}, look.body);
     Part(w, "Cabin", root, Side(cabin, 1.64f, 1.36f), {}, kGlass);
     Part(w, "Roof", root, P::Box({1.38f, 0.06f, 0.82f}), {0, 1.24f, -0.9f}, look.body);
-    Part(w, "Scoop", root, Side({{1.35f, 0.79f}, {0.45f, 0.79f}, {0.5f, 0.98f}}, 0.6f, 0.56f),
-         {}, kDark);
+    Part(w, "Scoop", root, Side({{1.35f, 0.79f}, {0.45f, 0.79f}, {0.5f, 0.98f}}, 0.6f, 0.56f), {},
+         kDark);
     for (float x : {-0.42f, 0.42f}) {  // either side of the scoop
         Part(w, "Stripe", root, Side(Raised(body, 0.03f), 0.18f, 0.18f), {x, 0, 0}, look.trim);
         Part(w, "Stripe", root, P::Box({0.18f, 0.03f, 0.82f}), {x, 1.285f, -0.9f}, look.trim);
@@ -208,7 +211,11 @@ void MuscleCar(eng::World& w, eng::GameObject* root, const VehicleLook& look) {
 
 void MonsterTruck(eng::World& w, eng::GameObject* root, const VehicleLook& look) {
     Part(w, "Body", root,
-         Side({{-2.15f, 1.55f}, {2.0f, 1.55f}, {2.2f, 1.8f}, {2.15f, 2.15f}, {0.9f, 2.2f},
+         Side({{-2.15f, 1.55f},
+               {2.0f, 1.55f},
+               {2.2f, 1.8f},
+               {2.15f, 2.15f},
+               {0.9f, 2.2f},
                {-2.15f, 2.2f}},
               2.1f, 2.06f),
          {}, look.body);
@@ -239,8 +246,8 @@ void MonsterTruck(eng::World& w, eng::GameObject* root, const VehicleLook& look)
 void GrandTourer(eng::World& w, eng::GameObject* root, const VehicleLook& look) {
     const std::vector<Vector2> body = {
         {-2.15f, 0.24f}, {2.05f, 0.24f}, {2.2f, 0.34f}, {1.3f, 0.6f}, {-2.15f, 0.72f}};
-    const std::vector<Vector2> cabin = {{1.1f, 0.62f}, {0.2f, 1.0f}, {-0.6f, 1.0f},
-                                        {-1.55f, 0.72f}};
+    const std::vector<Vector2> cabin = {
+        {1.1f, 0.62f}, {0.2f, 1.0f}, {-0.6f, 1.0f}, {-1.55f, 0.72f}};
     Part(w, "Body", root, Side(body, 1.86f, 1.74f), {}, look.body);
     Part(w, "Cabin", root, Side(cabin, 1.5f, 1.05f), {}, kGlass);
     Part(w, "Stripe", root, Side(Raised(body, 0.03f), 0.4f, 0.4f), {}, look.trim);
@@ -262,8 +269,8 @@ void GrandTourer(eng::World& w, eng::GameObject* root, const VehicleLook& look) 
     Part(w, "Splitter", root, P::Box({1.9f, 0.04f, 0.22f}), {0, 0.25f, 2.15f}, kDark);
     Part(w, "Taillight", root, P::Box({1.5f, 0.08f, 0.05f}), {0, 0.62f, -2.16f}, kTaillight);
     for (float side : {-0.6f, 0.6f})
-        Part(w, "Headlight", root, P::Box({0.36f, 0.03f, 0.26f}), {side, 0.42f, 1.95f},
-             kHeadlight, {16, 0, 0});
+        Part(w, "Headlight", root, P::Box({0.36f, 0.03f, 0.26f}), {side, 0.42f, 1.95f}, kHeadlight,
+             {16, 0, 0});
     Wheels(w, root, look, 0.32f, 0.36f, kDark);
 }
 
@@ -272,12 +279,24 @@ void GrandTourer(eng::World& w, eng::GameObject* root, const VehicleLook& look) 
 eng::GameObject* BuildVehicleLook(eng::World& w, const std::string& name, const VehicleLook& look) {
     auto* root = w.Create(name);
     switch (look.shape) {
-        case VehicleShape::Hatchback: Hatchback(w, root, look); break;
-        case VehicleShape::WedgeCoupe: WedgeCoupe(w, root, look); break;
-        case VehicleShape::DuneBuggy: DuneBuggy(w, root, look); break;
-        case VehicleShape::MuscleCar: MuscleCar(w, root, look); break;
-        case VehicleShape::MonsterTruck: MonsterTruck(w, root, look); break;
-        case VehicleShape::GrandTourer: GrandTourer(w, root, look); break;
+        case VehicleShape::Hatchback:
+            Hatchback(w, root, look);
+            break;
+        case VehicleShape::WedgeCoupe:
+            WedgeCoupe(w, root, look);
+            break;
+        case VehicleShape::DuneBuggy:
+            DuneBuggy(w, root, look);
+            break;
+        case VehicleShape::MuscleCar:
+            MuscleCar(w, root, look);
+            break;
+        case VehicleShape::MonsterTruck:
+            MonsterTruck(w, root, look);
+            break;
+        case VehicleShape::GrandTourer:
+            GrandTourer(w, root, look);
+            break;
     }
     return root;
 }

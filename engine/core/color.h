@@ -25,7 +25,8 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;
     static Color Lerp(const Color& x, const Color& y, float t) {
         t = std::clamp(t, 0.0f, 1.0f);
-        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
+        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+                x.a + (y.a - x.a) * t};
     }
 };
 

@@ -59,12 +59,24 @@ void Component::operator delete(void* ptr, std::size_t size) noexcept {
     ThePools().freeLists[(size + kGranule - 1) / kGranule].push_back(ptr);
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
-Engine& Component::engine() const { return *gameObject_->world().engine(); }
-const std::string& Component::name() const { return gameObject_->name; }
-const std::string& Component::tag() const { return gameObject_->tag; }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
+Engine& Component::engine() const {
+    return *gameObject_->world().engine();
+}
+const std::string& Component::name() const {
+    return gameObject_->name;
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag;
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->tag == t;
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -73,11 +85,19 @@ void Component::SetEnabled(bool on) {
 }
 
 // The base versions mark themselves as not overridden, so the frame loop stops calling them.
-void Component::FixedUpdate() { noFixedUpdate_ = true; }
-void Component::Update() { noUpdate_ = true; }
-void Component::LateUpdate() { noLateUpdate_ = true; }
+void Component::FixedUpdate() {
+    noFixedUpdate_ = true;
+}
+void Component::Update() {
+    noUpdate_ = true;
+}
+void Component::LateUpdate() {
+    noLateUpdate_ = true;
+}
 
-RoutineHandle Component::StartCoroutine(Routine routine) { return StartCoroutine(std::string(), std::move(routine)); }
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    return StartCoroutine(std::string(), std::move(routine));
+}
 
 RoutineHandle Component::StartCoroutine(std::string name, Routine routine) {
     if (destroyPending_ || !gameObject_->live() || !gameObject_->activeInHierarchy()) {
@@ -88,9 +108,15 @@ RoutineHandle Component::StartCoroutine(std::string name, Routine routine) {
     return world().scheduler().Start(this, std::move(name), std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineHandle h) { world().scheduler().Stop(h); }
-void Component::StopCoroutine(std::string_view name) { world().scheduler().Stop(this, name); }
-void Component::StopAllCoroutines() { world().scheduler().StopAll(this); }
+void Component::StopCoroutine(RoutineHandle h) {
+    world().scheduler().Stop(h);
+}
+void Component::StopCoroutine(std::string_view name) {
+    world().scheduler().Stop(this, name);
+}
+void Component::StopAllCoroutines() {
+    world().scheduler().StopAll(this);
+}
 
 void Component::Invoke(std::string name, float delay) {
     if (destroyPending_) return;
@@ -100,10 +126,18 @@ void Component::InvokeRepeating(std::string name, float delay, float period) {
     if (destroyPending_) return;
     world().scheduler().Invoke(this, std::move(name), delay, period);
 }
-void Component::CancelInvoke() { world().scheduler().CancelInvoke(this); }
-void Component::CancelInvoke(std::string_view name) { world().scheduler().CancelInvoke(this, name); }
-bool Component::IsInvoking(std::string_view name) const { return world().scheduler().IsInvoking(this, name); }
-bool Component::IsInvoking() const { return world().scheduler().IsInvoking(this); }
+void Component::CancelInvoke() {
+    world().scheduler().CancelInvoke(this);
+}
+void Component::CancelInvoke(std::string_view name) {
+    world().scheduler().CancelInvoke(this, name);
+}
+bool Component::IsInvoking(std::string_view name) const {
+    return world().scheduler().IsInvoking(this, name);
+}
+bool Component::IsInvoking() const {
+    return world().scheduler().IsInvoking(this);
+}
 
 void Component::OnMessage(std::string name, std::function<void()> handler) {
     if (!handlers_) handlers_ = std::make_unique<std::vector<Handler>>();

@@ -54,6 +54,8 @@ Object* Lookup(HandleId id) {
     return s.generation == id.generation ? s.obj : nullptr;
 }
 
-size_t LiveCount() { return g_live; }
+size_t LiveCount() {
+    return g_live;
+}
 
 }  // namespace eng::handles

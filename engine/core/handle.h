@@ -13,7 +13,7 @@ namespace eng {
 class Object;
 
 struct HandleId {
-    uint32_t index = 0;       // 0 is "no object"
+    uint32_t index = 0;  // 0 is "no object"
     uint32_t generation = 0;
     constexpr bool operator==(const HandleId&) const = default;
 };

@@ -4,7 +4,9 @@
 
 namespace eng {
 
-void MainLoopQueue::Post(Task task) { PostAt(0, std::move(task)); }
+void MainLoopQueue::Post(Task task) {
+    PostAt(0, std::move(task));
+}
 
 void MainLoopQueue::PostAt(Ticks due, Task task) {
     std::lock_guard lock(mu_);
@@ -21,7 +23,8 @@ MainLoopQueue::Pending MainLoopQueue::BeginPending(Ticks due) {
 void MainLoopQueue::Complete(Pending p, Task task) {
     {
         std::lock_guard lock(mu_);
-        auto it = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.id == p.id_; });
+        auto it =
+            std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.id == p.id_; });
         Ticks due = it != open_.end() ? it->due : 0;
         if (it != open_.end()) open_.erase(it);
         items_.push_back({due, nextSeq_++, std::move(task)});
@@ -32,7 +35,8 @@ void MainLoopQueue::Complete(Pending p, Task task) {
 void MainLoopQueue::Cancel(Pending p) {
     {
         std::lock_guard lock(mu_);
-        open_.erase(std::remove_if(open_.begin(), open_.end(), [&](const Open& o) { return o.id == p.id_; }),
+        open_.erase(std::remove_if(open_.begin(), open_.end(),
+                                   [&](const Open& o) { return o.id == p.id_; }),
                     open_.end());
     }
     cv_.notify_all();
@@ -41,7 +45,8 @@ void MainLoopQueue::Cancel(Pending p) {
 void MainLoopQueue::WaitForPendingUpTo(Ticks realTicks) {
     std::unique_lock lock(mu_);
     cv_.wait(lock, [&] {
-        return std::none_of(open_.begin(), open_.end(), [&](const Open& o) { return o.due <= realTicks; });
+        return std::none_of(open_.begin(), open_.end(),
+                            [&](const Open& o) { return o.due <= realTicks; });
     });
 }
 
@@ -54,8 +59,9 @@ size_t MainLoopQueue::Drain(Ticks realTicks) {
         ready.assign(std::make_move_iterator(it), std::make_move_iterator(items_.end()));
         items_.erase(it, items_.end());
     }
-    std::sort(ready.begin(), ready.end(),
-              [](const Item& a, const Item& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    std::sort(ready.begin(), ready.end(), [](const Item& a, const Item& b) {
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
     for (auto& i : ready) i.task();
     return ready.size();
 }

@@ -8,7 +8,9 @@
 
 namespace eng {
 
-Transform* Transform::parent() const { return parent_ ? &parent_->transform() : nullptr; }
+Transform* Transform::parent() const {
+    return parent_ ? &parent_->transform() : nullptr;
+}
 
 Vector3 Transform::position() const {
     return parent_ ? parent_->transform().TransformPoint(localPosition_) : localPosition_;
@@ -136,7 +138,8 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 bool Transform::IsChildOf(const Transform& other) const {
-    for (const Transform* t = this; t; t = t->parent()) if (t == &other) return true;
+    for (const Transform* t = this; t; t = t->parent())
+        if (t == &other) return true;
     return false;
 }
 

@@ -11,7 +11,9 @@ namespace eng {
 
 World::World(Scheduler& scheduler, const Clock& clock) : scheduler_(scheduler), clock_(clock) {}
 
-World::~World() { DestroyEverything(); }
+World::~World() {
+    DestroyEverything();
+}
 
 // ---------------------------------------------------------------- creation
 
@@ -46,8 +48,8 @@ GameObject* World::Instantiate(const Template& t) {
     return root;
 }
 
-GameObject* World::Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
-                               Transform* parent) {
+GameObject* World::Instantiate(const Template& t, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent) {
     BeginBuild(builds_.empty() ? activeScene_ : builds_.back().target);
     GameObject* root = Create(t.name);
     if (t.build) t.build(*root);
@@ -63,7 +65,9 @@ GameObject* World::Instantiate(const Template& t, const Vector3& position, const
     return root;
 }
 
-void World::BeginBuild(SceneHandle target) { builds_.push_back({target, {}}); }
+void World::BeginBuild(SceneHandle target) {
+    builds_.push_back({target, {}});
+}
 
 std::vector<Ref<GameObject>> World::EndBuild() {
     assert(!builds_.empty());
@@ -132,9 +136,13 @@ void World::OnComponentAdded(Component& c) {
     if (c.gameObject_->live_) Transition(c);
 }
 
-void World::OnEnabledChanged(Component& c) { Transition(c); }
+void World::OnEnabledChanged(Component& c) {
+    Transition(c);
+}
 
-void World::OnActiveChanged(GameObject& go) { RefreshSubtree(go); }
+void World::OnActiveChanged(GameObject& go) {
+    RefreshSubtree(go);
+}
 
 void World::EnsureStarted(Component& c) {
     if (c.started_ || !c.inEnabledState_) return;
@@ -224,9 +232,15 @@ void World::RunPhase(List l) {
     });
 }
 
-void World::RunFixedUpdate() { RunPhase<&Component::FixedUpdate, &Component::noFixedUpdate_>(kFixed); }
-void World::RunUpdate() { RunPhase<&Component::Update, &Component::noUpdate_>(kUpdate); }
-void World::RunLateUpdate() { RunPhase<&Component::LateUpdate, &Component::noLateUpdate_>(kLate); }
+void World::RunFixedUpdate() {
+    RunPhase<&Component::FixedUpdate, &Component::noFixedUpdate_>(kFixed);
+}
+void World::RunUpdate() {
+    RunPhase<&Component::Update, &Component::noUpdate_>(kUpdate);
+}
+void World::RunLateUpdate() {
+    RunPhase<&Component::LateUpdate, &Component::noLateUpdate_>(kLate);
+}
 
 void World::SendApplicationFocus(bool focus) {
     for (auto* go : AllObjects()) {

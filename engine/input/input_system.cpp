@@ -121,12 +121,23 @@ void InputSystem::ApplyButton(Engine& engine, State& s, bool down, bool isBack, 
     if (isBack) engine.SetBackKeyDown(down);
     if (!down || wasHeld) return;
     switch (move) {
-        case MenuMove::None: break;
-        case MenuMove::Submit: ui_.Submit(); break;
-        case MenuMove::Left: ui_.Navigate(-1, 0); break;
-        case MenuMove::Right: ui_.Navigate(1, 0); break;
-        case MenuMove::Up: ui_.Navigate(0, 1); break;
-        case MenuMove::Down: ui_.Navigate(0, -1); break;
+        case MenuMove::None:
+            break;
+        case MenuMove::Submit:
+            ui_.Submit();
+            break;
+        case MenuMove::Left:
+            ui_.Navigate(-1, 0);
+            break;
+        case MenuMove::Right:
+            ui_.Navigate(1, 0);
+            break;
+        case MenuMove::Up:
+            ui_.Navigate(0, 1);
+            break;
+        case MenuMove::Down:
+            ui_.Navigate(0, -1);
+            break;
     }
 }
 
@@ -139,8 +150,8 @@ void InputSystem::Apply(Engine& engine, const Event& e) {
             if (e.key == KeyCode::RightArrow) move = MenuMove::Right;
             if (e.key == KeyCode::UpArrow) move = MenuMove::Up;
             if (e.key == KeyCode::DownArrow) move = MenuMove::Down;
-            ApplyButton(engine, keys_[static_cast<size_t>(e.key)], e.down,
-                        e.key == KeyCode::Escape, move);
+            ApplyButton(engine, keys_[static_cast<size_t>(e.key)], e.down, e.key == KeyCode::Escape,
+                        move);
             break;
         }
         case Event::Kind::Pad: {

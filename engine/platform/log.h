@@ -31,7 +31,7 @@ std::string_view LogLevelName(LogLevel level);
 // one collects. Lines are not printed to stderr unless constructed with echo = true.
 // Read Lines() only once the threads that log have finished; Contains/Count/Clear lock.
 class LogCapture {
-  public:
+public:
     LogCapture() : LogCapture(false) {}
     explicit LogCapture(bool echo);
     ~LogCapture();
@@ -43,7 +43,7 @@ class LogCapture {
     int Count(LogLevel level) const;
     void Clear();
 
-  private:
+private:
     friend void Log(LogLevel level, std::string_view text);
 
     bool echo_;

@@ -26,7 +26,7 @@ struct PlatformOptions {
 };
 
 class Platform {
-  public:
+public:
     explicit Platform(PlatformOptions options = {});
     ~Platform();
     Platform(const Platform&) = delete;
@@ -88,7 +88,7 @@ class Platform {
     // changed.
     void AddChangeListener(std::function<void(std::string_view what)> listener);
 
-  private:
+private:
     void Notify(std::string_view what);
     void ReapOpeners();
 

@@ -10,7 +10,7 @@
 namespace eng {
 
 class Random {
-  public:
+public:
     explicit Random(uint64_t seed = 12345);
 
     // Restarts the sequence as if freshly constructed with `seed`.
@@ -26,7 +26,7 @@ class Random {
     // The mapping Value() applies to one engine output: its top 24 bits over 2^24 - 1.
     static float UnitFromBits(uint64_t bits);
 
-  private:
+private:
     std::mt19937_64 engine_;
 };
 

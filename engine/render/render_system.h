@@ -42,9 +42,9 @@ struct CameraRenderRecord {
 struct FrameRecord {
     int64_t frame = -1;
     std::vector<CameraRenderRecord> cameras;
-    int blobShadows = 0;           // drawn, summed over the cameras
+    int blobShadows = 0;              // drawn, summed over the cameras
     std::vector<Vector3> blobPoints;  // where each shown shadow lies this frame
-    int particles = 0;  // live particles of enabled effects, summed over the cameras
+    int particles = 0;                // live particles of enabled effects, summed over the cameras
     UiDrawList ui;
     // The last camera that rendered, or nullptr.
     const CameraRenderRecord* lastCamera() const {

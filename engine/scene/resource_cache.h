@@ -14,7 +14,8 @@ class ResourceCache {
 public:
     // The cached asset under `key`, made by `make` on first use.
     template <class T>
-    std::shared_ptr<T> Get(const std::string& key, const std::function<std::shared_ptr<T>()>& make) {
+    std::shared_ptr<T> Get(const std::string& key,
+                           const std::function<std::shared_ptr<T>()>& make) {
         auto it = items_.find(key);
         if (it != items_.end() && it->second.type == std::type_index(typeid(T)))
             return std::static_pointer_cast<T>(it->second.ptr);

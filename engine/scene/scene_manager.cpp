@@ -38,7 +38,8 @@ int SceneManager::ResolveName(std::string_view name, const char* what) const {
 }
 
 bool SceneManager::ValidIndex(int index, const char* what) const {
-    bool ok = index >= 0 && static_cast<size_t>(index) < build_.size() && build_[static_cast<size_t>(index)].builder;
+    bool ok = index >= 0 && static_cast<size_t>(index) < build_.size() &&
+              build_[static_cast<size_t>(index)].builder;
     if (!ok)
         LogError("Scene with build index " + std::to_string(index) + " couldn't be " + what +
                  " because it is not in the build list");
@@ -82,7 +83,8 @@ AsyncOperation SceneManager::UnloadSceneAsync(std::string_view name) {
 
 AsyncOperation SceneManager::UnloadSceneAsync(int index) {
     if (!IsLoaded(index)) {
-        LogError("Scene with build index " + std::to_string(index) + " couldn't be unloaded because it is not loaded");
+        LogError("Scene with build index " + std::to_string(index) +
+                 " couldn't be unloaded because it is not loaded");
         return AsyncOperation(nullptr);
     }
     auto op = std::make_shared<AsyncOperationState>();
@@ -131,7 +133,8 @@ SceneInfo SceneManager::Begin(int index) {
     return info;
 }
 
-void SceneManager::Activate(const SceneInfo& info, LoadSceneMode mode, const std::vector<Ref<GameObject>>& created) {
+void SceneManager::Activate(const SceneInfo& info, LoadSceneMode mode,
+                            const std::vector<Ref<GameObject>>& created) {
     if (mode == LoadSceneMode::Single) {
         ++singleLoads_;
         world_.DestroyAllExceptSurvivors(info.handle);

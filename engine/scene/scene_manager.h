@@ -58,7 +58,8 @@ public:
     // --- loading ---
     void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-    AsyncOperation LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    AsyncOperation LoadSceneAsync(std::string_view name,
+                                  LoadSceneMode mode = LoadSceneMode::Single);
     AsyncOperation LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     AsyncOperation UnloadSceneAsync(std::string_view name);
     AsyncOperation UnloadSceneAsync(int buildIndex);
@@ -112,7 +113,8 @@ private:
     bool ValidIndex(int index, const char* what) const;
     SceneInfo Begin(int index);
     void RunStep(AsyncLoad& a, const std::function<void()>& step);
-    void Activate(const SceneInfo& info, LoadSceneMode mode, const std::vector<Ref<GameObject>>& created);
+    void Activate(const SceneInfo& info, LoadSceneMode mode,
+                  const std::vector<Ref<GameObject>>& created);
     void LoadNow(int index, LoadSceneMode mode);
     void UnloadNow(int index, const std::shared_ptr<AsyncOperationState>& op);
 

@@ -37,7 +37,9 @@ std::string FullScreenAd::GetResponseInfo() const {
            std::string(AdFormatName(format_)) + "\", \"adapter\": \"local test network\" }";
 }
 
-void BannerView::LoadAd() { network_->LoadBanner(*this); }
+void BannerView::LoadAd() {
+    network_->LoadBanner(*this);
+}
 
 AdNetwork::AdNetwork(Engine& engine, AdNetworkOptions options)
     : engine_(engine),
@@ -50,7 +52,9 @@ AdNetwork& AdNetwork::Of(Engine& engine) {
     return engine.AddSystem<AdNetwork>(engine);
 }
 
-void AdNetwork::Shutdown(Engine&) { worker_.reset(); }
+void AdNetwork::Shutdown(Engine&) {
+    worker_.reset();
+}
 
 void AdNetwork::Initialize(std::function<void()> onComplete) {
     if (!worker_) return;
@@ -91,28 +95,29 @@ void AdNetwork::Load(AdFormat format, const std::string& adUnitId, LoadCallback 
     const LoadOutcome outcome = NextOutcome(format);
     const Ticks due = DueAfterLatency();
     const uint64_t serial = nextSerial_++;
-    worker_->Run(due, [this, format, adUnitId, callback = std::move(callback), outcome,
-                       serial]() -> MainLoopQueue::Task {
-        return [this, format, adUnitId, callback, outcome, serial] {
-            if (!callback) return;
-            switch (outcome.kind) {
-                case LoadOutcome::Fill:
-                    callback(std::shared_ptr<FullScreenAd>(
-                                 new FullScreenAd(*this, format, adUnitId, serial)),
-                             std::nullopt);
-                    break;
-                case LoadOutcome::NoFill:
-                    callback(nullptr, AdError{kErrorNoFill, "No fill."});
-                    break;
-                case LoadOutcome::Error:
-                    callback(nullptr, AdError{kErrorNetwork, outcome.errorText});
-                    break;
-                case LoadOutcome::NullResult:
-                    callback(nullptr, std::nullopt);
-                    break;
-            }
-        };
-    });
+    worker_->Run(due,
+                 [this, format, adUnitId, callback = std::move(callback), outcome,
+                  serial]() -> MainLoopQueue::Task {
+                     return [this, format, adUnitId, callback, outcome, serial] {
+                         if (!callback) return;
+                         switch (outcome.kind) {
+                             case LoadOutcome::Fill:
+                                 callback(std::shared_ptr<FullScreenAd>(
+                                              new FullScreenAd(*this, format, adUnitId, serial)),
+                                          std::nullopt);
+                                 break;
+                             case LoadOutcome::NoFill:
+                                 callback(nullptr, AdError{kErrorNoFill, "No fill."});
+                                 break;
+                             case LoadOutcome::Error:
+                                 callback(nullptr, AdError{kErrorNetwork, outcome.errorText});
+                                 break;
+                             case LoadOutcome::NullResult:
+                                 callback(nullptr, std::nullopt);
+                                 break;
+                         }
+                     };
+                 });
 }
 
 void AdNetwork::BeginShow(FullScreenAd& ad, std::function<void(const AdReward&)> onReward) {
@@ -214,7 +219,9 @@ void AdNetwork::ScriptShowFailure(AdFormat format, std::string errorText) {
     scriptedShowFailures_.emplace_back(format, std::move(errorText));
 }
 
-void AdNetwork::ScriptViewer(ViewerAction action) { scriptedViewers_.push_back(action); }
+void AdNetwork::ScriptViewer(ViewerAction action) {
+    scriptedViewers_.push_back(action);
+}
 
 std::shared_ptr<BannerView> AdNetwork::CreateBannerView(const std::string& adUnitId, AdSize size,
                                                         AdPosition position) {
@@ -245,8 +252,7 @@ void AdNetwork::LoadBanner(BannerView& view) {
             view->loaded_ = false;
             const std::string text =
                 outcome.kind == LoadOutcome::NoFill ? "No fill." : outcome.errorText;
-            if (view->OnBannerAdLoadFailed)
-                view->OnBannerAdLoadFailed(AdError{kErrorNoFill, text});
+            if (view->OnBannerAdLoadFailed) view->OnBannerAdLoadFailed(AdError{kErrorNoFill, text});
         };
     });
 }

@@ -54,9 +54,9 @@ struct AdNetworkOptions {
     double initLatencySeconds = 0.3;  // simulated real time until initialisation completes
     double minLatencySeconds = 0.5;   // load latency range, simulated real time
     double maxLatencySeconds = 1.5;
-    double fillRate = 1.0;            // chance that an unscripted load is filled, 0..1
-    double adDurationSeconds = 5.0;   // a full-screen advert's length, real time
-    double closeEarlySeconds = 1.0;   // when a CloseEarly viewer closes it, real time
+    double fillRate = 1.0;           // chance that an unscripted load is filled, 0..1
+    double adDurationSeconds = 5.0;  // a full-screen advert's length, real time
+    double closeEarlySeconds = 1.0;  // when a CloseEarly viewer closes it, real time
     ViewerAction viewer = ViewerAction::WatchToEnd;  // for shows not scripted otherwise
     // Empty: a headless run's advert closes by itself, a windowed one waits for the player's
     // CloseShowingAd() (the overlay's close button).
@@ -139,8 +139,7 @@ private:
 
 class AdNetwork : public EngineSystem {
 public:
-    using LoadCallback =
-        std::function<void(std::shared_ptr<FullScreenAd>, std::optional<AdError>)>;
+    using LoadCallback = std::function<void(std::shared_ptr<FullScreenAd>, std::optional<AdError>)>;
 
     explicit AdNetwork(Engine& engine, AdNetworkOptions options = {});
     // The network plugged into `engine`, added with default options when there is none.
@@ -166,10 +165,10 @@ public:
     // --- what the windowed game draws ---
     struct Overlay {
         bool visible = false;
-        std::string title;           // "Test advert"
+        std::string title;  // "Test advert"
         AdFormat format = AdFormat::Interstitial;
-        double secondsLeft = 0;      // countdown until the advert may grant its reward
-        bool closable = false;       // the close button is shown
+        double secondsLeft = 0;  // countdown until the advert may grant its reward
+        bool closable = false;   // the close button is shown
     };
     Overlay CurrentOverlay() const;
     // The player pressed the overlay's close button (also usable by tests).

@@ -39,7 +39,7 @@ enum class ConsentAnswer { Consent, Dismiss, Error };
 struct ConsentOptions {
     double updateLatencySeconds = 0.3;  // simulated real time
     double loadLatencySeconds = 0.4;
-    double formAnswerSeconds = 1.0;     // headless: a shown form is answered after this
+    double formAnswerSeconds = 1.0;  // headless: a shown form is answered after this
     ConsentAnswer answer = ConsentAnswer::Consent;
 };
 

@@ -11,7 +11,9 @@
 namespace eng {
 
 InternetProbe::InternetProbe(Engine& engine, ProbeOptions options)
-    : engine_(engine), options_(options), worker_(std::make_unique<ServiceWorker>(engine.queue())) {}
+    : engine_(engine),
+      options_(options),
+      worker_(std::make_unique<ServiceWorker>(engine.queue())) {}
 
 InternetProbe& InternetProbe::Of(Engine& engine) {
     if (auto* s = engine.GetSystem<InternetProbe>()) return *s;
@@ -79,8 +81,8 @@ int InternetProbe::HttpGetStatus(const std::string& url, int timeoutMs) {
     bool connected = false;
     for (addrinfo* a = found; a && !connected; a = a->ai_next) {
         Fd s;
-        s.fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                        a->ai_protocol);
+        s.fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (s.fd < 0) continue;
         int r = ::connect(s.fd, a->ai_addr, a->ai_addrlen);
         if (r != 0 && errno == EINPROGRESS && WaitFor(s.fd, POLLOUT, timeoutMs)) {

@@ -16,8 +16,8 @@ struct LocalNotification {
     int id = 0;
     std::string title;
     std::string body;
-    LocalDateTime firstDelivery;       // local time of the first delivery
-    int repeatIntervalSeconds = 0;     // 86400: daily; 0: once
+    LocalDateTime firstDelivery;    // local time of the first delivery
+    int repeatIntervalSeconds = 0;  // 86400: daily; 0: once
     std::string smallIcon;
     std::string largeIcon;
     std::string customData;

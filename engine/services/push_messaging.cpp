@@ -96,8 +96,8 @@ bool PushMessaging::InjectFromFile(const std::filesystem::path& file) {
             if (!m.is_object() || !m.contains("from") || !m["from"].is_string()) continue;
             PushMessage msg;
             msg.From = m["from"].get<std::string>();
-            if (m.contains("data")) msg.Data = m["data"].is_string() ? m["data"].get<std::string>()
-                                                                       : m["data"].dump();
+            if (m.contains("data"))
+                msg.Data = m["data"].is_string() ? m["data"].get<std::string>() : m["data"].dump();
             Inject(std::move(msg));
             ++count;
         }

@@ -26,7 +26,7 @@ int RemoteConfigService::RuntimeConfig::GetInt(const std::string& key, int def) 
     if (it->is_number_unsigned()) {
         const auto u = it->get<uint64_t>();
         return u <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u)
-                                                                            : def;
+                                                                           : def;
     }
     const auto v = it->get<int64_t>();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return def;
@@ -76,8 +76,7 @@ void RemoteConfigService::RemoveFetchCompleted(int id) {
 void RemoteConfigService::Fetch() {
     // Offline: the request never gets an answer in this run.
     if (!worker_ || !engine_.platform().IsNetworkReachable()) return;
-    const Ticks due =
-        engine_.clock().realTicks() + SecondsToTicks(options_.fetchLatencySeconds);
+    const Ticks due = engine_.clock().realTicks() + SecondsToTicks(options_.fetchLatencySeconds);
     const std::filesystem::path path = DocumentPath();
     worker_->Run(due, [this, path]() -> MainLoopQueue::Task {
         nlohmann::json doc;

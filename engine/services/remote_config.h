@@ -24,7 +24,7 @@ namespace eng {
 std::filesystem::path ShippedDataFolder();
 
 struct RemoteConfigOptions {
-    double fetchLatencySeconds = 1.0;  // simulated real time until the fetch completes
+    double fetchLatencySeconds = 1.0;    // simulated real time until the fetch completes
     std::filesystem::path documentPath;  // empty: ShippedDataFolder() / "remote_config.json"
 };
 

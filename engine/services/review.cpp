@@ -1,6 +1,5 @@
 #include "engine/services/review.h"
 
-
 namespace eng {
 
 std::string_view ReviewErrorCodeName(ReviewErrorCode code) {
@@ -31,7 +30,9 @@ ReviewErrorCode ParseReviewErrorCode(std::string_view name) {
 }
 
 ReviewService::ReviewService(Engine& engine, ReviewOptions options)
-    : engine_(engine), options_(options), worker_(std::make_unique<ServiceWorker>(engine.queue())) {}
+    : engine_(engine),
+      options_(options),
+      worker_(std::make_unique<ServiceWorker>(engine.queue())) {}
 
 ReviewService& ReviewService::Of(Engine& engine) {
     if (auto* s = engine.GetSystem<ReviewService>()) return *s;

@@ -73,8 +73,8 @@ void SdkOverlayView::Build() {
     GameObject* consent = Widget(w, "ConsentDialog", root, {0, 0}, {640, 320});
     consent->AddComponent<Image>()->color = Color::FromBytes(250, 250, 250);
     Label(w, "ConsentText", consent, {0, 60}, {580, 160},
-          "We and our partners use your data to show adverts that suit you. Do you agree?",
-          24)->color = Color::black();
+          "We and our partners use your data to show adverts that suit you. Do you agree?", 24)
+        ->color = Color::black();
     PushButton(w, "ConsentAgree", consent, {-120, -100}, "Agree")->onClick.AddListener([e] {
         if (auto* sdk = e->GetSystem<ConsentService>()) sdk->AnswerForm(ConsentAnswer::Consent);
     });
@@ -101,8 +101,9 @@ GameObject* SdkOverlayView::Strip(size_t i) {
 void SdkOverlayView::Animate(Engine&) {
     auto* net = engine_.GetSystem<AdNetwork>();
     auto* consentSdk = engine_.GetSystem<ConsentService>();
-    const bool needed = (net && (net->CurrentOverlay().visible || !net->VisibleBanners().empty())) ||
-                        (consentSdk && consentSdk->ShowingForm());
+    const bool needed =
+        (net && (net->CurrentOverlay().visible || !net->VisibleBanners().empty())) ||
+        (consentSdk && consentSdk->ShowingForm());
     if (!root_ || !advert_ || !consent_) {
         if (!needed) return;
         if (root_) engine_.world().Destroy(root_.get());
@@ -129,13 +130,30 @@ void SdkOverlayView::Animate(Engine&) {
         const float w = static_cast<float>(b.size.width), h = static_cast<float>(b.size.height);
         float ax = 0.5f, ay = 0.5f;
         switch (b.position) {
-            case AdPosition::Top: ay = 1; break;
-            case AdPosition::Bottom: ay = 0; break;
-            case AdPosition::TopLeft: ax = 0; ay = 1; break;
-            case AdPosition::TopRight: ax = 1; ay = 1; break;
-            case AdPosition::BottomLeft: ax = 0; ay = 0; break;
-            case AdPosition::BottomRight: ax = 1; ay = 0; break;
-            case AdPosition::Center: break;
+            case AdPosition::Top:
+                ay = 1;
+                break;
+            case AdPosition::Bottom:
+                ay = 0;
+                break;
+            case AdPosition::TopLeft:
+                ax = 0;
+                ay = 1;
+                break;
+            case AdPosition::TopRight:
+                ax = 1;
+                ay = 1;
+                break;
+            case AdPosition::BottomLeft:
+                ax = 0;
+                ay = 0;
+                break;
+            case AdPosition::BottomRight:
+                ax = 1;
+                ay = 0;
+                break;
+            case AdPosition::Center:
+                break;
         }
         rt->anchorMin = rt->anchorMax = {ax, ay};
         rt->pivot = {ax, ay};

@@ -16,7 +16,7 @@
 namespace eng {
 
 class SettingsStore {
-  public:
+public:
     // Loads `file` (normally data folder / "settings.json"); a missing file is an empty store.
     // An empty path keeps the store in memory only: nothing is read and Save() writes nothing.
     explicit SettingsStore(std::filesystem::path file);
@@ -43,7 +43,7 @@ class SettingsStore {
     // Called after a key was set to a new value or deleted (once per key for DeleteAll).
     void SetChangeListener(std::function<void(const std::string& key)> listener);
 
-  private:
+private:
     void Load();
     void Changed(const std::string& key);
 

@@ -11,7 +11,8 @@ void Clock::BeginFrame(Ticks realDelta) {
     ++frameCount_;
     realDelta_ = realDelta;
     realTime_ += realDelta;
-    double scaled = static_cast<double>(std::min(realDelta, kMaxGameDelta)) * timeScale_ + gameRemainder_;
+    double scaled =
+        static_cast<double>(std::min(realDelta, kMaxGameDelta)) * timeScale_ + gameRemainder_;
     Ticks whole = static_cast<Ticks>(std::floor(scaled));
     whole = std::min(whole, kMaxGameDelta);
     gameRemainder_ = std::min(scaled - static_cast<double>(whole), 1.0);
@@ -29,13 +30,16 @@ bool Clock::NextFixedStep() {
     return true;
 }
 
-LocalDateTime Clock::Now() const { return dateSource_ ? dateSource_() : SystemNow(); }
+LocalDateTime Clock::Now() const {
+    return dateSource_ ? dateSource_() : SystemNow();
+}
 
 LocalDateTime Clock::SystemNow() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+            tm.tm_min,         tm.tm_sec,     tm.tm_wday};
 }
 
 }  // namespace eng

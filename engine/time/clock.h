@@ -10,8 +10,12 @@ namespace eng {
 
 using Ticks = int64_t;  // microseconds
 constexpr Ticks kTicksPerSecond = 1'000'000;
-constexpr Ticks SecondsToTicks(double s) { return static_cast<Ticks>(s * kTicksPerSecond + (s >= 0 ? 0.5 : -0.5)); }
-constexpr double TicksToSeconds(Ticks t) { return static_cast<double>(t) / kTicksPerSecond; }
+constexpr Ticks SecondsToTicks(double s) {
+    return static_cast<Ticks>(s * kTicksPerSecond + (s >= 0 ? 0.5 : -0.5));
+}
+constexpr double TicksToSeconds(Ticks t) {
+    return static_cast<double>(t) / kTicksPerSecond;
+}
 
 // A calendar reading of local time, as the daily rewards and notifications use it.
 struct LocalDateTime {
@@ -23,8 +27,8 @@ struct LocalDateTime {
 
 class Clock {
 public:
-    static constexpr Ticks kFixedStep = 20'000;       // 0.02 s of game time per physics step
-    static constexpr Ticks kMaxGameDelta = 333'333;   // a stall never advances game time by more
+    static constexpr Ticks kFixedStep = 20'000;      // 0.02 s of game time per physics step
+    static constexpr Ticks kMaxGameDelta = 333'333;  // a stall never advances game time by more
 
     // Begins a frame that advanced real time by `realDelta`.
     void BeginFrame(Ticks realDelta);
@@ -32,11 +36,15 @@ public:
     bool NextFixedStep();
     void EndFixedSteps() { inFixedStep_ = false; }
 
-    float deltaTime() const { return static_cast<float>(TicksToSeconds(inFixedStep_ ? kFixedStep : gameDelta_)); }
+    float deltaTime() const {
+        return static_cast<float>(TicksToSeconds(inFixedStep_ ? kFixedStep : gameDelta_));
+    }
     float unscaledDeltaTime() const { return static_cast<float>(TicksToSeconds(realDelta_)); }
     float fixedDeltaTime() const { return static_cast<float>(TicksToSeconds(kFixedStep)); }
     // Game time in seconds since start (the fixed clock inside a fixed step).
-    float time() const { return static_cast<float>(TicksToSeconds(inFixedStep_ ? fixedTime_ : gameTime_)); }
+    float time() const {
+        return static_cast<float>(TicksToSeconds(inFixedStep_ ? fixedTime_ : gameTime_));
+    }
     float unscaledTime() const { return static_cast<float>(TicksToSeconds(realTime_)); }
     double realtimeSinceStartup() const { return TicksToSeconds(realTime_); }
     float timeScale() const { return static_cast<float>(timeScale_); }

@@ -44,7 +44,17 @@ struct WaitWhile {
     std::function<bool()> predicate;
 };
 
-enum class WaitKind { None, GameTime, RealTime, NextFrame, EndOfFrame, FixedUpdate, Until, While, Child };
+enum class WaitKind {
+    None,
+    GameTime,
+    RealTime,
+    NextFrame,
+    EndOfFrame,
+    FixedUpdate,
+    Until,
+    While,
+    Child
+};
 
 class Routine {
 public:
@@ -63,11 +73,17 @@ public:
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
 
-        std::suspend_always await_transform(WaitForSeconds w) { return Set(WaitKind::GameTime, w.seconds); }
-        std::suspend_always await_transform(WaitForSecondsRealtime w) { return Set(WaitKind::RealTime, w.seconds); }
+        std::suspend_always await_transform(WaitForSeconds w) {
+            return Set(WaitKind::GameTime, w.seconds);
+        }
+        std::suspend_always await_transform(WaitForSecondsRealtime w) {
+            return Set(WaitKind::RealTime, w.seconds);
+        }
         std::suspend_always await_transform(NextFrame) { return Set(WaitKind::NextFrame); }
         std::suspend_always await_transform(EndOfFrame) { return Set(WaitKind::EndOfFrame); }
-        std::suspend_always await_transform(WaitForFixedUpdate) { return Set(WaitKind::FixedUpdate); }
+        std::suspend_always await_transform(WaitForFixedUpdate) {
+            return Set(WaitKind::FixedUpdate);
+        }
         std::suspend_always await_transform(WaitUntil w) {
             predicate = std::move(w.predicate);
             return Set(WaitKind::Until);

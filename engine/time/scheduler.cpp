@@ -34,8 +34,9 @@ RoutineHandle Scheduler::Start(Component* owner, std::string name, Routine routi
 
 Scheduler::Entry* Scheduler::Find(uint64_t id) {
     // Ids grow with the position in entries_, so a binary search finds them.
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
-                               [](const std::unique_ptr<Entry>& e, uint64_t v) { return e->id < v; });
+    auto it =
+        std::lower_bound(entries_.begin(), entries_.end(), id,
+                         [](const std::unique_ptr<Entry>& e, uint64_t v) { return e->id < v; });
     return it != entries_.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
@@ -123,12 +124,18 @@ void Scheduler::AfterSuspend(Entry& e) {
     e.kind = p.kind;
     e.eligibleFrame = clock_.frameCount() + 1;
     switch (e.kind) {
-        case WaitKind::GameTime: e.due = clock_.gameTicks() + SecondsToTicks(p.seconds); break;
-        case WaitKind::RealTime: e.due = clock_.realTicks() + SecondsToTicks(p.seconds); break;
+        case WaitKind::GameTime:
+            e.due = clock_.gameTicks() + SecondsToTicks(p.seconds);
+            break;
+        case WaitKind::RealTime:
+            e.due = clock_.realTicks() + SecondsToTicks(p.seconds);
+            break;
         case WaitKind::EndOfFrame:
             e.eligibleFrame = clock_.frameCount() + (inEndOfFrame_ ? 1 : 0);
             break;
-        case WaitKind::FixedUpdate: e.fixedStep = fixedStepCount_; break;
+        case WaitKind::FixedUpdate:
+            e.fixedStep = fixedStepCount_;
+            break;
         case WaitKind::Child: {
             auto child = std::make_unique<Entry>();
             child->id = nextId_++;
@@ -143,21 +150,33 @@ void Scheduler::AfterSuspend(Entry& e) {
             Resume(*raw);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     Note(e);
 }
 
 void Scheduler::Note(const Entry& e) {
     switch (e.kind) {
-        case WaitKind::GameTime: due_.game = std::min(due_.game, e.due); break;
-        case WaitKind::RealTime: due_.real = std::min(due_.real, e.due); break;
+        case WaitKind::GameTime:
+            due_.game = std::min(due_.game, e.due);
+            break;
+        case WaitKind::RealTime:
+            due_.real = std::min(due_.real, e.due);
+            break;
         case WaitKind::NextFrame:
         case WaitKind::Until:
-        case WaitKind::While: ++due_.everyFrame; break;
-        case WaitKind::EndOfFrame: ++due_.endOfFrame; break;
-        case WaitKind::FixedUpdate: ++due_.fixed; break;
-        default: break;
+        case WaitKind::While:
+            ++due_.everyFrame;
+            break;
+        case WaitKind::EndOfFrame:
+            ++due_.endOfFrame;
+            break;
+        case WaitKind::FixedUpdate:
+            ++due_.fixed;
+            break;
+        default:
+            break;
     }
 }
 
@@ -165,12 +184,18 @@ bool Scheduler::Eligible(const Entry& e) const {
     if (e.stopped || e.done || e.running) return false;
     if (clock_.frameCount() < e.eligibleFrame) return false;
     switch (e.kind) {
-        case WaitKind::GameTime: return clock_.gameTicks() >= e.due;
-        case WaitKind::RealTime: return clock_.realTicks() >= e.due;
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Until: return e.h.promise().predicate && e.h.promise().predicate();
-        case WaitKind::While: return !(e.h.promise().predicate && e.h.promise().predicate());
-        default: return false;
+        case WaitKind::GameTime:
+            return clock_.gameTicks() >= e.due;
+        case WaitKind::RealTime:
+            return clock_.realTicks() >= e.due;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Until:
+            return e.h.promise().predicate && e.h.promise().predicate();
+        case WaitKind::While:
+            return !(e.h.promise().predicate && e.h.promise().predicate());
+        default:
+            return false;
     }
 }
 
@@ -293,7 +318,9 @@ bool Scheduler::IsInvoking(const Component* owner, std::string_view name) const 
     return false;
 }
 
-bool Scheduler::IsInvoking(const Component* owner) const { return owner && owner->invokeCount_ > 0; }
+bool Scheduler::IsInvoking(const Component* owner) const {
+    return owner && owner->invokeCount_ > 0;
+}
 
 size_t Scheduler::InvokeCount() const {
     size_t n = 0;
@@ -311,7 +338,8 @@ void Scheduler::RunDueInvokes() {
         if (!calls_[i].cancelled && calls_[i].due <= now) due.push_back(i);
     if (!due.empty()) {
         std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
-            return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due : calls_[a].seq < calls_[b].seq;
+            return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due
+                                                  : calls_[a].seq < calls_[b].seq;
         });
         for (size_t i : due) {
             DelayedCall& d = calls_[i];
@@ -331,7 +359,8 @@ void Scheduler::RunDueInvokes() {
             }
             std::string name = d.name;  // d may move while the handler schedules more
             if (!c->ReceiveMessage(name))
-                LogWarning("Trying to Invoke method: " + c->name() + "." + name + " couldn't be called.");
+                LogWarning("Trying to Invoke method: " + c->name() + "." + name +
+                           " couldn't be called.");
         }
     }
     bool any = false;
@@ -341,7 +370,8 @@ void Scheduler::RunDueInvokes() {
         if (!d.cancelled) nextCallDue_ = std::min(nextCallDue_, d.due);
     }
     if (any)
-        calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const DelayedCall& d) { return d.cancelled; }),
+        calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                                    [](const DelayedCall& d) { return d.cancelled; }),
                      calls_.end());
 }
 

@@ -3,7 +3,9 @@
 #include "engine/engine.h"
 #include "engine/platform/log.h"
 
-eng::ConsentService& AdConsentScript::sdk() const { return eng::ConsentService::Of(engine()); }
+eng::ConsentService& AdConsentScript::sdk() const {
+    return eng::ConsentService::Of(engine());
+}
 
 bool AdConsentScript::IsInternetAvailable() const {
     return engine().platform().IsNetworkReachable();
@@ -21,7 +23,9 @@ void AdConsentScript::Start() {
         Invoke("ShowLocalConsent", 0.1f);
 }
 
-void AdConsentScript::OpenSplash() { engine().scenes().LoadSceneAsync(SplashScreen); }
+void AdConsentScript::OpenSplash() {
+    engine().scenes().LoadSceneAsync(SplashScreen);
+}
 
 void AdConsentScript::delayedConsentShow() {
     eng::ConsentRequestParameters request;
@@ -112,6 +116,10 @@ void AdConsentScript::Accept() {
     OpenSplash();
 }
 
-void AdConsentScript::PrivacyPolicy() { engine().platform().OpenURL(privacyUrl); }
+void AdConsentScript::PrivacyPolicy() {
+    engine().platform().OpenURL(privacyUrl);
+}
 
-void AdConsentScript::TermsAndConditions() { engine().platform().OpenURL(termsAndConditionsUrl); }
+void AdConsentScript::TermsAndConditions() {
+    engine().platform().OpenURL(termsAndConditionsUrl);
+}

@@ -110,35 +110,64 @@ void AdsConfigManager::SetStoredValue(const std::string& key, int value) {
 
 bool AdsConfigManager::CanShowInterstitialAd(PlaceholderName placementID) const {
     switch (placementID) {
-        case PlaceholderName::MainMenu: return MainMenu;
-        case PlaceholderName::ModeSelection: return ModeSelection;
-        case PlaceholderName::LevelSelection: return LevelSelection;
-        case PlaceholderName::PlayerSelection: return PlayerSelection;
-        case PlaceholderName::PlayerSelection2: return PlayerSelection2;
-        case PlaceholderName::LoadingScreen1: return LoadingScreen1;
-        case PlaceholderName::LoadingScreen2: return LoadingScreen2;
-        case PlaceholderName::Gameplay: return Gameplay;
-        case PlaceholderName::OnPause: return OnPause;
-        case PlaceholderName::OnComplete: return OnComplete;
-        case PlaceholderName::OnFailed: return OnFailed;
-        case PlaceholderName::onReward: return onReward;
-        case PlaceholderName::Native: return Native;
-        case PlaceholderName::Notification: return Notification;
-        case PlaceholderName::IsOstraRewarded: return IsOstraRewarded;
-        case PlaceholderName::MapSelection: return MapSelection;
-        case PlaceholderName::Native2: return Native2;
-        case PlaceholderName::AppOpenSplash: return AppOpenSplash;
-        case PlaceholderName::AppOpenOnResume: return AppOpenOnResume;
-        case PlaceholderName::PJ_Interstitial: return PJ_Interstitial;
-        case PlaceholderName::PJ_Banner: return PJ_Banner;
-        case PlaceholderName::PJ_NativeBanner: return PJ_NativeBanner;
-        case PlaceholderName::PJ_Mode: return PJ_Mode;
-        case PlaceholderName::PJ_RewardedInterstitial: return PJ_RewardedInterstitial;
-        case PlaceholderName::CanShowCP: return CanShowCP;
-        case PlaceholderName::CanShowRewardedInterstitial: return CanShowRewardedInterstitial;
-        case PlaceholderName::Openappnew: return Openappnew;
-        case PlaceholderName::EnvironmentSelection: return EnvironmentSelection;
-        case PlaceholderName::Envbool: return Envbool;
+        case PlaceholderName::MainMenu:
+            return MainMenu;
+        case PlaceholderName::ModeSelection:
+            return ModeSelection;
+        case PlaceholderName::LevelSelection:
+            return LevelSelection;
+        case PlaceholderName::PlayerSelection:
+            return PlayerSelection;
+        case PlaceholderName::PlayerSelection2:
+            return PlayerSelection2;
+        case PlaceholderName::LoadingScreen1:
+            return LoadingScreen1;
+        case PlaceholderName::LoadingScreen2:
+            return LoadingScreen2;
+        case PlaceholderName::Gameplay:
+            return Gameplay;
+        case PlaceholderName::OnPause:
+            return OnPause;
+        case PlaceholderName::OnComplete:
+            return OnComplete;
+        case PlaceholderName::OnFailed:
+            return OnFailed;
+        case PlaceholderName::onReward:
+            return onReward;
+        case PlaceholderName::Native:
+            return Native;
+        case PlaceholderName::Notification:
+            return Notification;
+        case PlaceholderName::IsOstraRewarded:
+            return IsOstraRewarded;
+        case PlaceholderName::MapSelection:
+            return MapSelection;
+        case PlaceholderName::Native2:
+            return Native2;
+        case PlaceholderName::AppOpenSplash:
+            return AppOpenSplash;
+        case PlaceholderName::AppOpenOnResume:
+            return AppOpenOnResume;
+        case PlaceholderName::PJ_Interstitial:
+            return PJ_Interstitial;
+        case PlaceholderName::PJ_Banner:
+            return PJ_Banner;
+        case PlaceholderName::PJ_NativeBanner:
+            return PJ_NativeBanner;
+        case PlaceholderName::PJ_Mode:
+            return PJ_Mode;
+        case PlaceholderName::PJ_RewardedInterstitial:
+            return PJ_RewardedInterstitial;
+        case PlaceholderName::CanShowCP:
+            return CanShowCP;
+        case PlaceholderName::CanShowRewardedInterstitial:
+            return CanShowRewardedInterstitial;
+        case PlaceholderName::Openappnew:
+            return Openappnew;
+        case PlaceholderName::EnvironmentSelection:
+            return EnvironmentSelection;
+        case PlaceholderName::Envbool:
+            return Envbool;
         case PlaceholderName::PJ_Rewarded:
         case PlaceholderName::CustomAdIndex:
         case PlaceholderName::AdaptiveBanner:

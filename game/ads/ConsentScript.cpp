@@ -3,7 +3,9 @@
 #include "engine/core/transform.h"
 #include "engine/engine.h"
 
-void ConsentScript::Awake() { OnMessage("LoadSceneWait", [this] { LoadSceneWait(); }); }
+void ConsentScript::Awake() {
+    OnMessage("LoadSceneWait", [this] { LoadSceneWait(); });
+}
 
 void ConsentScript::OnEnable() {
     // The desktop's one notification permission stands for the phone's
@@ -37,8 +39,14 @@ void ConsentScript::No() {
     Invoke("LoadSceneWait", 2.4f);
 }
 
-void ConsentScript::LoadSceneWait() { engine().scenes().LoadScene(SplashScreen); }
+void ConsentScript::LoadSceneWait() {
+    engine().scenes().LoadScene(SplashScreen);
+}
 
-void ConsentScript::openPrivacyPolicy() { engine().platform().OpenURL(PrivacyPolicyLink); }
+void ConsentScript::openPrivacyPolicy() {
+    engine().platform().OpenURL(PrivacyPolicyLink);
+}
 
-void ConsentScript::openTermPolicy() { engine().platform().OpenURL(TermConditionsLink); }
+void ConsentScript::openTermPolicy() {
+    engine().platform().OpenURL(TermConditionsLink);
+}

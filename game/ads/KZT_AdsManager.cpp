@@ -9,10 +9,14 @@
 
 namespace {
 
-bool NetworkReachable() { return eng::Engine::Current().platform().IsNetworkReachable(); }
+bool NetworkReachable() {
+    return eng::Engine::Current().platform().IsNetworkReachable();
+}
 
 // An absent record has no RemoveAds purchase to honour.
-bool RemoveAdsBought() { return SaveData::Instance && SaveData::Instance->RemoveAds; }
+bool RemoveAdsBought() {
+    return SaveData::Instance && SaveData::Instance->RemoveAds;
+}
 
 }  // namespace
 
@@ -34,9 +38,9 @@ void KZT_AdsManager::ShowInterstitial(PlaceholderName sequenceID, const std::str
         GameManager::CustomDebugLog("interstitial not availabile");
         return;
     }
-    GameManager::CustomDebugLog("Show Ad Called ----------> Sequence ID : " +
-                                std::string(PlaceholderNameText(sequenceID)) +
-                                " | Scene : " + SceneName);
+    GameManager::CustomDebugLog(
+        "Show Ad Called ----------> Sequence ID : " + std::string(PlaceholderNameText(sequenceID)) +
+        " | Scene : " + SceneName);
     const bool levelMoment = sequenceID == PlaceholderName::OnPause ||
                              sequenceID == PlaceholderName::OnComplete ||
                              sequenceID == PlaceholderName::OnFailed;

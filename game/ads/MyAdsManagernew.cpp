@@ -11,7 +11,9 @@
 
 namespace {
 
-void DebugLog(const std::string& text) { GameManager::CustomDebugLog(text); }
+void DebugLog(const std::string& text) {
+    GameManager::CustomDebugLog(text);
+}
 
 std::string Paid(const char* what, const eng::AdValue& v) {
     return std::string(what) + " " + std::to_string(v.valueMicros) + " " + v.currencyCode + ".";
@@ -56,7 +58,9 @@ MyAdsManagernew* MyAdsManagernew::Instance() {
     return instance;
 }
 
-eng::AdNetwork& MyAdsManagernew::sdk() const { return eng::AdNetwork::Of(engine()); }
+eng::AdNetwork& MyAdsManagernew::sdk() const {
+    return eng::AdNetwork::Of(engine());
+}
 
 bool MyAdsManagernew::IsInternetAvailable() const {
     return engine().platform().IsNetworkReachable();
@@ -247,28 +251,28 @@ void MyAdsManagernew::RequestRewardedVideo() {
         rewardVideoView.reset();
     }
     auto me = self();
-    sdk().Load(eng::AdFormat::Rewarded, rewardedId,
-               [me](std::shared_ptr<eng::FullScreenAd> ad, std::optional<eng::AdError> error) {
-                   if (!me) return;
-                   if (error || !ad) {
-                       if (error)
-                           eng::LogInfo("Rewarded ad failed to load an ad with error : " +
-                                        error->message);
-                       else
-                           eng::LogError(
-                               "Unexpected error: Rewarded load event fired with null ad and "
-                               "null error.");
-                       if (me->rewardedAdLoadCount <= 2) {
-                           me->Invoke("RequestRewardedVideo", 1.0f);
-                           ++me->rewardedAdLoadCount;
-                       }
-                       me->rewardedViewState = AdViewState::Idle;
-                       return;
-                   }
-                   me->rewardVideoView = ad;
-                   me->RegisterRewardedEvents(ad);
-                   me->rewardedViewState = AdViewState::IsLoaded;
-               });
+    sdk().Load(
+        eng::AdFormat::Rewarded, rewardedId,
+        [me](std::shared_ptr<eng::FullScreenAd> ad, std::optional<eng::AdError> error) {
+            if (!me) return;
+            if (error || !ad) {
+                if (error)
+                    eng::LogInfo("Rewarded ad failed to load an ad with error : " + error->message);
+                else
+                    eng::LogError(
+                        "Unexpected error: Rewarded load event fired with null ad and "
+                        "null error.");
+                if (me->rewardedAdLoadCount <= 2) {
+                    me->Invoke("RequestRewardedVideo", 1.0f);
+                    ++me->rewardedAdLoadCount;
+                }
+                me->rewardedViewState = AdViewState::Idle;
+                return;
+            }
+            me->rewardVideoView = ad;
+            me->RegisterRewardedEvents(ad);
+            me->rewardedViewState = AdViewState::IsLoaded;
+        });
 }
 
 void MyAdsManagernew::RegisterRewardedEvents(const std::shared_ptr<eng::FullScreenAd>& ad) {
@@ -346,7 +350,9 @@ eng::Routine MyAdsManagernew::ActionDrop(float t) {
     onRewardedVideoAdsCompleteAction = nullptr;
 }
 
-void MyAdsManagernew::UnloadingActionsOnSKip() { StartCoroutine(ClearingRoutine(0.0f)); }
+void MyAdsManagernew::UnloadingActionsOnSKip() {
+    StartCoroutine(ClearingRoutine(0.0f));
+}
 
 // ---------------------------------------------------------------- rewarded interstitial
 
@@ -445,7 +451,9 @@ void MyAdsManagernew::UserEarnedRewardCallback() {
     StartCoroutine(CompletedRoutine(0.1f));
 }
 
-void MyAdsManagernew::FailedToLoadRewardedIntersitial() { StartCoroutine(SkippedRoutine(0.2f)); }
+void MyAdsManagernew::FailedToLoadRewardedIntersitial() {
+    StartCoroutine(SkippedRoutine(0.2f));
+}
 
 eng::Routine MyAdsManagernew::CompletedRoutine(float t) {
     co_await eng::WaitForSecondsRealtime{t};

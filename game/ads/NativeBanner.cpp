@@ -14,4 +14,6 @@ void NativeBanner::OnEnable() {
     KZT_AdsManager::HideBanner();
 }
 
-void NativeBanner::OnDisable() { KZT_AdsManager::HideAdaptiveBanner(); }
+void NativeBanner::OnDisable() {
+    KZT_AdsManager::HideAdaptiveBanner();
+}

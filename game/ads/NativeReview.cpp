@@ -17,7 +17,9 @@ void NativeReview::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void NativeReview::RequestReview() { StartCoroutine(ReviewRoutine()); }
+void NativeReview::RequestReview() {
+    StartCoroutine(ReviewRoutine());
+}
 
 eng::Routine NativeReview::ReviewRoutine() {
     eng::LogInfo("Review request Started");

@@ -7,9 +7,8 @@
 void PushMessageHandler::Start() {
     auto& sdk = eng::PushMessaging::Of(engine());
     // The token is a credential: the log says that it came, never what it is.
-    tokenListener_ = sdk.AddTokenReceived([](const std::string&) {
-        eng::LogInfo("Received Reg Token:");
-    });
+    tokenListener_ =
+        sdk.AddTokenReceived([](const std::string&) { eng::LogInfo("Received Reg Token:"); });
     messageListener_ = sdk.AddMessageReceived([](const eng::PushMessage& message) {
         eng::LogInfo("Received a new Message from:" + message.From);
     });

@@ -43,4 +43,6 @@ void RateUsPanelHandler::RateUsPanelBtnAction(const std::string& name) {
     }
 }
 
-void RateUsPanelHandler::disableRateusPanel() { gameObject().SetActive(false); }
+void RateUsPanelHandler::disableRateusPanel() {
+    gameObject().SetActive(false);
+}

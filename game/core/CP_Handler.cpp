@@ -10,4 +10,6 @@ void CP_Handler::OnEnable() {
     if (ads.AdsConfigExists() && !ads.CanShowCP()) gameObject().SetActive(false);
 }
 
-void CP_Handler::OpenLink() { engine().platform().OpenURL(url); }
+void CP_Handler::OpenLink() {
+    engine().platform().OpenURL(url);
+}

@@ -12,26 +12,34 @@ namespace {
 
 void SaveLocks(const std::vector<GameplayEnvironment>& envs) {
     std::vector<EnvironmentSaveableAttributes> out;
-    for (const auto& e : envs) out.push_back({std::string(EnvironmentName(e.environmentType)), e.locked});
+    for (const auto& e : envs)
+        out.push_back({std::string(EnvironmentName(e.environmentType)), e.locked});
     SaveData::Instance->environments = std::move(out);
     KZT_SaveLoad::SaveProgress();
 }
 
 int HintThreshold(const GameplayEnvironment& e, GameMode mode) {
     switch (mode) {
-    case GameMode::CAREER:
-    case GameMode::TIME_TRIAL: return e.unlockAfterCareerLevels;
-    case GameMode::GT_STUNTS: return e.unlockAfterGtStuntsLevels;
-    case GameMode::MOUNTAIN_CLIMB: return e.unlockAfterMountainClimbLevels;
-    // The lock test of monster truck compares this threshold, so the hint names it too.
-    case GameMode::Monster_Truck: return e.unlockAfterMountainClimbLevels;
-    default: return 0;
+        case GameMode::CAREER:
+        case GameMode::TIME_TRIAL:
+            return e.unlockAfterCareerLevels;
+        case GameMode::GT_STUNTS:
+            return e.unlockAfterGtStuntsLevels;
+        case GameMode::MOUNTAIN_CLIMB:
+            return e.unlockAfterMountainClimbLevels;
+        // The lock test of monster truck compares this threshold, so the hint names it too.
+        case GameMode::Monster_Truck:
+            return e.unlockAfterMountainClimbLevels;
+        default:
+            return 0;
     }
 }
 
 }  // namespace
 
-void EnvironmentSelection::OnEnable() { RefreshLocks(); }
+void EnvironmentSelection::OnEnable() {
+    RefreshLocks();
+}
 
 void EnvironmentSelection::RefreshLocks() {
     if (!SaveData::Instance) return;
@@ -45,10 +53,17 @@ void EnvironmentSelection::RefreshLocks() {
     const GameMode mode = GameManager::Instance().currentGameMode;
     for (auto& e : environments) {
         switch (mode) {
-        case GameMode::GT_STUNTS: e.locked = save.GtStuntsModeLevel < e.unlockAfterGtStuntsLevels; break;
-        case GameMode::Monster_Truck: e.locked = save.Level < e.unlockAfterMountainClimbLevels; break;
-        case GameMode::MULTIPLAYER: break;
-        default: e.locked = save.Level < e.unlockAfterCareerLevels; break;
+            case GameMode::GT_STUNTS:
+                e.locked = save.GtStuntsModeLevel < e.unlockAfterGtStuntsLevels;
+                break;
+            case GameMode::Monster_Truck:
+                e.locked = save.Level < e.unlockAfterMountainClimbLevels;
+                break;
+            case GameMode::MULTIPLAYER:
+                break;
+            default:
+                e.locked = save.Level < e.unlockAfterCareerLevels;
+                break;
         }
     }
     SaveLocks(environments);

@@ -10,13 +10,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/CP_Handler.h"
 #include "game/core/GameManager.h"
 #include "game/core/KZT_SaveLoad.h"
 #include "game/core/SaveData.h"
 #include "game/menus/MenuCommon.h"
 #include "game/menus/MenuServices.h"
 #include "game/services/AnalyticsEvents.h"
-#include "game/core/CP_Handler.h"
 
 namespace {
 
@@ -27,7 +27,9 @@ std::optional<long> LevelNumber(const std::string& name) {
     return v;
 }
 
-eng::Text* Label(eng::Button& b) { return b.gameObject().GetComponentInChildren<eng::Text>(true); }
+eng::Text* Label(eng::Button& b) {
+    return b.gameObject().GetComponentInChildren<eng::Text>(true);
+}
 
 void Open(eng::Button& b, const std::string& label) {
     b.interactable = true;
@@ -54,8 +56,8 @@ void KZT_LevelSelection::Start() {
         for (auto* p : {&simplePanel, &free_modpnl, &time_modpnl, &monster_modpnl})
             menus::SetActive(*p, false);
         gt_stuntUnlockedLevels = SaveData::Instance->GtStuntsModeLevel;
-    } else if (mode == GameMode::CAREER || mode == GameMode::FREE ||
-               mode == GameMode::TIME_TRIAL || mode == GameMode::Monster_Truck) {
+    } else if (mode == GameMode::CAREER || mode == GameMode::FREE || mode == GameMode::TIME_TRIAL ||
+               mode == GameMode::Monster_Truck) {
         menus::SetActive(gt_levelsPanel, false);
         menus::SetActive(simplePanel, mode == GameMode::CAREER);
         menus::SetActive(free_modpnl, mode == GameMode::FREE);
@@ -81,7 +83,9 @@ void KZT_LevelSelection::Update() {
             bar->SetFillAmount(async->progress() >= 0.9f ? 1.0f : async->progress());
 }
 
-void KZT_LevelSelection::InitializeGame() { menus::InitializeGame(); }
+void KZT_LevelSelection::InitializeGame() {
+    menus::InitializeGame();
+}
 
 std::vector<eng::Ref<eng::Button>> KZT_LevelSelection::SortedLevelButtons(
     eng::GameObject* container) {
@@ -115,12 +119,23 @@ std::vector<eng::Ref<eng::Button>> KZT_LevelSelection::SortedLevelButtons(
 
 void KZT_LevelSelection::CacheButtons() {
     switch (GameManager::Instance().currentGameMode) {
-    case GameMode::CAREER: LevelButtons = SortedLevelButtons(Levelsobjects.get()); break;
-    case GameMode::GT_STUNTS: gtLevelButtonslist = SortedLevelButtons(gtStuntLevelsObjects.get()); break;
-    case GameMode::FREE: freemodbtn = SortedLevelButtons(freemodobj.get()); break;
-    case GameMode::TIME_TRIAL: timeodbtn = SortedLevelButtons(timemodobj.get()); break;
-    case GameMode::Monster_Truck: monsterbtn = SortedLevelButtons(monsterobj.get()); break;
-    default: break;
+        case GameMode::CAREER:
+            LevelButtons = SortedLevelButtons(Levelsobjects.get());
+            break;
+        case GameMode::GT_STUNTS:
+            gtLevelButtonslist = SortedLevelButtons(gtStuntLevelsObjects.get());
+            break;
+        case GameMode::FREE:
+            freemodbtn = SortedLevelButtons(freemodobj.get());
+            break;
+        case GameMode::TIME_TRIAL:
+            timeodbtn = SortedLevelButtons(timemodobj.get());
+            break;
+        case GameMode::Monster_Truck:
+            monsterbtn = SortedLevelButtons(monsterobj.get());
+            break;
+        default:
+            break;
     }
 }
 
@@ -132,15 +147,24 @@ void KZT_LevelSelection::LevelsInit() {
     bool numberLabels = true;  // label "n" when Locked, "Level n" otherwise
     bool logUnlocks = true;
     switch (mode) {
-    case GameMode::GT_STUNTS:
-        list = &gtLevelButtonslist, unlocked = gt_stuntUnlockedLevels, cap = gtPlayableLevels;
-        numberLabels = false, logUnlocks = false;
-        break;
-    case GameMode::CAREER: list = &LevelButtons, unlocked = simpleunlockedlevels, cap = PlayableLevels; break;
-    case GameMode::FREE: list = &freemodbtn, unlocked = save.freelvl, cap = freelevelplayable; break;
-    case GameMode::TIME_TRIAL: list = &timeodbtn, unlocked = save.timelvl, cap = timelevelplayable; break;
-    case GameMode::Monster_Truck: list = &monsterbtn, unlocked = save.timelvl, cap = timelevelplayable; break;
-    default: return;
+        case GameMode::GT_STUNTS:
+            list = &gtLevelButtonslist, unlocked = gt_stuntUnlockedLevels, cap = gtPlayableLevels;
+            numberLabels = false, logUnlocks = false;
+            break;
+        case GameMode::CAREER:
+            list = &LevelButtons, unlocked = simpleunlockedlevels, cap = PlayableLevels;
+            break;
+        case GameMode::FREE:
+            list = &freemodbtn, unlocked = save.freelvl, cap = freelevelplayable;
+            break;
+        case GameMode::TIME_TRIAL:
+            list = &timeodbtn, unlocked = save.timelvl, cap = timelevelplayable;
+            break;
+        case GameMode::Monster_Truck:
+            list = &monsterbtn, unlocked = save.timelvl, cap = timelevelplayable;
+            break;
+        default:
+            return;
     }
     auto label = [&](int n) {
         return (Locked && numberLabels) ? std::to_string(n) : "Level " + std::to_string(n);

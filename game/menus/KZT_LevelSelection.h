@@ -32,8 +32,7 @@ public:
     eng::Ref<eng::GameObject> LoadingScreen;
     eng::Ref<eng::GameObject> Levelsobjects, gtStuntLevelsObjects, freemodobj, timemodobj,
         monsterobj;
-    eng::Ref<eng::GameObject> simplePanel, gt_levelsPanel, free_modpnl, time_modpnl,
-        monster_modpnl;
+    eng::Ref<eng::GameObject> simplePanel, gt_levelsPanel, free_modpnl, time_modpnl, monster_modpnl;
     int simpleunlockedlevels = 0;
     int gt_stuntUnlockedLevels = 0;
     eng::Ref<eng::Image> FillBar;

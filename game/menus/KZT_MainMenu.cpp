@@ -10,7 +10,9 @@
 #include "game/menus/MenuServices.h"
 #include "game/services/AnalyticsEvents.h"
 
-void KZT_MainMenu::Start() { StartCoroutine("StartGame", StartGame()); }
+void KZT_MainMenu::Start() {
+    StartCoroutine("StartGame", StartGame());
+}
 
 eng::Routine KZT_MainMenu::StartGame() {
     auto& ads = MenuServices::Get();
@@ -52,13 +54,17 @@ eng::Routine KZT_MainMenu::LoadWithDelayAndCleaning() {
     engine().scenes().LoadSceneAsync(SceneName(NextScene), eng::LoadSceneMode::Single);
 }
 
-void KZT_MainMenu::Exit() { engine().Quit(); }
+void KZT_MainMenu::Exit() {
+    engine().Quit();
+}
 
 void KZT_MainMenu::ShowRateUs() {
     engine().platform().OpenURL(rateUsPagePrefix + engine().platform().PackageId());
 }
 
-void KZT_MainMenu::MoreFunBtn() { engine().platform().OpenURL(moreGamesPage); }
+void KZT_MainMenu::MoreFunBtn() {
+    engine().platform().OpenURL(moreGamesPage);
+}
 
 void KZT_MainMenu::ResetSaveData() {
     SaveData::Instance.reset();
@@ -105,9 +111,13 @@ void KZT_MainMenu::updateCoinText() {
     KZT_SaveLoad::SaveProgress();
 }
 
-void KZT_MainMenu::InitializeGame() { menus::InitializeGame(); }
+void KZT_MainMenu::InitializeGame() {
+    menus::InitializeGame();
+}
 
-void KZT_MainMenu::InitializeUI() { menus::SetActive(ExitDialogue, false); }
+void KZT_MainMenu::InitializeUI() {
+    menus::SetActive(ExitDialogue, false);
+}
 
 void KZT_MainMenu::ShowAds() {
     auto& ads = MenuServices::Get();

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "game/core/ICoinDisplay.h"
 #include "engine/core/handle.h"
 #include "engine/time/routine.h"
+#include "game/core/ICoinDisplay.h"
 #include "game/core/Scenes.h"
 
 namespace eng {

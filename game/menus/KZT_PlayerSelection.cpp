@@ -59,7 +59,9 @@ void KZT_PlayerSelection::Update() {
     }
 }
 
-void KZT_PlayerSelection::InitializeGame() { menus::InitializeGame(); }
+void KZT_PlayerSelection::InitializeGame() {
+    menus::InitializeGame();
+}
 
 void KZT_PlayerSelection::LocalLoadSavedPlayersData() {
     const auto& saved = SaveData::Instance->players;
@@ -87,7 +89,8 @@ void KZT_PlayerSelection::Previous() {
 
 void KZT_PlayerSelection::UpdateUI() {
     auto& ui = Selection_UI;
-    if (SaveData::Instance) menus::SetText(ui.availableCashText, std::to_string(SaveData::Instance->Coins));
+    if (SaveData::Instance)
+        menus::SetText(ui.availableCashText, std::to_string(SaveData::Instance->Coins));
     if (Players.empty()) return;
     // A key press past either end must not index outside the list.
     current = std::clamp(current, 0, static_cast<int>(Players.size()) - 1);
@@ -142,7 +145,9 @@ void KZT_PlayerSelection::BuyCurrentPlayerWithCashPrice(eng::GameObject* Panel) 
     menus::SetActive(Selection_UI.buyDialog, false);
 }
 
-void KZT_PlayerSelection::BackBtn() { StartCoroutine(LoadWithDelayAndCleaning()); }
+void KZT_PlayerSelection::BackBtn() {
+    StartCoroutine(LoadWithDelayAndCleaning());
+}
 
 eng::Routine KZT_PlayerSelection::LoadWithDelayAndCleaning() {
     menus::SetActive(Selection_UI.LoadingScreen, true);
@@ -264,13 +269,20 @@ void KZT_PlayerSelection::LoadVandor_Mode() {
 
 const char* KZT_PlayerSelection::LockMessage(int no) {
     switch (no) {
-    case 1: return "Clear 5 Levels of Career Mode To Unlock This Mode";
-    case 2: return "Clear 10 Levels of Career Mode To Unlock This Mode";
-    case 3: return "Clear 15 Levels of Career Mode To Unlock This Mode";
-    case 4: return "Clear Super Hero Mode To Unlock This Mode";
-    case 5: return "Clear 3 Levels of Super Hero Mode To Unlock This Mode";
-    case 6: return "Clear 1 Level of Super Hero Mode To Unlock This Mode";
-    default: return nullptr;
+        case 1:
+            return "Clear 5 Levels of Career Mode To Unlock This Mode";
+        case 2:
+            return "Clear 10 Levels of Career Mode To Unlock This Mode";
+        case 3:
+            return "Clear 15 Levels of Career Mode To Unlock This Mode";
+        case 4:
+            return "Clear Super Hero Mode To Unlock This Mode";
+        case 5:
+            return "Clear 3 Levels of Super Hero Mode To Unlock This Mode";
+        case 6:
+            return "Clear 1 Level of Super Hero Mode To Unlock This Mode";
+        default:
+            return nullptr;
     }
 }
 

@@ -30,8 +30,8 @@ struct PlayerAttributes {
     int Handling = 0;      // bar shows Handling / 100
     int Acceleration = 0;  // bar shows Acceleration / 150
     bool Locked = false;
-    int cashPrice = 0;        // coins
-    int LevelRequired = -1;   // above 0: unlocked while career progress reaches it; never sold
+    int cashPrice = 0;       // coins
+    int LevelRequired = -1;  // above 0: unlocked while career progress reaches it; never sold
 };
 
 struct Selection_Elements {
@@ -46,7 +46,7 @@ struct Selection_Elements {
     eng::Ref<eng::Text> InfoText;
     eng::Ref<eng::Button> PlayLevelsBtn;
     eng::Ref<eng::GameObject> NextBtn, PrevBtn;
-    eng::Ref<eng::Button> buyBtn;  // its first text shows the price
+    eng::Ref<eng::Button> buyBtn;                          // its first text shows the price
     std::vector<eng::Ref<eng::Button>> ModeSelectionBtns;  // 1..3 career-gated
     eng::Ref<eng::GameObject> buyDialog;
 };

@@ -18,7 +18,9 @@ void KZT_SplashScreen::Start() {
     Invoke("StartGame", WaitTime);
 }
 
-void KZT_SplashScreen::InitializeGame() { menus::InitializeGame(); }
+void KZT_SplashScreen::InitializeGame() {
+    menus::InitializeGame();
+}
 
 int KZT_SplashScreen::QualityTierFor(int memoryMB) {
     if (memoryMB < kMediumTierMemoryMB) return 0;

@@ -4,6 +4,5 @@
 
 void LoadLevelPrefab::Start() {
     if (!levelprefab) return;
-    world().Instantiate(levelprefab, transform().position(), transform().rotation(),
-                        &transform());
+    world().Instantiate(levelprefab, transform().position(), transform().rotation(), &transform());
 }

@@ -5,7 +5,9 @@
 #include "game/core/GameManager.h"
 #include "game/menus/MenuCommon.h"
 
-void LoadingSceneHandler::Start() { StartCoroutine(LoadGameplay()); }
+void LoadingSceneHandler::Start() {
+    StartCoroutine(LoadGameplay());
+}
 
 eng::Routine LoadingSceneHandler::LoadGameplay() {
     engine().clock().SetTimeScale(1.0f);

@@ -21,7 +21,9 @@ void ResetTimeAndAudio(eng::Engine& engine) {
     eng::AudioListener::SetPause(false);
 }
 
-void ReleaseUnusedMemory(eng::Engine& engine) { engine.resources().UnloadUnusedAssets(); }
+void ReleaseUnusedMemory(eng::Engine& engine) {
+    engine.resources().UnloadUnusedAssets();
+}
 
 void SetActive(const eng::Ref<eng::GameObject>& go, bool on) {
     if (go) go->SetActive(on);

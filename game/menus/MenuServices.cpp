@@ -113,7 +113,8 @@ MenuServices MenuServices::Real() {
     m.ConfigExists = [] { return AdsConfigManager::Instance != nullptr; };
     m.CanShowInterstitialAd = [](const std::string& placement) {
         auto p = Placement(placement);
-        return AdsConfigManager::Instance && p && AdsConfigManager::Instance->CanShowInterstitialAd(*p);
+        return AdsConfigManager::Instance && p &&
+               AdsConfigManager::Instance->CanShowInterstitialAd(*p);
     };
     m.Switch = SwitchOn;
     m.ReturnToModePanel = [] { return false; };
@@ -121,6 +122,10 @@ MenuServices MenuServices::Real() {
     return m;
 }
 
-MenuServices& MenuServices::Get() { return Slot(); }
+MenuServices& MenuServices::Get() {
+    return Slot();
+}
 
-void MenuServices::Reset() { Slot() = Real(); }
+void MenuServices::Reset() {
+    Slot() = Real();
+}

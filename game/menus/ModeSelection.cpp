@@ -28,11 +28,16 @@ void ModeSelection::ConsumeRewardedVideoForMode(int modeIndex) {
 
 std::string ModeSelection::GetDisplayableModeName(GameMode mode) {
     switch (mode) {
-    case GameMode::FREE: return "Free Mode";
-    case GameMode::CAREER: return "Career Mode";
-    case GameMode::TIME_TRIAL: return "Time Trial Mode";
-    case GameMode::MULTIPLAYER: return "Multiplayer Mode";
-    default: return "";
+        case GameMode::FREE:
+            return "Free Mode";
+        case GameMode::CAREER:
+            return "Career Mode";
+        case GameMode::TIME_TRIAL:
+            return "Time Trial Mode";
+        case GameMode::MULTIPLAYER:
+            return "Multiplayer Mode";
+        default:
+            return "";
     }
 }
 
@@ -43,9 +48,9 @@ void ModeSelection::CheckGameModesLockStatus() {
             if (m.unlockType == ModeUnlockType::RewardedVideo) {
                 if (m.value <= 0) e.isLocked = false;
             } else {
-                GameManager::CustomDebugLog(std::to_string(level) + "========================" +
-                                            std::to_string(m.value) + "=============" +
-                                            (e.isLocked ? "True" : "False"));
+                GameManager::CustomDebugLog(std::to_string(level) +
+                                            "========================" + std::to_string(m.value) +
+                                            "=============" + (e.isLocked ? "True" : "False"));
                 if (level >= m.value) e.isLocked = false;
             }
         }

@@ -8,4 +8,6 @@ void NoFogOnCamera::OnBeforeCameraRender(eng::Camera&) {
     rs.fog = AllowFog;
 }
 
-void NoFogOnCamera::OnAfterCameraRender(eng::Camera&) { eng::RenderSettings::Current().fog = FogOn; }
+void NoFogOnCamera::OnAfterCameraRender(eng::Camera&) {
+    eng::RenderSettings::Current().fog = FogOn;
+}

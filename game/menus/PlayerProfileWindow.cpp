@@ -2,4 +2,6 @@
 
 #include "engine/core/game_object.h"
 
-void PlayerProfileWindow::DisableWindow() { gameObject().SetActive(false); }
+void PlayerProfileWindow::DisableWindow() {
+    gameObject().SetActive(false);
+}

@@ -29,5 +29,6 @@ void ResolutionHandler::Downgrade() {
     nextAtempt = 0;
     width /= kStep;
     height /= kStep;
-    engine().platform().SetScreenResolution(static_cast<int>(width), static_cast<int>(height), true);
+    engine().platform().SetScreenResolution(static_cast<int>(width), static_cast<int>(height),
+                                            true);
 }

@@ -11,8 +11,8 @@ public:
     float m_deltaTime = 0;        // seconds of real time measured
     int m_frameCount = 0;
     float fps = 0;
-    int atempts = 0;        // downgrades done
-    float nextAtempt = 0;   // low-frame-rate time gathered, seconds
+    int atempts = 0;       // downgrades done
+    float nextAtempt = 0;  // low-frame-rate time gathered, seconds
 
     static constexpr float kStep = 1.2f;
     static constexpr int kMaxAttempts = 3;

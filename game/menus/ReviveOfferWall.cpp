@@ -9,9 +9,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/GameManager.h"
-#include "game/stunt/KZT_GameController.h"
 #include "game/menus/MenuCommon.h"
 #include "game/menus/MenuServices.h"
+#include "game/stunt/KZT_GameController.h"
 
 namespace {
 std::string Decimal(float v) {

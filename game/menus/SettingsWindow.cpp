@@ -16,9 +16,10 @@ constexpr const char* kQualityKey = "GRAPHICS_QUALITY";
 constexpr const char* kLeftHandedKey = "LEFT_HANDED";
 
 void WhenOn(const eng::Ref<eng::Toggle>& t, std::function<void()> action) {
-    if (t) t->onValueChanged.AddListener([action](bool on) {
-        if (on) action();
-    });
+    if (t)
+        t->onValueChanged.AddListener([action](bool on) {
+            if (on) action();
+        });
 }
 }  // namespace
 
@@ -39,7 +40,10 @@ void SettingsWindow::OnEnable() {
             if (auto* tg = t->get()) tg->isOn = false;
         const int level = store.GetInt(kQualityKey);
         SetGraphicsQuality(level);
-        eng::Toggle* chosen = level == 2 ? high.get() : level == 1 ? medium.get() : level == 0 ? low.get() : nullptr;
+        eng::Toggle* chosen = level == 2   ? high.get()
+                              : level == 1 ? medium.get()
+                              : level == 0 ? low.get()
+                                           : nullptr;
         if (chosen) chosen->isOn = true;
     }
     if (store.HasKey(kLeftHandedKey)) {
@@ -76,7 +80,8 @@ void SettingsWindow::SetPlayerControls(int controlsType) {
     steeringControlType = controlsType;
     const auto mode = controlsType == 1 ? eng::VehicleControlMode::SteeringWheel
                                         : eng::VehicleControlMode::TouchButtons;
-    for (auto* car : world().FindObjectsOfType<eng::VehicleController>(true)) car->controlMode = mode;
+    for (auto* car : world().FindObjectsOfType<eng::VehicleController>(true))
+        car->controlMode = mode;
 }
 
 void SettingsWindow::SetControlButtonsOrientation(bool lefthanded) {

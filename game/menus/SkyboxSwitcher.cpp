@@ -18,7 +18,9 @@ void SkyboxSwitcher::Start() {
         case EnvironmentEnum::CITY:
         case EnvironmentEnum::DESSERT:
         case EnvironmentEnum::NIGHT:
-        case EnvironmentEnum::MOUNTAINS: SwitchSkybox(gm.currentSelectedEnvironment); break;
+        case EnvironmentEnum::MOUNTAINS:
+            SwitchSkybox(gm.currentSelectedEnvironment);
+            break;
     }
 }
 

@@ -16,6 +16,7 @@ void SoundsContinuer::Awake() {
 
 void SoundsContinuer::Update() {
     const std::string active = engine().scenes().GetActiveScene().name;
-    if (auto* s = source.get()) s->volume = active == "PlayerSelection" ? kSelectionVolume : kMenuVolume;
+    if (auto* s = source.get())
+        s->volume = active == "PlayerSelection" ? kSelectionVolume : kMenuVolume;
     if (active == SceneName(sceneInWhichObjIsToBeDestroyed)) world().Destroy(&gameObject());
 }

@@ -27,10 +27,10 @@ public:
     int currentImage = 0;  // pictures shown so far
     int currentText = 0;   // captions shown so far
 
-    static constexpr float kFadeIn = 2.0f;     // seconds: scale 1.2 -> 1 and colour in
-    static constexpr float kHold = 3.0f;       // seconds after the fade-in starts
-    static constexpr float kFadeOut = 1.0f;    // seconds
-    static constexpr float kTypeTime = 1.5f;   // seconds to type one caption
+    static constexpr float kFadeIn = 2.0f;    // seconds: scale 1.2 -> 1 and colour in
+    static constexpr float kHold = 3.0f;      // seconds after the fade-in starts
+    static constexpr float kFadeOut = 1.0f;   // seconds
+    static constexpr float kTypeTime = 1.5f;  // seconds to type one caption
     static constexpr float kCaptionPass = 3.0f;
 
     void Start() override;

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps a vehicle model's axles between their wheel hubs as the suspension moves.
 
-#include "engine/core/handle.h"
 #include "engine/core/game_object.h"
+#include "engine/core/handle.h"
 
 class AxcelAdjuster : public eng::Component {
 public:

@@ -36,8 +36,7 @@ void CameraAngleChanger::TriggerEntered(eng::GameObject& other) {
 }
 
 void CameraAngleChanger::ResetCamera() {
-    if (playerCamera)
-        StuntPhysics::Get().SetPivot(*playerCamera, {}, eng::Quaternion::identity());
+    if (playerCamera) StuntPhysics::Get().SetPivot(*playerCamera, {}, eng::Quaternion::identity());
     engine().clock().SetTimeScale(1);
     inAction = false;
 }

@@ -12,7 +12,7 @@ class CameraAngleChanger : public StuntTrigger {
 public:
     eng::Ref<eng::GameObject> playerCamera;  // the kit's vehicle camera, at start
     std::vector<eng::Ref<eng::GameObject>> cameraPositionsToReach;  // pivot markers
-    float resetTime = 2;              // seconds of game time
+    float resetTime = 2;                                            // seconds of game time
     float slowDownTimeScale = 0.2f;
     std::vector<eng::AudioClipPtr> voiceOvers;
     bool inAction = false;

@@ -5,11 +5,11 @@
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/input/input_system.h"
+#include "game/core/GameManager.h"
 #include "game/menus/SettingsWindow.h"
+#include "game/stunt/KZT_GameController.h"
 #include "game/stunt/SteeringWheelControl.h"
 #include "game/stunt/StuntPhysics.h"
-#include "game/stunt/KZT_GameController.h"
-#include "game/core/GameManager.h"
 
 DrivingInputs CarDrivingInput::Read() const {
     DrivingInputs in;
@@ -56,7 +56,8 @@ void CarDrivingInput::Shortcuts() {
 void CarDrivingInput::Update() {
     Shortcuts();
     bool useWheel = wheel && SettingsWindow::steeringControlType == kSteeringWheel;
-    if (wheel && wheel->gameObject().activeSelf() != useWheel) wheel->gameObject().SetActive(useWheel);
+    if (wheel && wheel->gameObject().activeSelf() != useWheel)
+        wheel->gameObject().SetActive(useWheel);
     if (steerButtons && steerButtons->activeSelf() == useWheel) steerButtons->SetActive(!useWheel);
     auto& physics = StuntPhysics::Get();
     auto* vehicle = physics.ActivePlayerVehicle();

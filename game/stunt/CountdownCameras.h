@@ -18,7 +18,7 @@ public:
     std::vector<eng::Ref<eng::GameObject>> _cameras;
     std::vector<eng::Ref<eng::GameObject>> countdownTexts;  // one more than cameras: "go" last
     std::vector<eng::AudioClipPtr> countdownaAudios;        // same layout
-    eng::Ref<eng::GameObject> playerCam;  // the driving camera
+    eng::Ref<eng::GameObject> playerCam;                    // the driving camera
     eng::Ref<eng::GameObject> canvasUi, carcanvas;
     int cameraIndex = 0;
     eng::Ref<eng::GameObject> player;

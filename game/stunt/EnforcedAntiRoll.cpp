@@ -31,8 +31,8 @@ void EnforcedAntiRoll::Update() {
     auto& physics = StuntPhysics::Get();
     auto& car = playerCar ? *playerCar : gameObject();
     auto wheels = physics.Wheels(car);
-    bool inAir = std::none_of(wheels.begin(), wheels.end(),
-                              [](const StuntWheel& w) { return w.grounded; });
+    bool inAir =
+        std::none_of(wheels.begin(), wheels.end(), [](const StuntWheel& w) { return w.grounded; });
     if (inAir) {
         airTime += engine().clock().deltaTime();
         lastAirTime = airTime;
@@ -41,8 +41,8 @@ void EnforcedAntiRoll::Update() {
         if (fixingRot) StopRighting();
     }
     float pitch = transform().eulerAngles().x;
-    if (fixAutomatically && airTime > airTimeRequiredForActivation && pitch > 10 &&
-        pitch < 350 && !fixingRot)
+    if (fixAutomatically && airTime > airTimeRequiredForActivation && pitch > 10 && pitch < 350 &&
+        !fixingRot)
         StartRighting();
 }
 

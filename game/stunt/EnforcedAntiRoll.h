@@ -3,8 +3,8 @@
 // righting zone asks), pitch and roll are turned towards the ground below over the time the
 // vehicle needs to land.
 
-#include "engine/core/handle.h"
 #include "engine/core/game_object.h"
+#include "engine/core/handle.h"
 #include "engine/time/routine.h"
 
 class EnforcedAntiRoll : public eng::Component {
@@ -18,8 +18,8 @@ public:
     // The running righting's progress and its estimate of the time to land, seconds.
     float elapsedTime = 0, timeToLand = 0;
 
-    static constexpr float kGravity = 9.81f;   // m/s²
-    static constexpr float kRayLength = 100;   // metres
+    static constexpr float kGravity = 9.81f;  // m/s²
+    static constexpr float kRayLength = 100;  // metres
 
     void Start() override { playerCar = &gameObject(); }
     void Update() override;

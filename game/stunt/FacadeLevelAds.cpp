@@ -26,13 +26,22 @@ std::optional<PlaceholderName> Placement(std::string_view name) {
 
 void FacadeLevelAds::ShowInterstitial(std::string_view placement, std::string_view screen,
                                       bool loadNext) {
-    if (auto p = Placement(placement)) KZT_AdsManager::ShowInterstitial(*p, std::string(screen), loadNext);
+    if (auto p = Placement(placement))
+        KZT_AdsManager::ShowInterstitial(*p, std::string(screen), loadNext);
 }
 
-void FacadeLevelAds::HideAdaptiveBanner() { KZT_AdsManager::HideAdaptiveBanner(); }
-void FacadeLevelAds::ShowBanner() { KZT_AdsManager::ShowBanner(); }
-void FacadeLevelAds::HideBanner() { KZT_AdsManager::HideBanner(); }
-bool FacadeLevelAds::IsVideoAvailable() { return KZT_AdsManager::IsVideoAvailable(); }
+void FacadeLevelAds::HideAdaptiveBanner() {
+    KZT_AdsManager::HideAdaptiveBanner();
+}
+void FacadeLevelAds::ShowBanner() {
+    KZT_AdsManager::ShowBanner();
+}
+void FacadeLevelAds::HideBanner() {
+    KZT_AdsManager::HideBanner();
+}
+bool FacadeLevelAds::IsVideoAvailable() {
+    return KZT_AdsManager::IsVideoAvailable();
+}
 
 void FacadeLevelAds::ShowRewardedVideo(std::function<void()> onReward) {
     KZT_AdsManager::ShowRewardedVideo(std::move(onReward));
@@ -67,11 +76,15 @@ bool FacadeLevelAds::RewardedInterstitialSwitch() {
     return config && config->PJ_RewardedInterstitial;
 }
 
-bool FacadeLevelAds::AdsConfigExists() { return AdsConfigManager::Instance != nullptr; }
+bool FacadeLevelAds::AdsConfigExists() {
+    return AdsConfigManager::Instance != nullptr;
+}
 
 bool FacadeLevelAds::CanShowCP() {
     auto* config = AdsConfigManager::Instance;
     return config && config->CanShowCP;
 }
 
-bool FacadeLevelAds::RatedInThisSession() { return RateUsPanelHandler::isRatedInThisSession; }
+bool FacadeLevelAds::RatedInThisSession() {
+    return RateUsPanelHandler::isRatedInThisSession;
+}

@@ -25,7 +25,7 @@ class AudioSource;
 
 class KZT_GameController : public ILevelController {
 public:
-    eng::Ref<eng::GameObject> StartCountDown;        // shown when the vehicle is placed
+    eng::Ref<eng::GameObject> StartCountDown;         // shown when the vehicle is placed
     eng::Ref<eng::GameObject> StartCountDownCamAnim;  // start camera sequence, shown with it
     Scenes PreviousScene = Scenes::MainMenu;          // opened by the main-menu action
     Scenes NextScene = Scenes::GamePlay;              // kept for the scene's set-up
@@ -62,9 +62,9 @@ public:
     int FinishCount = 0;  // objectives whose instruction has been shown
     bool isTimerEnabled = false;
     int collectedCoins = 0;
-    bool isreward = false;  // the double-reward offer paid out
-    bool forad = false;     // the offer runs and its advert is still to come
-    float LevelTime = 0;    // seconds left on the clock
+    bool isreward = false;             // the double-reward offer paid out
+    bool forad = false;                // the offer runs and its advert is still to come
+    float LevelTime = 0;               // seconds left on the clock
     eng::Ref<eng::GameObject> player;  // the live vehicle or on-foot character
     float levelElapsedTime = 0;        // seconds driven in a time-trial level
     eng::Vector3 spawnPos;

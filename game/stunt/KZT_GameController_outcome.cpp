@@ -140,11 +140,18 @@ void KZT_GameController::UpdateLevel() {
         case GameMode::GT_STUNTS:
             if (currentLevel == save.GtStuntsModeLevel) save.GtStuntsModeLevel = currentLevel + 1;
             break;
-        case GameMode::CAREER: raise(save.Level); break;
-        case GameMode::FREE: raise(save.freelvl); break;
+        case GameMode::CAREER:
+            raise(save.Level);
+            break;
+        case GameMode::FREE:
+            raise(save.freelvl);
+            break;
         case GameMode::TIME_TRIAL:
-        case GameMode::Monster_Truck: raise(save.timelvl); break;
-        default: break;
+        case GameMode::Monster_Truck:
+            raise(save.timelvl);
+            break;
+        default:
+            break;
     }
 }
 
@@ -161,7 +168,8 @@ void KZT_GameController::GiveRewards() {
         case GameMode::GT_STUNTS:
             if (auto* lvl = CurrentLevelData()) amount = lvl->coinsReward;
             break;
-        default: break;
+        default:
+            break;
     }
     if (isreward) amount *= 2;
     auto* lvl = CareerLevelData();
@@ -197,14 +205,19 @@ void KZT_GameController::PlayWinStars() {
                                                            : e.gtStuntsMode_LevelComplete;
             break;
         case GameMode::TIME_TRIAL:
-            panel = currentLevel == PlayableLevels ? e.FinalComplete
-                                                   : e.timeTrialMode_LevelComplete;
+            panel =
+                currentLevel == PlayableLevels ? e.FinalComplete : e.timeTrialMode_LevelComplete;
             break;
-        case GameMode::FREE: panel = e.freeMode_LevelComplete; break;
-        default: panel = e.careerLevelComplete; break;
+        case GameMode::FREE:
+            panel = e.freeMode_LevelComplete;
+            break;
+        default:
+            panel = e.careerLevelComplete;
+            break;
     }
     if (!panel) return;
-    if (auto* effect = panel->GetComponentInChildren<WinStarEffect>(true)) effect->Play(starsCatched);
+    if (auto* effect = panel->GetComponentInChildren<WinStarEffect>(true))
+        effect->Play(starsCatched);
 }
 
 void KZT_GameController::CalculateRewardAmount(int index) {
@@ -228,8 +241,7 @@ void KZT_GameController::CalculateRewardAmount(int index) {
             reward = info.RewardAmount;
         }
         GameManager::CustomDebugLog("Reward # " + std::to_string(i) + "-> " +
-                                    std::to_string(reward) + " " +
-                                    RewardTypeName(info.RewardType));
+                                    std::to_string(reward) + " " + RewardTypeName(info.RewardType));
     }
 }
 
@@ -237,7 +249,9 @@ void KZT_GameController::ShowAds(std::string_view placeHolder) {
     LevelAds::Get().ShowInterstitial(placeHolder, "Gameplay", true);
 }
 
-void KZT_GameController::winner() { StartCoroutine("ShowAds2", ShowAds2()); }
+void KZT_GameController::winner() {
+    StartCoroutine("ShowAds2", ShowAds2());
+}
 
 eng::Routine KZT_GameController::ShowAds2() {
     forad = true;
@@ -303,7 +317,9 @@ void KZT_GameController::Player_Unlock_OnAd() {
     });
 }
 
-void KZT_GameController::adtextflse() { StartCoroutine(HideAdtextLater()); }
+void KZT_GameController::adtextflse() {
+    StartCoroutine(HideAdtextLater());
+}
 
 eng::Routine KZT_GameController::HideAdtextLater() {
     co_await eng::WaitForSeconds{1};
@@ -337,8 +353,8 @@ void KZT_GameController::UnlockNextCar() {
     }
     Show(player, false);
     gm.CurrentPlayer += 1;
-    player = world().Instantiate(allPlayers[static_cast<size_t>(gm.CurrentPlayer)], spawnPos,
-                                 spawnRot);
+    player =
+        world().Instantiate(allPlayers[static_cast<size_t>(gm.CurrentPlayer)], spawnPos, spawnRot);
     AnnounceVehicle();
     StartCoroutine(RePositionPlayerDelayed(player, spawnPos, spawnRot));
 }
@@ -392,7 +408,9 @@ void KZT_GameController::MainMenu() {
     engine().scenes().LoadSceneAsync(SceneName(PreviousScene));
 }
 
-void KZT_GameController::OpenURL(const std::string& url) { engine().platform().OpenURL(url); }
+void KZT_GameController::OpenURL(const std::string& url) {
+    engine().platform().OpenURL(url);
+}
 
 void KZT_GameController::OnCoinPicked(int coinsToAdd) {
     if (auto& counterUi = Game_Elements.coinsTextMountainClimbMode)
@@ -424,6 +442,7 @@ void KZT_GameController::ResetPlayerCar() {
     }
     if (GameManager::Instance().currentGameMode == GameMode::MULTIPLAYER) return;
     if (auto* lvl = CurrentLevelData(); lvl && lvl->playerSpawnPoint)
-        StartCoroutine(RePositionPlayerDelayed(player, lvl->playerSpawnPoint->transform().position(),
+        StartCoroutine(RePositionPlayerDelayed(player,
+                                               lvl->playerSpawnPoint->transform().position(),
                                                lvl->playerSpawnPoint->transform().rotation()));
 }

@@ -56,7 +56,9 @@ void KZT_GameController::Awake() {
     OnMessage("GameTimer", [this] { GameTimer(); });
 }
 
-void KZT_GameController::Start() { StartCoroutine(StartRoutine()); }
+void KZT_GameController::Start() {
+    StartCoroutine(StartRoutine());
+}
 
 eng::Routine KZT_GameController::StartRoutine() {
     co_await eng::WaitForSeconds{0.1f};
@@ -330,7 +332,8 @@ void KZT_GameController::activescndtruck() {
     SetLastSpawnPoint(nullptr);
     auto* lvl = CurrentLevelData();
     if (lvl && lvl->playerSpawnPoint && player)
-        StartCoroutine(RePositionPlayerDelayed(player, lvl->playerSpawnPoint->transform().position(),
+        StartCoroutine(RePositionPlayerDelayed(player,
+                                               lvl->playerSpawnPoint->transform().position(),
                                                lvl->playerSpawnPoint->transform().rotation()));
 }
 

@@ -36,9 +36,13 @@ T* InParent(eng::GameObject& go) {
     return found;
 }
 
-eng::Rigidbody* Body(eng::GameObject& go) { return InParent<eng::Rigidbody>(go); }
+eng::Rigidbody* Body(eng::GameObject& go) {
+    return InParent<eng::Rigidbody>(go);
+}
 
-eng::VehicleController* Car(eng::GameObject& go) { return InParent<eng::VehicleController>(go); }
+eng::VehicleController* Car(eng::GameObject& go) {
+    return InParent<eng::VehicleController>(go);
+}
 
 eng::VehicleCamera* Cam(eng::GameObject& go) {
     if (auto* c = go.GetComponentInChildren<eng::VehicleCamera>(true)) return c;
@@ -47,7 +51,9 @@ eng::VehicleCamera* Cam(eng::GameObject& go) {
 
 }  // namespace
 
-bool KitStuntPhysics::HasBody(eng::GameObject& go) { return Body(go); }
+bool KitStuntPhysics::HasBody(eng::GameObject& go) {
+    return Body(go);
+}
 
 eng::Vector3 KitStuntPhysics::Velocity(eng::GameObject& go) {
     auto* b = Body(go);
@@ -98,7 +104,9 @@ void KitStuntPhysics::AddForce(eng::GameObject& go, const eng::Vector3& f, Stunt
                                                         : eng::ForceMode::Impulse);
 }
 
-bool KitStuntPhysics::HasVehicle(eng::GameObject& go) { return Car(go); }
+bool KitStuntPhysics::HasVehicle(eng::GameObject& go) {
+    return Car(go);
+}
 
 void KitStuntPhysics::SetCanControl(eng::GameObject& go, bool on) {
     if (auto* c = Car(go)) c->canControl = on;
@@ -123,8 +131,8 @@ void KitStuntPhysics::SetSteerInput(eng::GameObject& go, float s) {
     if (auto* c = Car(go)) c->steerInput = s;
 }
 
-void KitStuntPhysics::SetPlayerInputs(eng::GameObject& go, float throttle, float brake,
-                                      float steer, float handbrake) {
+void KitStuntPhysics::SetPlayerInputs(eng::GameObject& go, float throttle, float brake, float steer,
+                                      float handbrake) {
     if (auto* c = Car(go)) c->SetPlayerInputs(throttle, brake, steer, handbrake);
 }
 
@@ -164,11 +172,12 @@ std::vector<StuntWheel> KitStuntPhysics::Wheels(eng::GameObject& go) {
     std::vector<StuntWheel> out;
     auto* c = Car(go);
     if (!c || c->wheels().empty()) return out;
-    for (auto [front, left] : {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
+    for (auto [front, left] :
+         {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
         auto* w = c->FindWheel(front, left);
         if (!w) continue;
-        out.push_back({w->isGrounded(), w->transform().localPosition().y, w->radius,
-                       w->suspensionDistance});
+        out.push_back(
+            {w->isGrounded(), w->transform().localPosition().y, w->radius, w->suspensionDistance});
     }
     return out;
 }

@@ -7,6 +7,10 @@ FacadeLevelAds facadeSeam;
 LevelAds* current = &facadeSeam;
 }  // namespace
 
-LevelAds& LevelAds::Get() { return *current; }
+LevelAds& LevelAds::Get() {
+    return *current;
+}
 
-void LevelAds::Set(LevelAds* seam) { current = seam ? seam : &facadeSeam; }
+void LevelAds::Set(LevelAds* seam) {
+    current = seam ? seam : &facadeSeam;
+}

@@ -2,8 +2,10 @@
 
 const char* RewardTypeName(RewardTypes t) {
     switch (t) {
-        case RewardTypes::Coins: return "Coins";
-        case RewardTypes::Other: return "Other";
+        case RewardTypes::Coins:
+            return "Coins";
+        case RewardTypes::Other:
+            return "Other";
     }
     return "";
 }

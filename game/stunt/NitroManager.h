@@ -22,10 +22,10 @@ public:
     float currentNitroAmount = 100;
     float decreaseSpeed = 5;  // units per second while firing
     bool autoRefill = true;
-    float refillSpeed = 2;  // units per second while not firing
+    float refillSpeed = 2;                 // units per second while not firing
     eng::Ref<eng::GameObject> car_camera;  // the kit's vehicle camera
-    float minFov = 50;                      // kept setting, degrees
-    float maxFov = 70;                      // degrees while firing
+    float minFov = 50;                     // kept setting, degrees
+    float maxFov = 70;                     // degrees while firing
     eng::Ref<eng::Image> nitroFillBar;
     eng::Ref<eng::GameObject> nitroFillBarFlare;  // optional
     eng::Ref<eng::Button> nitroTriggerBtn;

@@ -6,7 +6,9 @@
 #include "game/stunt/StuntPhysics.h"
 #include "game/stunt/VehicleNitro.h"
 
-void NitroTriggerer::Start() { thisAudioSource = gameObject().GetComponent<eng::AudioSource>(); }
+void NitroTriggerer::Start() {
+    thisAudioSource = gameObject().GetComponent<eng::AudioSource>();
+}
 
 void NitroTriggerer::ShowPad(bool on) {
     if (auto* r = gameObject().GetComponent<eng::MeshRenderer>()) r->SetEnabled(on);

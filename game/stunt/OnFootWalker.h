@@ -10,7 +10,7 @@
 
 class OnFootWalker : public eng::Component {
 public:
-    float walkSpeed = 5;   // m/s
+    float walkSpeed = 5;    // m/s
     float turnSpeed = 540;  // degrees per second
     // The walker's camera (a child, shown and hidden with it), kept at `cameraOffset` from it
     // in world space and looking at it, so the walk buttons keep their screen directions.

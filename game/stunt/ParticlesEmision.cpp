@@ -6,7 +6,9 @@
 #include "engine/core/transform.h"
 #include "game/stunt/StuntPhysics.h"
 
-float ParticlesEmision::WakeSize(float speed) { return std::clamp(speed / 10, 0.0f, 1.5f) + 0.2f; }
+float ParticlesEmision::WakeSize(float speed) {
+    return std::clamp(speed / 10, 0.0f, 1.5f) + 0.2f;
+}
 
 void ParticlesEmision::Start() {
     car = &gameObject();

@@ -2,8 +2,8 @@
 // The water wake of a vehicle: shown while all four wheels are down and water lies ahead,
 // growing with speed.
 
-#include "engine/core/handle.h"
 #include "engine/core/game_object.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class ParticleSystem;

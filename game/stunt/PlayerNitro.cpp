@@ -22,9 +22,8 @@ void PlayerNitro::ActivateNitro(float durationInSeconds, float increase) {
 void PlayerNitro::Update() {
     if (!activated) return;
     auto& body = thisRb ? *thisRb : gameObject();
-    StuntPhysics::Get().SetVelocity(body,
-                                    body.transform().forward() *
-                                        (velocityBeforeNitro + increaseInVelocity));
+    StuntPhysics::Get().SetVelocity(
+        body, body.transform().forward() * (velocityBeforeNitro + increaseInVelocity));
 }
 
 void PlayerNitro::ApplyInstantForce(float fAmount) {

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "engine/core/handle.h"
 #include "engine/core/game_object.h"
+#include "engine/core/handle.h"
 
 class PlayerNitro : public eng::Component {
 public:
     std::vector<eng::Ref<eng::GameObject>> nitroParticles;
-    float increaseInVelocity = 10;  // m/s over the speed before the boost
+    float increaseInVelocity = 10;     // m/s over the speed before the boost
     eng::Ref<eng::GameObject> thisRb;  // own body, at start
     float velocityBeforeNitro = 0;     // m/s
     bool activated = false;

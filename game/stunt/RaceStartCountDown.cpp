@@ -22,9 +22,8 @@ void RaceStartCountDown::Awake() {
 
 void RaceStartCountDown::Start() {
     thisAudioSource = gameObject().GetComponent<eng::AudioSource>();
-    gameController = KZT_GameController::instance
-                         ? KZT_GameController::instance.get()
-                         : world().FindObjectOfType<KZT_GameController>();
+    gameController = KZT_GameController::instance ? KZT_GameController::instance.get()
+                                                  : world().FindObjectOfType<KZT_GameController>();
     if (countDownText) countDownText->text.clear();
     if (GameManager::Instance().currentGameMode == GameMode::MULTIPLAYER) {
         DisableLights();

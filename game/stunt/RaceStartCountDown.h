@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/core/handle.h"
 #include "engine/core/game_object.h"
+#include "engine/core/handle.h"
 #include "engine/time/routine.h"
 
 namespace eng {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/core/handle.h"
 #include "engine/core/game_object.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class Text;

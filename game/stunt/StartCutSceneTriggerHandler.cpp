@@ -11,7 +11,9 @@ void StartCutSceneTriggerHandler::Start() {
     controller = &gameObject();
 }
 
-void StartCutSceneTriggerHandler::OnTriggerEnter(eng::Collider& other) { Touched(other.gameObject()); }
+void StartCutSceneTriggerHandler::OnTriggerEnter(eng::Collider& other) {
+    Touched(other.gameObject());
+}
 
 void StartCutSceneTriggerHandler::OnCollisionEnter(const eng::Collision& collision) {
     if (collision.gameObject) Touched(*collision.gameObject);

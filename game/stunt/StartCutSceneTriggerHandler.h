@@ -2,8 +2,8 @@
 // The opening cut-scene's vehicle: crashing into the "Crash" wall or rolling through the
 // "Finish" ends the drive, shows the logo and opens "SplashScreen". The player may skip.
 
-#include "engine/core/handle.h"
 #include "engine/core/game_object.h"
+#include "engine/core/handle.h"
 #include "engine/time/routine.h"
 
 class StartCutSceneTriggerHandler : public eng::Component {

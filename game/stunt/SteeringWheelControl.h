@@ -7,9 +7,9 @@
 
 class SteeringWheelControl : public eng::Selectable {
 public:
-    float maxTurn = 120;     // degrees the picture turns at full lock
-    float returnSpeed = 4;   // full locks per second back to the centre once released
-    float steer = 0;         // -1 .. 1
+    float maxTurn = 120;    // degrees the picture turns at full lock
+    float returnSpeed = 4;  // full locks per second back to the centre once released
+    float steer = 0;        // -1 .. 1
     bool held = false;
 
     void OnDrag(eng::Vector2 screenPoint, const eng::UiRect& screenRect) override;

@@ -7,6 +7,10 @@ KitStuntPhysics kitSeam;
 StuntPhysics* current = &kitSeam;
 }  // namespace
 
-StuntPhysics& StuntPhysics::Get() { return *current; }
+StuntPhysics& StuntPhysics::Get() {
+    return *current;
+}
 
-void StuntPhysics::Set(StuntPhysics* seam) { current = seam ? seam : &kitSeam; }
+void StuntPhysics::Set(StuntPhysics* seam) {
+    current = seam ? seam : &kitSeam;
+}

@@ -3,9 +3,13 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 
-void StuntTrigger::OnTriggerEnter(eng::Collider& other) { TriggerEntered(other.gameObject()); }
+void StuntTrigger::OnTriggerEnter(eng::Collider& other) {
+    TriggerEntered(other.gameObject());
+}
 
-void StuntTrigger::OnTriggerExit(eng::Collider& other) { TriggerExited(other.gameObject()); }
+void StuntTrigger::OnTriggerExit(eng::Collider& other) {
+    TriggerExited(other.gameObject());
+}
 
 eng::GameObject* StuntTrigger::PlayerEntering(eng::GameObject& other, std::string_view tag) {
     eng::GameObject* found = nullptr;

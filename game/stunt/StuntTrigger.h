@@ -20,6 +20,5 @@ public:
     // The player `other` belongs to: the outermost of the collider's object and its parents
     // that carries `tag`, or null. Not simply the root: a moving platform carries the car as
     // its child, and the root is then the platform's.
-    static eng::GameObject* PlayerEntering(eng::GameObject& other,
-                                           std::string_view tag = "Player");
+    static eng::GameObject* PlayerEntering(eng::GameObject& other, std::string_view tag = "Player");
 };

@@ -9,9 +9,9 @@
 
 class Target : public StuntTrigger {
 public:
-    eng::Ref<eng::GameObject> Sparkls;  // particle effects shown on arrival; optional
-    int pointer = 0;                    // which target of a monster-truck level this is
-    eng::Ref<eng::GameObject> playerCar;  // the vehicle that arrived (or was handed over)
+    eng::Ref<eng::GameObject> Sparkls;        // particle effects shown on arrival; optional
+    int pointer = 0;                          // which target of a monster-truck level this is
+    eng::Ref<eng::GameObject> playerCar;      // the vehicle that arrived (or was handed over)
     static inline eng::Ref<Target> instance;  // the target of the running level
 
     void Start() override;

@@ -25,8 +25,9 @@ void Tutorial::ActivePointer() {
 
 void Tutorial::CarExit(eng::GameObject* exitedCar) {
     if (pointers.empty()) return;
-    auto it = std::find_if(cars.begin(), cars.end(),
-                           [exitedCar](const eng::Ref<eng::GameObject>& c) { return c.get() == exitedCar; });
+    auto it = std::find_if(
+        cars.begin(), cars.end(),
+        [exitedCar](const eng::Ref<eng::GameObject>& c) { return c.get() == exitedCar; });
     if (it == cars.end()) return;
     auto i = static_cast<size_t>(it - cars.begin());
     if (i < pointers.size()) {

@@ -21,9 +21,9 @@ void VehicleNitro::FixedUpdate() {
     if (NOS) {
         auto& body = m_rigidBody ? *m_rigidBody : gameObject();
         if (physics.BodySpeed(body) < maxVelocity) {
-            physics.AddForce(body, body.transform().forward() * forceValue,
-                             mode == Mode::Acceleration ? StuntForce::Acceleration
-                                                        : StuntForce::Impulse);
+            physics.AddForce(
+                body, body.transform().forward() * forceValue,
+                mode == Mode::Acceleration ? StuntForce::Acceleration : StuntForce::Impulse);
             for (auto& fx : AfterBurnerEffects) {
                 if (!fx) continue;
                 fx->gameObject().SetActive(true);

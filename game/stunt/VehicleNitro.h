@@ -19,9 +19,9 @@ public:
     enum class Mode { Acceleration = 0, Impulse = 1 };
 
     Mode mode = Mode::Acceleration;
-    float forceValue = 10;   // m/s² (Acceleration) or N·s per step (Impulse)
-    float maxVelocity = 50;  // m/s: thrust only below this body speed
-    eng::KeyCode key = eng::KeyCode::N;  // kept setting
+    float forceValue = 10;                  // m/s² (Acceleration) or N·s per step (Impulse)
+    float maxVelocity = 50;                 // m/s: thrust only below this body speed
+    eng::KeyCode key = eng::KeyCode::N;     // kept setting
     eng::Ref<eng::GameObject> m_rigidBody;  // the object carrying the vehicle's body
     std::vector<eng::Ref<eng::ParticleSystem>> AfterBurnerEffects;
     eng::Ref<eng::ParticleSystem> flyparticlles;  // fly-view effect of the slow-motion zones

@@ -4,7 +4,9 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 
-void finaltriger::Start() { Maincam = world().FindWithTag("MainCamera"); }
+void finaltriger::Start() {
+    Maincam = world().FindWithTag("MainCamera");
+}
 
 void finaltriger::TriggerEntered(eng::GameObject& other) {
     // The car's collider sits on a child of the tagged car, hence the parents too.

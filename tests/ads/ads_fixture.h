@@ -12,7 +12,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
-#include "support/headless_engine.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
 #include "engine/services/ad_network.h"
@@ -24,6 +23,7 @@
 #include "game/ads/WarmHotStartManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
+#include "support/headless_engine.h"
 
 namespace ads_test {
 
@@ -48,8 +48,8 @@ struct WorldSetup {
     bool withConfig = true;
     bool withManager = true;
     bool withWarmStart = true;
-    double loadLatency = 1.0;    // seconds, every advert load
-    double remoteLatency = 0.5;  // seconds, the remote fetch
+    double loadLatency = 1.0;                     // seconds, every advert load
+    double remoteLatency = 0.5;                   // seconds, the remote fetch
     std::string remoteDocument = kAllOnDocument;  // empty: no document file at all
     bool persistSettings = false;
     std::filesystem::path dir;  // empty: a fresh one
@@ -152,9 +152,8 @@ struct AdsWorld {
     }
     int Requests(const std::string& prefix) const {
         const auto& h = net->History();
-        return static_cast<int>(std::count_if(h.begin(), h.end(), [&](const std::string& s) {
-            return s.rfind(prefix, 0) == 0;
-        }));
+        return static_cast<int>(std::count_if(
+            h.begin(), h.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
     }
     // Runs until the SDK initialised and the first interstitial and banner loads are in.
     void RunUntilReady() { Run(0.5 + 0.3 + setup.loadLatency + 0.05); }

@@ -74,7 +74,8 @@ TEST(AdsManager, RewardedLoadFailuresRetryThreeTimesPerRun) {
     eng::LogCapture log;
     AdsWorld w;
     w.RunUntilReady();
-    for (int i = 0; i < 5; ++i) w.net->ScriptLoad(eng::AdFormat::Rewarded, {eng::LoadOutcome::Error, "boom"});
+    for (int i = 0; i < 5; ++i)
+        w.net->ScriptLoad(eng::AdFormat::Rewarded, {eng::LoadOutcome::Error, "boom"});
     w.ads()->RequestRewardedVideo();
     w.Run(12.0);
     EXPECT_EQ(w.Requests("load Rewarded "), 4) << "one request and three retries";
@@ -106,8 +107,8 @@ TEST(AdsManager, NullLoadResultIsAnErrorLineAndRetried) {
     w.net->ScriptLoad(eng::AdFormat::Rewarded, {eng::LoadOutcome::NullResult, ""});
     w.ads()->RequestRewardedVideo();
     w.Run(2.2);
-    EXPECT_TRUE(log.Contains(
-        "Unexpected error: Rewarded load event fired with null ad and null error."));
+    EXPECT_TRUE(
+        log.Contains("Unexpected error: Rewarded load event fired with null ad and null error."));
     EXPECT_EQ(w.Requests("load Rewarded "), 2);
     EXPECT_EQ(w.ads()->rewardedViewState, AdViewState::IsLoading);
 }
@@ -134,9 +135,8 @@ TEST(AdsManager, RewardedInterstitialCallsExactlyOneActionAtItsDelay) {
         const double shownAt = w.Now();
         KZT_AdsManager::ShowRewardedInterstitial(w.Marker("reward"), w.Marker("skip"));
         w.Run(7.0);
-        const double closeAt =
-            shownAt + (k.expectReward ? w.net->options().adDurationSeconds
-                                      : w.net->options().closeEarlySeconds);
+        const double closeAt = shownAt + (k.expectReward ? w.net->options().adDurationSeconds
+                                                         : w.net->options().closeEarlySeconds);
         ASSERT_EQ(w.marks.size(), 1u) << k.name;
         EXPECT_EQ(w.marks[0].second, k.expectReward ? "reward" : "skip") << k.name;
         EXPECT_NEAR(w.marks[0].first, closeAt + k.delayAfterClose, 0.011) << k.name;

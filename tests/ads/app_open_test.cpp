@@ -85,7 +85,8 @@ TEST(AppOpen, ShowFailureLogsAndStaysLoaded) {
     AdsWorld w(s);
     w.net->ScriptShowFailure(eng::AdFormat::AppOpen, "not now");
     w.Run(4.0);
-    EXPECT_TRUE(log.Contains("App open ad failed to open full screen content with error : not now"));
+    EXPECT_TRUE(
+        log.Contains("App open ad failed to open full screen content with error : not now"));
     EXPECT_EQ(w.ads()->openAppViewState, AdViewState::IsLoaded);
     EXPECT_TRUE(w.engine->hasFocus());
 }

@@ -71,7 +71,8 @@ TEST(Banners, StandardBannerStateSequences) {
             if (a == "run") w.Run(1.05);
             if (a == "fail-next")
                 w.net->ScriptLoad(eng::AdFormat::Banner, {eng::LoadOutcome::Error, "no banner"});
-            const std::string where = "sequence " + std::to_string(i) + " step " + std::to_string(j);
+            const std::string where =
+                "sequence " + std::to_string(i) + " step " + std::to_string(j);
             EXPECT_EQ(w.ads()->bannerViewState, st.state) << where;
             EXPECT_EQ(w.simpleBanner->activeSelf(), st.mirror) << where;
             EXPECT_EQ(Visible(w, "live/banner-3"), st.visible) << where;
@@ -156,8 +157,7 @@ TEST(Banners, FullScreenAdvertHidesBannersAndBringsTheChosenOneBack) {
         // The adaptive banner was preloaded, so the first show after the close shows it.
         const auto shown = w.net->VisibleBanners();
         ASSERT_EQ(shown.size(), 1u) << row;
-        EXPECT_EQ(shown[0].adUnitId, k.adaptiveAfter ? "live/adaptive-3" : "live/banner-3")
-            << row;
+        EXPECT_EQ(shown[0].adUnitId, k.adaptiveAfter ? "live/adaptive-3" : "live/banner-3") << row;
     }
 }
 

@@ -20,7 +20,8 @@ struct ConsentWorld {
     eng::Ref<ConsentScript> simple;
     double splashAt = -1;  // real time at which "SplashScreen" became active
 
-    ConsentWorld(bool network, std::function<void(eng::SettingsStore&)> settings, bool simpleDialog) {
+    ConsentWorld(bool network, std::function<void(eng::SettingsStore&)> settings,
+                 bool simpleDialog) {
         ads_test::ResetRunStatics();
         eng::EngineOptions o;
         o.headless = true;
@@ -94,19 +95,32 @@ TEST(Consent, AdConsentPaths) {
         {"update error", true, "Required", "boom", 1, "", {}, 0, false, true, 0, nullptr},
         {"no form", true, "Required", "", 0, "", {}, 0, true, false, 0, "1"},
         {"form load error", true, "Required", "", 1, "bad form", {}, 0, true, false, 0, "A1"},
-        {"dismissed, then consented", true, "Required", "", 1, "", {A::Dismiss, A::Consent}, 0,
-         true, true, 2, "3"},
+        {"dismissed, then consented",
+         true,
+         "Required",
+         "",
+         1,
+         "",
+         {A::Dismiss, A::Consent},
+         0,
+         true,
+         true,
+         2,
+         "3"},
         {"form show error", true, "Required", "", 1, "", {A::Error}, 0, false, true, 1, nullptr},
     };
     for (const auto& k : cases) {
         eng::LogCapture log;
-        ConsentWorld w(k.network, [&](eng::SettingsStore& s) {
-            s.SetString("ConsentSdk.Status", k.status);
-            s.SetString("ConsentSdk.UpdateError", k.updateError);
-            s.SetInt("ConsentSdk.FormAvailable", k.formAvailable);
-            s.SetString("ConsentSdk.LoadError", k.loadError);
-            s.SetInt("Consent", k.storedConsent);
-        }, false);
+        ConsentWorld w(
+            k.network,
+            [&](eng::SettingsStore& s) {
+                s.SetString("ConsentSdk.Status", k.status);
+                s.SetString("ConsentSdk.UpdateError", k.updateError);
+                s.SetInt("ConsentSdk.FormAvailable", k.formAvailable);
+                s.SetString("ConsentSdk.LoadError", k.loadError);
+                s.SetInt("Consent", k.storedConsent);
+            },
+            false);
         for (auto a : k.answers) w.sdk->ScriptAnswer(a);
         bool panelSeen = false;
         for (int i = 0; i < 600 && w.splashAt < 0; ++i) {
@@ -123,8 +137,8 @@ TEST(Consent, AdConsentPaths) {
 }
 
 TEST(Consent, ObtainedOpensSplashAfterTheShortWait) {
-    ConsentWorld w(true, [](eng::SettingsStore& s) { s.SetString("ConsentSdk.Status", "Obtained"); },
-                   false);
+    ConsentWorld w(
+        true, [](eng::SettingsStore& s) { s.SetString("ConsentSdk.Status", "Obtained"); }, false);
     w.Run(1.0);
     EXPECT_FALSE(w.panelShown());
     ASSERT_GE(w.splashAt, 0);
@@ -144,7 +158,8 @@ TEST(Consent, AcceptingTheLocalPanelIsRemembered) {
         EXPECT_GE(w.splashAt, 0);
         EXPECT_EQ(w.engine->settings().GetInt("Consent"), 1);
     }
-    ConsentWorld again(false, [](eng::SettingsStore& s) { s.SetInt("Consent", 1); }, false);
+    ConsentWorld again(
+        false, [](eng::SettingsStore& s) { s.SetInt("Consent", 1); }, false);
     again.Run(0.3);
     EXPECT_GE(again.splashAt, 0);
 }
@@ -161,7 +176,8 @@ TEST(Consent, SimpleDialogFirstAndLaterStarts) {
         EXPECT_GE(w.splashAt, 0) << "opened at once";
         EXPECT_EQ(w.engine->settings().GetInt("IsFirsttime"), 1);
     }
-    ConsentWorld w(true, [](eng::SettingsStore& s) { s.SetInt("IsFirsttime", 1); }, true);
+    ConsentWorld w(
+        true, [](eng::SettingsStore& s) { s.SetInt("IsFirsttime", 1); }, true);
     w.Run(0.05);
     EXPECT_FALSE(w.dialog->activeSelf());
     EXPECT_TRUE(w.loading->activeSelf());

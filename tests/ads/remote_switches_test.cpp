@@ -137,8 +137,8 @@ TEST(RemoteSwitches, FetchedValuesAreStoredForTheNextRun) {
 }
 
 TEST(RemoteSwitches, BrokenOrMissingDocumentCompletesWithDefaults) {
-    for (const std::string& doc : {std::string("{ not json"), std::string("[1, 2]"),
-                                  std::string()}) {
+    for (const std::string& doc :
+         {std::string("{ not json"), std::string("[1, 2]"), std::string()}) {
         eng::LogCapture log;
         WorldSetup s;
         s.remoteDocument = doc;

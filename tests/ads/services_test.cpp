@@ -157,7 +157,8 @@ TEST(PushMessages, AMessageBeforeAnyListenerWaitsForTheFirstOne) {
     ASSERT_TRUE(push.InjectFromArgument("news:early"));  // as the command line does at start
     w.Run(0.5);
     std::vector<std::string> got;
-    push.AddMessageReceived([&](const eng::PushMessage& m) { got.push_back(m.From + ":" + m.Data); });
+    push.AddMessageReceived(
+        [&](const eng::PushMessage& m) { got.push_back(m.From + ":" + m.Data); });
     EXPECT_TRUE(got.empty()) << "delivered on the main loop, not inside the subscription";
     w.Run(0.05);
     EXPECT_EQ(got, (std::vector<std::string>{"news:early"}));
@@ -168,13 +169,14 @@ TEST(PushMessages, AMessageBeforeAnyListenerWaitsForTheFirstOne) {
 TEST(LocalNotifications, WrittenToTheDataFolderAndReplacedWhenScheduledAgain) {
     ads_test::AdsWorld w;
     auto& notes = eng::LocalNotifications::Of(*w.engine);
-    eng::LocalNotification daily{1, "Come back!", "Your car misses you", {2026, 12, 24, 9, 0, 0},
-                                 86400, "icon_small", "icon_large", "daily"};
+    eng::LocalNotification daily{
+        1,     "Come back!", "Your car misses you", {2026, 12, 24, 9, 0, 0},
+        86400, "icon_small", "icon_large",          "daily"};
     ASSERT_TRUE(notes.ScheduleRepeating(daily));
     daily.body = "New levels wait";
     ASSERT_TRUE(notes.ScheduleRepeating(daily));
-    ASSERT_TRUE(notes.ScheduleRepeating({2, "Bonus", "Spin", {2026, 12, 25, 18, 30, 5}, 3600,
-                                         "s", "l", ""}));
+    ASSERT_TRUE(notes.ScheduleRepeating(
+        {2, "Bonus", "Spin", {2026, 12, 25, 18, 30, 5}, 3600, "s", "l", ""}));
     auto text = eng::ReadFile(w.dir / "notifications.json");
     ASSERT_TRUE(text);
     auto doc = nlohmann::json::parse(*text);

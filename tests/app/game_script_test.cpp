@@ -25,19 +25,24 @@ TEST(GameScript, MalformedLinesNameTheFileAndLine) {
         {"inf network on\n", "run.txt:1: bad time \"inf\""},
         // The repeat form.
         {"1 every 0.5 key tap Escape\n", "run.txt:1: repeats at most once a second"},
-        {"1 every x focus lost\n", "run.txt:1: expected: <time> every <seconds> [until <time>] <action>"},
+        {"1 every x focus lost\n",
+         "run.txt:1: expected: <time> every <seconds> [until <time>] <action>"},
         {"1 every 10\n", "run.txt:1: expected: <time> every <seconds> [until <time>] <action>"},
-        {"1 every 10 until\n", "run.txt:1: expected: <time> every <seconds> [until <time>] <action>"},
-        {"1 quit\n5 every 10 until 2 focus lost\n", "run.txt:2: repeats until before its first time"},
+        {"1 every 10 until\n",
+         "run.txt:1: expected: <time> every <seconds> [until <time>] <action>"},
+        {"1 quit\n5 every 10 until 2 focus lost\n",
+         "run.txt:2: repeats until before its first time"},
         {"1 every 10 network maybe\n", "run.txt:1: expected: <time> network on|off"},
         {"1 quit\n2 every 10 key tap NoSuchKey\n", "run.txt:2: unknown key \"NoSuchKey\""},
-        {"1 every 10 every 10 quit\n", "run.txt:1: expected: <time> every <seconds> [until <time>] <action>"},
+        {"1 every 10 every 10 quit\n",
+         "run.txt:1: expected: <time> every <seconds> [until <time>] <action>"},
     };
     for (const auto& c : cases) {
         eng::ScriptedInput input;
         std::vector<content::ScriptAction> actions;
         std::string error;
-        EXPECT_FALSE(content::GameScript::Parse(c.text, "run.txt", input, actions, &error)) << c.text;
+        EXPECT_FALSE(content::GameScript::Parse(c.text, "run.txt", input, actions, &error))
+            << c.text;
         EXPECT_EQ(error, c.error) << c.text;
         EXPECT_TRUE(input.empty()) << "nothing is taken from a script with an error: " << c.text;
         EXPECT_TRUE(actions.empty()) << c.text;
@@ -48,9 +53,10 @@ TEST(GameScript, InputLinesGoToTheInputScriptAndActionsRunInTimeOrder) {
     eng::ScriptedInput input;
     std::vector<content::ScriptAction> actions;
     std::string error;
-    ASSERT_TRUE(content::GameScript::Parse("9 quit\n1 click Play Button\n2 network off  # offline\n"
-                                           "3 key tap UpArrow\n4 focus lost\n5 screenshot shots/a.png\n",
-                                           "run.txt", input, actions, &error))
+    ASSERT_TRUE(
+        content::GameScript::Parse("9 quit\n1 click Play Button\n2 network off  # offline\n"
+                                   "3 key tap UpArrow\n4 focus lost\n5 screenshot shots/a.png\n",
+                                   "run.txt", input, actions, &error))
         << error;
     ASSERT_EQ(actions.size(), 4u);
     EXPECT_EQ(actions[0].kind, content::ScriptAction::Kind::Network);
@@ -76,7 +82,8 @@ TEST(GameScript, ActionsReachTheEngineInTheFrameThatGetsToThem) {
     eng::ScriptedInput input;
     std::vector<content::ScriptAction> actions;
     std::string error;
-    ASSERT_TRUE(content::GameScript::Parse("0.5 network off\n1 focus lost\n1.5 quit\n", "s", input, actions, &error));
+    ASSERT_TRUE(content::GameScript::Parse("0.5 network off\n1 focus lost\n1.5 quit\n", "s", input,
+                                           actions, &error));
     auto& script = engine.AddSystem<content::GameScript>(std::move(actions));
     engine.RunFor(0.45);
     EXPECT_TRUE(engine.platform().IsNetworkReachable());
@@ -102,9 +109,10 @@ TEST(GameScript, ARepeatedLineRunsAtEachOfItsTimesUntilItsEnd) {
     engine.scenes().LoadImmediately(0);
     std::vector<content::ScriptAction> actions;
     std::string error;
-    ASSERT_TRUE(content::GameScript::Parse("1 every 2 until 5.5 key tap Escape  # pause, play on\n"
-                                           "0.5 every 3 focus lost\n2 every 3 focus gained\n",
-                                           "s", input.script(), actions, &error))
+    ASSERT_TRUE(
+        content::GameScript::Parse("1 every 2 until 5.5 key tap Escape  # pause, play on\n"
+                                   "0.5 every 3 focus lost\n2 every 3 focus gained\n",
+                                   "s", input.script(), actions, &error))
         << error;
     EXPECT_TRUE(input.script().empty()) << "a repeated input line waits for its times";
     auto& script = engine.AddSystem<content::GameScript>(std::move(actions));

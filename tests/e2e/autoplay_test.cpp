@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "content/autoplay/autoplay.h"
@@ -41,12 +41,14 @@ TEST(Autoplay, ThreeCareerLevelsThroughTheMenusPayAndSave) {
     fs::remove_all(dir);
     int status = -1;
     // Online, with every rewarded advert closed before its end, so no reward is doubled.
-    std::string out = RunGame("--headless --autoplay --levels 3 --network on --ad-viewer close-early "
-                              "--log-level error --data-dir " + dir.string(),
-                              &status);
+    std::string out = RunGame(
+        "--headless --autoplay --levels 3 --network on --ad-viewer close-early "
+        "--log-level error --data-dir " +
+            dir.string(),
+        &status);
     EXPECT_EQ(status, 0) << out;
-    for (const char* line : {"scene MainMenu", "scene PlayerSelection", "scene LevelSelection", "scene GamePlay",
-                             "level 1 won", "level 2 won", "level 3 won"})
+    for (const char* line : {"scene MainMenu", "scene PlayerSelection", "scene LevelSelection",
+                             "scene GamePlay", "level 1 won", "level 2 won", "level 3 won"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 
     // The save file as the game loads it: a valid digest (no reset) with the run's progress.
@@ -67,7 +69,8 @@ TEST(Autoplay, ThreeCareerLevelsThroughTheMenusPayAndSave) {
     // The analytics log: the menus' events, then one win per level, in order.
     std::vector<std::string> names;
     std::ifstream events(dir / "analytics.jsonl");
-    for (std::string line; std::getline(events, line);) names.push_back(nlohmann::json::parse(line).value("name", ""));
+    for (std::string line; std::getline(events, line);)
+        names.push_back(nlohmann::json::parse(line).value("name", ""));
     auto at = [&](const std::string& name) {
         return std::find(names.begin(), names.end(), name) - names.begin();
     };
@@ -82,12 +85,14 @@ TEST(Autoplay, ThreeCareerLevelsThroughTheMenusPayAndSave) {
 }
 
 TEST(Autoplay, AMalformedScriptIsRefusedBeforeTheRun) {
-    fs::path script = fs::temp_directory_path() / ("skv-e2e-bad-" + std::to_string(::getpid()) + ".txt");
+    fs::path script =
+        fs::temp_directory_path() / ("skv-e2e-bad-" + std::to_string(::getpid()) + ".txt");
     FILE* f = std::fopen(script.c_str(), "w");
     std::fputs("1 click PlayButton\n2 jump high\n", f);
     std::fclose(f);
     int status = -1;
-    std::string cmd = std::string(SKV_GAME_BINARY) + " --headless --seconds 1 --script " + script.string() + " 2>&1";
+    std::string cmd = std::string(SKV_GAME_BINARY) + " --headless --seconds 1 --script " +
+                      script.string() + " 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
     std::string out;
     char buf[512];
@@ -108,13 +113,14 @@ TEST(Autoplay, AnswersANoticeOverTheResultBeforePressingNext) {
         const char* notice;
         const char* button;
     };
-    for (Row row : {Row{false, "instruction", "Ok"}, Row{true, "instruction", "Ok"}, Row{false, "RateUsPnl", "Later"},
-                    Row{true, "RateUsPnl", "Later"}}) {
+    for (Row row : {Row{false, "instruction", "Ok"}, Row{true, "instruction", "Ok"},
+                    Row{false, "RateUsPnl", "Later"}, Row{true, "RateUsPnl", "Later"}}) {
         SCOPED_TRACE(std::string(row.soak ? "soak, " : "") + row.button);
         eng::EngineOptions o;
         o.headless = true;
         o.persistSettings = false;
-        o.platform.dataDir = fs::temp_directory_path() / ("skv-e2e-notice-" + std::to_string(::getpid()));
+        o.platform.dataDir =
+            fs::temp_directory_path() / ("skv-e2e-notice-" + std::to_string(::getpid()));
         eng::Engine engine(o);
         content::GameSetup setup;
         setup.headless = true;
@@ -123,13 +129,14 @@ TEST(Autoplay, AnswersANoticeOverTheResultBeforePressingNext) {
         engine.scenes().SetBuildEntry(0, "GamePlay", [&](eng::SceneBuild& b) {
             eng::World& w = b.world();
             auto* canvas = menu_ui::MakeCanvas(w, "GameplayCanvas", 10);
-            auto* win = menu_ui::MakeFullPanel(w, "careerLevelComplete", canvas, menu_ui::palette::kShade);
+            auto* win =
+                menu_ui::MakeFullPanel(w, "careerLevelComplete", canvas, menu_ui::palette::kShade);
             menu_ui::MakeButton(w, "Next", &win->gameObject(), {240, -170}, {200, 70}, "Next",
                                 menu_ui::palette::kGo, [&] { next = true; });
             auto* notice = menu_ui::MakeFullPanel(w, row.notice, canvas, menu_ui::palette::kShade);
             eng::Ref<eng::GameObject> shade(&notice->gameObject());
-            menu_ui::MakeButton(w, row.button, &notice->gameObject(), {0, -170}, {200, 70}, row.button,
-                                menu_ui::palette::kGo, [shade] {
+            menu_ui::MakeButton(w, row.button, &notice->gameObject(), {0, -170}, {200, 70},
+                                row.button, menu_ui::palette::kGo, [shade] {
                                     if (shade) shade->SetActive(false);
                                 });
         });

@@ -47,12 +47,16 @@ TEST(Soak, FiveMinutesOfLevelsRetriesAndPausesKeepTheirMemory) {
     fs::path script = ShippedDataDir() / "scripts" / "soak.txt";
     ASSERT_TRUE(fs::is_regular_file(script)) << script;
     int status = -1;
-    std::string out = RunGame("--headless --autoplay --soak --seconds 300 --network on --ad-viewer watch "
-                              "--log-level error --data-dir " + dir.string() + " --script " + script.string(),
-                              &status);
+    std::string out = RunGame(
+        "--headless --autoplay --soak --seconds 300 --network on --ad-viewer watch "
+        "--log-level error --data-dir " +
+            dir.string() + " --script " + script.string(),
+        &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
-    EXPECT_NE(out.find("soak: 300.0 simulated s in"), std::string::npos) << "the run lasts its five minutes\n" << out;
+    EXPECT_NE(out.find("soak: 300.0 simulated s in"), std::string::npos)
+        << "the run lasts its five minutes\n"
+        << out;
     EXPECT_GE(Figure(out, "levels won"), 3) << out;
     // A careless attempt is lost and retried from the fail panel; another one is restarted
     // from the pause menu.
@@ -60,15 +64,19 @@ TEST(Soak, FiveMinutesOfLevelsRetriesAndPausesKeepTheirMemory) {
     EXPECT_GE(Figure(out, "retried"), 1) << out;
     EXPECT_GE(Figure(out, "restarted on purpose"), 1) << out;
     EXPECT_GE(Figure(out, "pauses"), 1) << out;
-    EXPECT_NE(out.find("autoplay: minute 4: memory"), std::string::npos) << "a memory line every minute\n" << out;
+    EXPECT_NE(out.find("autoplay: minute 4: memory"), std::string::npos)
+        << "a memory line every minute\n"
+        << out;
 
     // Memory after the first two minutes and at the end: resident and peak in MB.
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(out, m,
-                                  std::regex("memory at [0-9.]+ s: ([0-9.]+) MB resident, ([0-9.]+) MB peak; "
-                                             "at the end: ([0-9.]+) MB resident, ([0-9.]+) MB peak")))
+    ASSERT_TRUE(std::regex_search(
+        out, m,
+        std::regex("memory at [0-9.]+ s: ([0-9.]+) MB resident, ([0-9.]+) MB peak; "
+                   "at the end: ([0-9.]+) MB resident, ([0-9.]+) MB peak")))
         << out;
-    const double startPeak = std::stod(m[2]), endResident = std::stod(m[3]), endPeak = std::stod(m[4]);
+    const double startPeak = std::stod(m[2]), endResident = std::stod(m[3]),
+                 endPeak = std::stod(m[4]);
     EXPECT_GT(startPeak, 0);
     EXPECT_LE(endPeak, startPeak * 1.2 + 8) << "memory grows while the game loops\n" << out;
     EXPECT_LE(endResident, endPeak);

@@ -28,9 +28,15 @@ public:
     void Awake() override { Log("Awake"); }
     void OnEnable() override { Log("OnEnable"); }
     void Start() override { Log("Start"); }
-    void FixedUpdate() override { if (logFrames) Log("FixedUpdate"); }
-    void Update() override { if (logFrames) Log("Update"); }
-    void LateUpdate() override { if (logFrames) Log("LateUpdate"); }
+    void FixedUpdate() override {
+        if (logFrames) Log("FixedUpdate");
+    }
+    void Update() override {
+        if (logFrames) Log("Update");
+    }
+    void LateUpdate() override {
+        if (logFrames) Log("LateUpdate");
+    }
     void OnDisable() override { Log("OnDisable"); }
     void OnDestroy() override { Log("OnDestroy"); }
     void OnApplicationFocus(bool f) override { Log(f ? "Focus" : "Unfocus"); }

@@ -17,10 +17,18 @@ namespace {
 class Action : public Component {
 public:
     std::function<void(Action&)> onUpdate, onStart, onEnable, onDisable, onDestroy;
-    void Start() override { if (onStart) onStart(*this); }
-    void OnEnable() override { if (onEnable) onEnable(*this); }
-    void OnDisable() override { if (onDisable) onDisable(*this); }
-    void OnDestroy() override { if (onDestroy) onDestroy(*this); }
+    void Start() override {
+        if (onStart) onStart(*this);
+    }
+    void OnEnable() override {
+        if (onEnable) onEnable(*this);
+    }
+    void OnDisable() override {
+        if (onDisable) onDisable(*this);
+    }
+    void OnDestroy() override {
+        if (onDestroy) onDestroy(*this);
+    }
     void Update() override {
         if (auto f = std::exchange(onUpdate, nullptr)) f(*this);
     }
@@ -54,8 +62,8 @@ const Case kCases[] = {
          j.Add("loaded");
          t.Frame();
      },
-     {"built", "A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "loaded", "A:Start", "B:Start", "A:Focus",
-      "B:Focus"}},
+     {"built", "A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable", "loaded", "A:Start", "B:Start",
+      "A:Focus", "B:Focus"}},
     {"an inactive object wakes on its first activation, and only then",
      [](EngineTest& t, Journal& j) {
          GameObject* x = nullptr;
@@ -86,7 +94,8 @@ const Case kCases[] = {
          j.Add("returned");
          t.Frame();
      },
-     {"Car:Awake", "Car:OnEnable", "Wheel:Awake", "Wheel:OnEnable", "returned", "Car:Start", "Wheel:Start"}},
+     {"Car:Awake", "Car:OnEnable", "Wheel:Awake", "Wheel:OnEnable", "returned", "Car:Start",
+      "Wheel:Start"}},
     {"a disabled component is awoken but not enabled; enabling it later starts it next frame",
      [](EngineTest& t, Journal& j) {
          Recorder* r = nullptr;
@@ -108,7 +117,8 @@ const Case kCases[] = {
          t.Frame(0.02);
      },
      {"R:Start", "R:Focus", "R:FixedUpdate", "R:Update", "R:LateUpdate"}},
-    {"deactivating a parent disables its descendants; destroying calls OnDestroy at the end of the frame",
+    {"deactivating a parent disables its descendants; destroying calls OnDestroy at the end of the "
+     "frame",
      [](EngineTest& t, Journal& j) {
          GameObject* p = nullptr;
          t.Load(0, "S", [&](SceneBuild& b) {
@@ -124,8 +134,8 @@ const Case kCases[] = {
          j.Add("after Destroy");
          t.Frame();
      },
-     {"P:OnDisable", "C:OnDisable", "P:OnEnable", "C:OnEnable", "after Destroy", "P:OnDisable", "P:OnDestroy",
-      "C:OnDisable", "C:OnDestroy"}},
+     {"P:OnDisable", "C:OnDisable", "P:OnEnable", "C:OnEnable", "after Destroy", "P:OnDisable",
+      "P:OnDestroy", "C:OnDisable", "C:OnDestroy"}},
     {"quit: scene objects go first, then the survivors",
      [](EngineTest& t, Journal& j) {
          t.Load(0, "S", [&](SceneBuild& b) {
@@ -192,7 +202,8 @@ TEST(Lifecycle, CallbacksMayChangeTheWorldWhileItIsWalked) {
     GameObject* other = nullptr;
     GameObject* parent = nullptr;
     t.Load(0, "S", [&](SceneBuild& b) {
-        for (int i = 0; i < 5; ++i) actors.push_back(b.world().Create("A" + std::to_string(i))->AddComponent<Action>());
+        for (int i = 0; i < 5; ++i)
+            actors.push_back(b.world().Create("A" + std::to_string(i))->AddComponent<Action>());
         other = b.world().Create("Other");
         other->AddComponent<Recorder>(j, "Other");
         parent = b.world().Create("Parent");
@@ -212,8 +223,8 @@ TEST(Lifecycle, CallbacksMayChangeTheWorldWhileItIsWalked) {
     t.Frame();
     // The reload tears down in creation order; Other was already disabled.
     EXPECT_EQ(j.Take(), (Lines{"Spawned:Awake", "Spawned:OnEnable", "Other:OnDisable", "load asked",
-                               "Other:OnDestroy", "Spawned:OnDisable", "Spawned:OnDestroy", "Other:Awake",
-                               "Other:OnEnable"}));
+                               "Other:OnDestroy", "Spawned:OnDisable", "Spawned:OnDestroy",
+                               "Other:Awake", "Other:OnEnable"}));
     // The reload made a fresh scene; its objects are all there again.
     EXPECT_NE(t.world().Find("Other"), nullptr);
     EXPECT_NE(t.world().Find("A3"), nullptr);
@@ -294,7 +305,8 @@ TEST(Lifecycle, RefsSurviveTheirTargetAndSceneLoads) {
 }
 
 TEST(Transform, EulerAnglesFollowTheGamesFrame) {
-    EXPECT_NEAR((Quaternion::Euler(0, 90, 0) * Vector3::forward()).x, 1.0f, 1e-5f) << "yaw 90 turns +Z into +X";
+    EXPECT_NEAR((Quaternion::Euler(0, 90, 0) * Vector3::forward()).x, 1.0f, 1e-5f)
+        << "yaw 90 turns +Z into +X";
     struct Row {
         Vector3 euler;
     };

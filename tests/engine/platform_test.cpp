@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 // A scratch folder per test, removed afterwards.
 class ScratchDir {
-  public:
+public:
     ScratchDir() {
         static std::atomic<int> counter{0};
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -54,13 +54,13 @@ class ScratchDir {
         return names;
     }
 
-  private:
+private:
     fs::path path_;
 };
 
 // Sets (or, with nullopt, unsets) an environment variable for one scope.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value) {
@@ -79,14 +79,14 @@ class ScopedEnv {
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };
 
 // Sends stderr into a file for one scope and hands back what was written.
 class StderrToFile {
-  public:
+public:
     explicit StderrToFile(const fs::path& file) : file_(file) {
         std::fflush(stderr);
         saved_ = ::dup(2);
@@ -105,7 +105,7 @@ class StderrToFile {
     }
     ~StderrToFile() { Finish(); }
 
-  private:
+private:
     fs::path file_;
     int saved_ = -1;
 };

@@ -151,13 +151,14 @@ TEST(Routines, WaitUntilAndNestedRoutines) {
     bool flag = false;
     t.w->StartCoroutine(t.w->Until(&flag));
     t.w->StartCoroutine(t.w->Parent());
-    EXPECT_EQ(t.Without(""), (std::vector<std::string>{"parent in", "child1 in"})) << "runs at once to its first wait";
+    EXPECT_EQ(t.Without(""), (std::vector<std::string>{"parent in", "child1 in"}))
+        << "runs at once to its first wait";
     t.engine->RunFor(0.5);
     flag = true;
     t.Frame();
     EXPECT_EQ(t.Without(""),
-              (std::vector<std::string>{"parent in", "child1 in", "child1 out", "child2 in", "child2 out",
-                                        "parent out", "until"}));
+              (std::vector<std::string>{"parent in", "child1 in", "child1 out", "child2 in",
+                                        "child2 out", "parent out", "until"}));
 }
 
 TEST(Routines, APredicateMayOwnWhatItWatches) {
@@ -222,10 +223,18 @@ TEST(Routines, ARoutineMayDeactivateDestroyOrStopItsOwnOwner) {
         t.engine->scenes().SetBuildEntry(1, "Other", [](SceneBuild&) {});
         Ref<Waiter> ref(t.w);
         switch (which) {
-            case 0: t.w->StartCoroutine(t.w->DeactivateSelf()); break;
-            case 1: t.w->StartCoroutine(t.w->DestroySelf()); break;
-            case 2: t.w->StartCoroutine("self", t.w->StopSelf()); break;
-            case 3: t.w->StartCoroutine(t.w->LoadFromRoutine()); break;
+            case 0:
+                t.w->StartCoroutine(t.w->DeactivateSelf());
+                break;
+            case 1:
+                t.w->StartCoroutine(t.w->DestroySelf());
+                break;
+            case 2:
+                t.w->StartCoroutine("self", t.w->StopSelf());
+                break;
+            case 3:
+                t.w->StartCoroutine(t.w->LoadFromRoutine());
+                break;
         }
         t.Frames(4);
         if (ref) {

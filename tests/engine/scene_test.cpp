@@ -46,7 +46,8 @@ TEST(SceneLoads, SingleLoadKeepsSurvivorsAndDestroysTheRest) {
     t.world().DontDestroyOnLoad(keeper);
     Ref<GameObject> menuObj(t.world().Find("MenuObj"));
     t.engine->scenes().LoadScene("GamePlay");
-    EXPECT_EQ(t.engine->scenes().GetActiveScene().name, "Menu") << "takes effect at the end of the frame";
+    EXPECT_EQ(t.engine->scenes().GetActiveScene().name, "Menu")
+        << "takes effect at the end of the frame";
     t.Frame();
     EXPECT_EQ(t.engine->scenes().GetActiveScene().name, "GamePlay");
     EXPECT_EQ(t.engine->scenes().GetActiveScene().buildIndex, 6);
@@ -64,7 +65,8 @@ TEST(SceneLoads, AdditiveLoadNeverChangesTheActiveSceneAndUnloadRemovesOnlyItsOb
     EXPECT_TRUE(t.engine->scenes().IsLoaded(10));
     EXPECT_EQ(t.engine->scenes().sceneCount(), 2);
     GameObject* made = t.world().Create("MadeDuringPlay");
-    EXPECT_EQ(made->scene(), t.engine->scenes().GetActiveScene().handle) << "new objects go to the active scene";
+    EXPECT_EQ(made->scene(), t.engine->scenes().GetActiveScene().handle)
+        << "new objects go to the active scene";
     AsyncOperation op = t.engine->scenes().UnloadSceneAsync(10);
     t.Frame();
     EXPECT_TRUE(op.isDone());
@@ -126,7 +128,8 @@ TEST(SceneLoads, UnknownScenesAreLoggedAndChangeNothing) {
 TEST(SceneLoads, ResourcesGoWhenNothingHoldsThem) {
     Scenes t;
     auto& cache = t.engine->resources();
-    auto mesh = cache.Get<std::string>("ramp", [] { return std::make_shared<std::string>("mesh data"); });
+    auto mesh =
+        cache.Get<std::string>("ramp", [] { return std::make_shared<std::string>("mesh data"); });
     cache.Get<std::string>("loop", [] { return std::make_shared<std::string>("mesh data"); });
     EXPECT_EQ(cache.Get<std::string>("ramp", nullptr), mesh) << "served from the cache";
     EXPECT_EQ(cache.UnloadUnusedAssets(), 1u);
@@ -154,7 +157,8 @@ TEST(MainLoopQueue, DeliversByDueTimeOnSimulatedRealTimeAndWaitsForPendingWork) 
     std::vector<double> times;
     q.PostAt(SecondsToTicks(0.3), [&] { got.push_back("c@0.3"); });
     auto pending2 = q.BeginPending(SecondsToTicks(0.3));
-    std::thread worker2([&q, &got, pending2] { q.Complete(pending2, [&got] { got.push_back("worker@0.3"); }); });
+    std::thread worker2(
+        [&q, &got, pending2] { q.Complete(pending2, [&got] { got.push_back("worker@0.3"); }); });
     t.engine->RunFor(1.0);  // 60 frames, as fast as the machine goes
     worker.join();
     worker2.join();
@@ -223,7 +227,8 @@ TEST(ApplicationEvents, FocusGainedOnceAtLaunchThenOnEveryChange) {
     t.engine->SetFocus(false);
     t.engine->SetFocus(false);
     t.engine->SetFocus(true);
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"R:Awake", "R:OnEnable", "R:Start", "R:Focus", "R:Unfocus", "R:Focus"}));
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"R:Awake", "R:OnEnable", "R:Start", "R:Focus",
+                                                 "R:Unfocus", "R:Focus"}));
 }
 
 TEST(ApplicationEvents, QuitWritesTheSettingsStoreAfterTheLastOnDestroy) {

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 // A scratch folder per test, removed afterwards.
 class SettingsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

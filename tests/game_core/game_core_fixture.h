@@ -10,12 +10,12 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "support/headless_engine.h"
 #include "engine/platform/atomic_file.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
 #include "game/gen2/GameManagernew.h"
 #include "game/gen2/SaveDatanew.h"
+#include "support/headless_engine.h"
 
 namespace game_core_test {
 

@@ -51,11 +51,15 @@ struct CheckCase {
         : label(l), edit(std::move(e)), problem(std::move(p)), follows(std::move(f)) {}
 };
 
-void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class LevelCheck : public ::testing::TestWithParam<CheckCase> {};
 
-TEST(LevelCheckBase, TheBaseLevelPasses) { EXPECT_EQ(Check(GoodLevel()), std::vector<std::string>{}); }
+TEST(LevelCheckBase, TheBaseLevelPasses) {
+    EXPECT_EQ(Check(GoodLevel()), std::vector<std::string>{});
+}
 
 TEST_P(LevelCheck, ReportsTheBrokenRule) {
     json doc = GoodLevel();
@@ -69,21 +73,25 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LevelCheck,
     ::testing::Values(
         CheckCase{"spawn_beside_the_track",
-                  [](json& d) { d["record"]["playerSpawnPoint"]["position"] = {6, 1, 5}; },
+                  [](json& d) {
+                      d["record"]["playerSpawnPoint"]["position"] = {6, 1, 5};
+                  },
                   "record.playerSpawnPoint: the spawn is not above any track piece"},
         CheckCase{"spawn_below_the_surface",
-                  [](json& d) { d["record"]["playerSpawnPoint"]["position"] = {0, -1, 5}; },
+                  [](json& d) {
+                      d["record"]["playerSpawnPoint"]["position"] = {0, -1, 5};
+                  },
                   "record.playerSpawnPoint: the spawn is -1.0 m above the track, expected 0.2 "
                   "to 3.0"},
         CheckCase{"spawn_high_in_the_air",
-                  [](json& d) { d["record"]["playerSpawnPoint"]["position"] = {0, 9, 5}; },
+                  [](json& d) {
+                      d["record"]["playerSpawnPoint"]["position"] = {0, 9, 5};
+                  },
                   "record.playerSpawnPoint: the spawn is 9.0 m above the track, expected 0.2 "
                   "to 3.0"},
-        CheckCase{"pieces_do_not_meet",
-                  [](json& d) { d["pieces"][0]["length"] = 58; },
+        CheckCase{"pieces_do_not_meet", [](json& d) { d["pieces"][0]["length"] = 58; },
                   "pieces[1]: starts 2.0 m from where pieces[0] ends"},
-        CheckCase{"piece_turned_away",
-                  [](json& d) { d["pieces"][3]["yaw"] = 10; },
+        CheckCase{"piece_turned_away", [](json& d) { d["pieces"][3]["yaw"] = 10; },
                   "pieces[3]: turns 10.0 degrees from pieces[2]'s exit"},
         CheckCase{"gap_too_long",
                   [](json& d) {
@@ -140,8 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"band_above_100",
                   [](json& d) { d["record"]["RewardLevels"][0]["MaxTime"] = 120; },
                   "record.RewardLevels[0].MaxTime: expected a percent from 0 to 100"},
-        CheckCase{"band_below_0",
-                  [](json& d) { d["record"]["RewardLevels"][0]["MinTime"] = -5; },
+        CheckCase{"band_below_0", [](json& d) { d["record"]["RewardLevels"][0]["MinTime"] = -5; },
                   "record.RewardLevels[0].MinTime: expected a percent from 0 to 100"},
         CheckCase{"band_upside_down",
                   [](json& d) {
@@ -165,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "pieces[1]: needs a nitro pad on the 120.0 m of track before it"},
         CheckCase{"nitro_pad_in_the_air",
-                  [](json& d) { d["nitroPads"] = {{{"position", {0, 5, 40}}}}; },
+                  [](json& d) {
+                      d["nitroPads"] = {{{"position", {0, 5, 40}}}};
+                  },
                   "nitroPads[0]: the nitro pad is 5.0 m above the track, expected -0.5 to 2.0"},
         CheckCase{"respawn_off_the_track",
                   [](json& d) {
@@ -188,18 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
                           t["pointer"] = p;
                           targets.push_back(t);
                       }
-                      d["monsterTruck"] = {{"targets", targets}, {"parkedTrucks", trucks},
-                                           {"boardingZones", zones}};
+                      d["monsterTruck"] = {
+                          {"targets", targets}, {"parkedTrucks", trucks}, {"boardingZones", zones}};
                   },
                   "monsterTruck.targets: expected one target with pointer 1, found 2"},
-        CheckCase{"truck_in_the_air",
-                  [](json& d) {
-                      // A fixed deck carries the first truck; the second hovers above it.
-                      d["props"] = {{{"position", {0, -6.5, 78}}, {"size", {12, 1, 12}}}};
-                      d["parkedTrucks"] = {{{"position", {0, -6, 78}}},
-                                           {{"position", {0, -3, 78}}}};
-                  },
-                  "parkedTrucks[1]: the truck is not above any track piece"},
+        CheckCase{
+            "truck_in_the_air",
+            [](json& d) {
+                // A fixed deck carries the first truck; the second hovers above it.
+                d["props"] = {{{"position", {0, -6.5, 78}}, {"size", {12, 1, 12}}}};
+                d["parkedTrucks"] = {{{"position", {0, -6, 78}}}, {{"position", {0, -3, 78}}}};
+            },
+            "parkedTrucks[1]: the truck is not above any track piece"},
         CheckCase{"track_runs_through_itself",
                   [](json& d) {
                       // Three right turns bring the road back across its own start.

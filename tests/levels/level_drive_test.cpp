@@ -23,9 +23,7 @@
 namespace fs = std::filesystem;
 using namespace levels;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(LevelDrive, TheAiDriverFinishesEveryLevelInsideTheTimeLimit) {
     eng::LogCapture quiet;

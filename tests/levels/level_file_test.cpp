@@ -37,7 +37,7 @@ const char* kGoodLevel = R"({
 })";
 
 class TempDir {
-  public:
+public:
     TempDir() {
         path_ = fs::temp_directory_path() /
                 ("skv-levels-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -48,7 +48,7 @@ class TempDir {
     ~TempDir() { fs::remove_all(path_); }
     const fs::path& path() const { return path_; }
 
-  private:
+private:
     fs::path path_;
 };
 
@@ -130,7 +130,9 @@ struct MalformedCase {
     std::string error;  // after "<path>: "
 };
 
-void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class MalformedFile : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -160,8 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"length_beyond_float_range",
                       R"({"pieces": [{"kind": "straight", "length": 1e39}]})",
                       "pieces[0].length: expected a number"},
-        MalformedCase{"position_beyond_float_range",
-                      R"({"props": [{"position": [0, -1e300, 0]}]})",
+        MalformedCase{"position_beyond_float_range", R"({"props": [{"position": [0, -1e300, 0]}]})",
                       "props[0].position: expected an array of 3 numbers"},
         MalformedCase{"huge_unsigned_band",
                       R"({"record": {"RewardLevels": [{"MinTime": 18446744073709551611}]}})",
@@ -173,12 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "pieces[0].kind: expected one of \"straight\", \"curve\", \"ramp\", "
                       "\"kicker\", \"gap\", \"loop\", \"quarterPipe\", \"narrowBridge\", "
                       "\"movingPlatform\""},
-        MalformedCase{"missing_kind", R"({"pieces": [{"length": 5}]})",
-                      "pieces[0].kind: missing"},
+        MalformedCase{"missing_kind", R"({"pieces": [{"length": 5}]})", "pieces[0].kind: missing"},
         MalformedCase{"pieces_not_an_array", R"({"pieces": {"kind": "straight"}})",
                       "pieces: expected an array"},
-        MalformedCase{"piece_not_an_object", R"({"pieces": [3]})",
-                      "pieces[0]: expected an object"},
+        MalformedCase{"piece_not_an_object", R"({"pieces": [3]})", "pieces[0]: expected an object"},
         MalformedCase{"position_of_two", R"({"pieces": [{"kind": "gap", "position": [1, 2]}]})",
                       "pieces[0].position: expected an array of 3 numbers"},
         MalformedCase{"zero_size", R"({"failZones": [{"size": [10, 0, 10]}]})",
@@ -319,10 +318,9 @@ TEST(LevelFileLoader, UnknownMembersAreReportedButTheLevelStaysPlayable) {
     EXPECT_TRUE(level.playable);
     EXPECT_EQ(level.record.Minutes, 2);
     EXPECT_EQ(std::get<StraightDesc>(level.geometry.pieces[0]).length, DefaultStraight().length);
-    std::vector<std::string> expected = {
-        "levels/career/03.json: record.minutes: unknown member",
-        "levels/career/03.json: pieces[0].lenght: unknown member",
-        "levels/career/03.json: titel: unknown member"};
+    std::vector<std::string> expected = {"levels/career/03.json: record.minutes: unknown member",
+                                         "levels/career/03.json: pieces[0].lenght: unknown member",
+                                         "levels/career/03.json: titel: unknown member"};
     std::sort(expected.begin(), expected.end());
     std::vector<std::string> got = level.warnings;
     std::sort(got.begin(), got.end());

@@ -29,7 +29,7 @@ using namespace levels;
 namespace {
 
 class LevelGeometry : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("skv-level-geometry-" +
@@ -96,7 +96,8 @@ TEST_F(LevelGeometry, EveryShippedLevelBuildsCollidersRenderersAndTaggedTriggers
                 for (auto* c : built.root->GetComponentsInChildren<eng::Collider>(true))
                     solid += c->isTrigger ? 0 : 1;
                 int decks = 0;
-                for (const PieceDesc& p : g.pieces) decks += std::holds_alternative<GapDesc>(p) ? 0 : 1;
+                for (const PieceDesc& p : g.pieces)
+                    decks += std::holds_alternative<GapDesc>(p) ? 0 : 1;
                 EXPECT_GE(solid, decks);
                 EXPECT_GE(built.root->GetComponentsInChildren<eng::MeshRenderer>(true).size(),
                           static_cast<size_t>(decks));
@@ -141,8 +142,8 @@ TEST_F(LevelGeometry, EveryShippedLevelBuildsCollidersRenderersAndTaggedTriggers
 
 TEST_F(LevelGeometry, TheCollidersLieWhereTheTrackSurfaceIs) {
     // A ray down onto every deck (triggers ignored) meets the surface the level checks use.
-    for (const LevelFile* level : {&set_.career[0], &set_.career[14], &set_.career[24],
-                                   &set_.gt[9]}) {
+    for (const LevelFile* level :
+         {&set_.career[0], &set_.career[14], &set_.career[24], &set_.gt[9]}) {
         SCOPED_TRACE(level->path);
         BuiltLevel built = BuildLevelGeometry(world(), *level);
         engine_->Step(1.0 / 60);
@@ -158,8 +159,8 @@ TEST_F(LevelGeometry, TheCollidersLieWhereTheTrackSurfaceIs) {
                 auto hit = eng::Physics::Raycast(p + eng::Vector3{0, 0.5f, 0}, {0, -1, 0}, 3,
                                                  eng::LayerMask::kDefaultRaycastLayers,
                                                  eng::QueryTriggerInteraction::Ignore);
-                ASSERT_TRUE(hit.has_value()) << PieceKindName(piece) << " at " << p.x << ", "
-                                             << p.y << ", " << p.z;
+                ASSERT_TRUE(hit.has_value())
+                    << PieceKindName(piece) << " at " << p.x << ", " << p.y << ", " << p.z;
                 EXPECT_NEAR(hit->point.y, *surface, 0.1f) << PieceKindName(piece);
                 ++rays;
             }

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "content/autoplay/level_validator.h"
 #include "content/levels/level_file.h"
 #include "content/levels/level_route.h"
-#include "content/autoplay/level_validator.h"
 #include "content/levels/track_geometry.h"
 #include "engine/platform/log.h"
 

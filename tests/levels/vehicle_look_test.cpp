@@ -87,10 +87,9 @@ TEST(VehicleLook, EveryDrawnWheelSitsOnAPhysicsWheelOfTheCarAtRest) {
             float nearest = 1e9f;
             for (const eng::Vector3& p : centres)
                 nearest = std::min(nearest, eng::Vector3::Distance(p, part->position()));
-            EXPECT_LT(nearest, 0.04f) << nearest << " from the drawn wheel at local "
-                                      << part->localPosition().x << ", "
-                                      << part->localPosition().y << ", "
-                                      << part->localPosition().z;
+            EXPECT_LT(nearest, 0.04f)
+                << nearest << " from the drawn wheel at local " << part->localPosition().x << ", "
+                << part->localPosition().y << ", " << part->localPosition().z;
         }
         EXPECT_EQ(drawn, 4);
     }
@@ -116,8 +115,7 @@ TEST(VehicleLook, DrivenWheelsSpinAndTheFrontOnesSteer) {
         EXPECT_GT(eng::Vector3::Distance(car.position(), start), 3.0f);
         // Over a tenth of a second, well under a turn of any wheel at this speed.
         std::vector<eng::Quaternion> before;  // relative to the car
-        for (eng::Transform* t : wheels)
-            before.push_back(car.rotation().inverse() * t->rotation());
+        for (eng::Transform* t : wheels) before.push_back(car.rotation().inverse() * t->rotation());
         road.engine->RunFor(0.1);
         for (size_t w = 0; w < wheels.size(); ++w) {
             const eng::Quaternion now = car.rotation().inverse() * wheels[w]->rotation();

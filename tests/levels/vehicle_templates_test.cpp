@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
+#include "content/autoplay/level_validator.h"
 #include "content/game_setup.h"
 #include "content/levels/level_file.h"
 #include "content/levels/level_geometry.h"
-#include "content/autoplay/level_validator.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/engine.h"
 #include "engine/kits/vehicle_controller.h"

@@ -6,8 +6,8 @@
 #include "game/ads/AdsConfigManager.h"
 #include "game/ads/MyAdsManagernew.h"
 #include "game/menus/KZT_SplashScreen.h"
-#include "game/services/ScreenFader.h"
 #include "game/menus/SplashLoadingScreen.h"
+#include "game/services/ScreenFader.h"
 #include "menu_fixture.h"
 
 using menus_test::MenuRun;
@@ -85,9 +85,9 @@ TEST(BootFlow, SplashPicturesAndCaptionsCycle) {
         const char* sprite;
         const char* text;  // fully typed by then
         bool fadingIn = false;
-    } timeline[] = {{1.6, "a", "Loading Assets..."},    {4.6, "b", "Loading Textures..."},
-                    {7.6, "b", "Loading Sounds..."},    {8.2, nullptr, nullptr},
-                    {10.6, "c", "Loading Models..."},   {12.4, "a", nullptr, true},
+    } timeline[] = {{1.6, "a", "Loading Assets..."},  {4.6, "b", "Loading Textures..."},
+                    {7.6, "b", "Loading Sounds..."},  {8.2, nullptr, nullptr},
+                    {10.6, "c", "Loading Models..."}, {12.4, "a", nullptr, true},
                     {13.6, "a", "Loading Assets..."}};
     double now = 1.0 / 60;
     for (const auto& step : timeline) {
@@ -175,14 +175,17 @@ TEST(MenuMusic, OneSourceAcrossMenusAtTheVolumeOfTheScene) {
     run.Open(menu_build::kMainMenu);
     run.Frame();
     ASSERT_TRUE(SoundsContinuer::Instance);
-    eng::Ref<eng::AudioSource> music(SoundsContinuer::Instance->gameObject().GetComponent<eng::AudioSource>());
+    eng::Ref<eng::AudioSource> music(
+        SoundsContinuer::Instance->gameObject().GetComponent<eng::AudioSource>());
     ASSERT_TRUE(music);
     EXPECT_FLOAT_EQ(music->volume, 0.5f);
     EXPECT_TRUE(music->isPlaying());
     const struct {
         const char* scene;
         float volume;
-    } visits[] = {{"PlayerSelection", 0.2f}, {"MainMenu", 0.5f}, {"LevelSelection", 0.5f},
+    } visits[] = {{"PlayerSelection", 0.2f},
+                  {"MainMenu", 0.5f},
+                  {"LevelSelection", 0.5f},
                   {"PlayerSelection", 0.2f}};
     for (const auto& v : visits) {
         run.engine->scenes().LoadScene(v.scene);
@@ -190,7 +193,8 @@ TEST(MenuMusic, OneSourceAcrossMenusAtTheVolumeOfTheScene) {
         run.Frame();
         ASSERT_EQ(run.ActiveScene(), v.scene);
         ASSERT_TRUE(music) << v.scene;  // the first source survives, later copies go
-        EXPECT_EQ(SoundsContinuer::Instance.get(), music->gameObject().GetComponent<SoundsContinuer>());
+        EXPECT_EQ(SoundsContinuer::Instance.get(),
+                  music->gameObject().GetComponent<SoundsContinuer>());
         EXPECT_FLOAT_EQ(music->volume, v.volume) << v.scene;
         EXPECT_TRUE(music->isPlaying()) << v.scene;
         EXPECT_EQ(run.engine->world().FindObjectsOfType<SoundsContinuer>().size(), 1u) << v.scene;
@@ -203,7 +207,8 @@ TEST(MenuMusic, OneSourceAcrossMenusAtTheVolumeOfTheScene) {
 }
 
 TEST(BootFlow, MenuScenesOpenedDirectlyLoadTheProgressThemselves) {
-    for (int scene : {menu_build::kMainMenu, menu_build::kPlayerSelection, menu_build::kLevelSelection}) {
+    for (int scene :
+         {menu_build::kMainMenu, menu_build::kPlayerSelection, menu_build::kLevelSelection}) {
         MenuRun run;
         run.Progress(6, 321);  // on disk, then dropped from memory
         SaveData::Instance.reset();

@@ -47,13 +47,14 @@ TEST(ResolutionGuard, SustainedLowFrameRateStepsDownAtMostThreeTimes) {
 TEST(ResolutionGuard, OneGoodMeasurementStartsTheCountAgain) {
     MenuRun run;
     int changes = 0;
-    run.engine->platform().AddChangeListener([&](std::string_view what) { changes += what == "resolution"; });
+    run.engine->platform().AddChangeListener(
+        [&](std::string_view what) { changes += what == "resolution"; });
     run.engine->scenes().SetBuildEntry(50, "Guard", [](eng::SceneBuild& b) {
         b.world().Create("Guard")->AddComponent<ResolutionHandler>();
     });
     run.Open(50);
     for (int round = 0; round < 6; ++round) {
-        run.engine->RunFor(10, 24);  // ten low measurements
+        run.engine->RunFor(10, 24);   // ten low measurements
         run.engine->RunFor(1.5, 60);  // then a good one resets the count
     }
     EXPECT_EQ(changes, 0);
@@ -90,8 +91,10 @@ struct ReviveFixture {
             offer->gameController = controller;
             auto* panel = w.Create("OfferPanel", &go->transform());
             offer->OfferWall = panel;
-            offer->timerProgressBar = w.Create("Bar", &panel->transform())->AddComponent<eng::Image>();
-            offer->timerCountDown = w.Create("Count", &panel->transform())->AddComponent<eng::Text>();
+            offer->timerProgressBar =
+                w.Create("Bar", &panel->transform())->AddComponent<eng::Image>();
+            offer->timerCountDown =
+                w.Create("Count", &panel->transform())->AddComponent<eng::Text>();
             offer->OnRewardedVideoComplete.AddListener([this] { ++completions; });
             panel->SetActive(false);
         });

@@ -58,13 +58,15 @@ TEST(LevelGrid, CareerOpensSavedLevelsOnly) {
     run.Progress(3);
     auto* sel = OpenLevels(run, GameMode::CAREER);
     EXPECT_TRUE(run.Active("CareerPanel"));
-    for (const char* p : {"GtPanel", "FreePanel", "TimePanel", "MonsterPanel"}) EXPECT_FALSE(run.Active(p)) << p;
+    for (const char* p : {"GtPanel", "FreePanel", "TimePanel", "MonsterPanel"})
+        EXPECT_FALSE(run.Active(p)) << p;
     const GridState s = Read(sel->LevelButtons);
     ASSERT_EQ(s.open.size(), 25u);
     for (size_t i = 0; i < 25; ++i) {
         EXPECT_EQ(s.open[i], i < 3) << i;
         EXPECT_EQ(s.labels[i], i < 3 ? std::to_string(i + 1) : "Locked") << i;
-        const eng::GameObject* lockIcon = sel->LevelButtons[i]->gameObject().transform().children().front();
+        const eng::GameObject* lockIcon =
+            sel->LevelButtons[i]->gameObject().transform().children().front();
         EXPECT_EQ(lockIcon->activeSelf(), i >= 3) << i;
     }
 }
@@ -92,13 +94,14 @@ TEST(LevelGrid, ModesUseTheirOwnCounterAndCap) {
         auto* sel = OpenLevels(run, c.mode);
         EXPECT_TRUE(run.Active(c.panel)) << c.panel;
         const std::vector<eng::Ref<eng::Button>>* list =
-            c.mode == GameMode::GT_STUNTS ? &sel->gtLevelButtonslist
-            : c.mode == GameMode::FREE    ? &sel->freemodbtn
+            c.mode == GameMode::GT_STUNTS    ? &sel->gtLevelButtonslist
+            : c.mode == GameMode::FREE       ? &sel->freemodbtn
             : c.mode == GameMode::TIME_TRIAL ? &sel->timeodbtn
                                              : &sel->monsterbtn;
         const GridState s = Read(*list);
         ASSERT_EQ(s.open.size(), c.buttons) << c.panel;
-        EXPECT_EQ(static_cast<size_t>(std::count(s.open.begin(), s.open.end(), true)), c.open) << c.panel;
+        EXPECT_EQ(static_cast<size_t>(std::count(s.open.begin(), s.open.end(), true)), c.open)
+            << c.panel;
         EXPECT_EQ(s.labels[0], c.openLabelOfFirst) << c.panel;
     }
 }
@@ -151,7 +154,8 @@ TEST(LevelGrid, NotLockedOpensEverythingUpToTheCap) {
     run.Open(50);
     const GridState s = Read(run.FindComponent<KZT_LevelSelection>()->LevelButtons);
     const std::vector<bool> open = {true, true, true, true, false, false};
-    const std::vector<std::string> labels = {"Level 1", "Level 2", "Level 3", "Level 4", "Locked", "Locked"};
+    const std::vector<std::string> labels = {"Level 1", "Level 2", "Level 3",
+                                             "Level 4", "Locked",  "Locked"};
     EXPECT_EQ(s.open, open);
     EXPECT_EQ(s.labels, labels);
 }
@@ -161,17 +165,19 @@ TEST(LevelGrid, ButtonsAreNumberedByValueAndTilesTakeNoNumber) {
         std::vector<std::string> names;
         std::string pressed;
         int level;
-    } cases[] = {{{"10", "2", "1"}, "10", 3},         {{"10", "2", "1"}, "2", 2},
-                 {{"10", "2", "1"}, "1", 1},          {{"1", "2", "tile", "4"}, "4", 3},
-                 {{"tile", "3", "1", "2"}, "3", 3},   {{"1", "2", "4"}, "4", 3}};
+    } cases[] = {{{"10", "2", "1"}, "10", 3},       {{"10", "2", "1"}, "2", 2},
+                 {{"10", "2", "1"}, "1", 1},        {{"1", "2", "tile", "4"}, "4", 3},
+                 {{"tile", "3", "1", "2"}, "3", 3}, {{"1", "2", "4"}, "4", 3}};
     for (const auto& c : cases) {
         MenuRun run;
         run.Progress(25);
         auto* sel = OpenCustomGrid(run, c.names);
-        const size_t levels = c.names.size() - static_cast<size_t>(std::count(c.names.begin(), c.names.end(), "tile"));
+        const size_t levels = c.names.size() - static_cast<size_t>(std::count(
+                                                   c.names.begin(), c.names.end(), "tile"));
         ASSERT_EQ(sel->LevelButtons.size(), levels);
         if (auto* tile = run.Find("Promo")) {
-            EXPECT_EQ(tile->GetComponent<eng::Button>()->onClick.size(), 0u);  // never wired as a level
+            EXPECT_EQ(tile->GetComponent<eng::Button>()->onClick.size(),
+                      0u);  // never wired as a level
         }
         run.Find(c.pressed)->GetComponent<eng::Button>()->OnClick();
         EXPECT_EQ(GameManager::Instance().CurrentLevel, c.level) << "button " << c.pressed;

@@ -114,8 +114,9 @@ TEST(MainMenu, RemindersReachTheNotificationServiceOncePerSlot) {
         const char* body;
     } expected[] = {{18, kRecord}, {4, kRecord}, {8, kRamp}};
     for (const auto& e : expected) {
-        auto it = std::find_if(scheduled.begin(), scheduled.end(),
-                               [&](const eng::LocalNotification& n) { return n.firstDelivery.hour == e.hour; });
+        auto it = std::find_if(
+            scheduled.begin(), scheduled.end(),
+            [&](const eng::LocalNotification& n) { return n.firstDelivery.hour == e.hour; });
         ASSERT_NE(it, scheduled.end()) << e.hour;
         EXPECT_EQ(it->body, e.body);
         EXPECT_EQ(it->title, "Skyvaulter");
@@ -260,7 +261,8 @@ TEST(SettingsWindowTest, ShowingTheWindowRestoresStoredValues) {
             EXPECT_EQ(run.Find(name)->GetComponent<eng::Toggle>()->isOn, std::string(name) == c.on)
                 << name << " for quality " << c.quality;
         for (const char* name : {"LeftHanded", "RightHanded"})
-            EXPECT_EQ(run.Find(name)->GetComponent<eng::Toggle>()->isOn, std::string(name) == c.hand);
+            EXPECT_EQ(run.Find(name)->GetComponent<eng::Toggle>()->isOn,
+                      std::string(name) == c.hand);
         EXPECT_EQ(run.engine->platform().QualityLevel(), c.quality);
         EXPECT_FALSE(run.engine->platform().LastQualityChangeApplied());
         EXPECT_FLOAT_EQ(run.Find("VolumeSlider")->GetComponent<eng::Slider>()->value, 0.3f);

@@ -16,24 +16,26 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
-#include "support/headless_engine.h"
 #include "engine/input/input_system.h"
 #include "engine/services/local_notifications.h"
+#include "game/ads/AdsConfigManager.h"
+#include "game/ads/MyAdsManagernew.h"
 #include "game/core/GameManager.h"
 #include "game/core/KZT_SaveLoad.h"
 #include "game/core/SaveData.h"
-#include "game/ads/AdsConfigManager.h"
-#include "game/ads/MyAdsManagernew.h"
 #include "game/menus/KZT_LevelSelection.h"
-#include "game/services/ScreenFader.h"
 #include "game/menus/LoadingSceneHandler.h"
 #include "game/menus/MenuServices.h"
 #include "game/menus/SoundsContinuer.h"
 #include "game/services/AnalyticsEvents.h"
+#include "game/services/ScreenFader.h"
+#include "support/headless_engine.h"
 
 namespace menus_test {
 
-inline std::filesystem::path ScratchDir() { return test_support::FreshDir("menus"); }
+inline std::filesystem::path ScratchDir() {
+    return test_support::FreshDir("menus");
+}
 
 // Counts how often the stand-in gameplay scene started.
 class GameplayProbe : public eng::Component {

@@ -51,7 +51,8 @@ TEST(ModePanel, CareerGatesAtFiveTenFifteen) {
         const bool open[] = {c.free, c.timeTrial, c.gt};
         const char* names[] = {"ModeFree", "ModeTimeTrial", "ModeGtStunts"};
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(btns[static_cast<size_t>(i + 1)]->interactable, open[i]) << names[i] << " at " << c.level;
+            EXPECT_EQ(btns[static_cast<size_t>(i + 1)]->interactable, open[i])
+                << names[i] << " at " << c.level;
             EXPECT_EQ(CoverShown(run, names[i]), !open[i]) << names[i] << " at " << c.level;
         }
     }
@@ -63,9 +64,12 @@ TEST(ModePanel, MarkersUnlockOnlyAtExactlyOne) {
         int value;
         const char* button;
         bool unlocked;
-    } cases[] = {{"Monstermod", 1, "ModeMonster", true},       {"Monstermod", 2, "ModeMonster", false},
-                 {"Monstermod", 0, "ModeMonster", false},      {"SuperHeroNew", 1, "ModeSuperHeroTime", true},
-                 {"SuperHeroNew", 2, "ModeSuperHeroTime", false}, {"ZigZagMode", 1, "ModeZigzag", true},
+    } cases[] = {{"Monstermod", 1, "ModeMonster", true},
+                 {"Monstermod", 2, "ModeMonster", false},
+                 {"Monstermod", 0, "ModeMonster", false},
+                 {"SuperHeroNew", 1, "ModeSuperHeroTime", true},
+                 {"SuperHeroNew", 2, "ModeSuperHeroTime", false},
+                 {"ZigZagMode", 1, "ModeZigzag", true},
                  {"ZigZagMode", -1, "ModeZigzag", false}};
     for (const auto& c : cases) {
         MenuRun run;
@@ -147,7 +151,8 @@ TEST(ModePanel, StandardModesGoThroughTheEnvironmentPanelExceptFree) {
             run.Frame();
         }
         EXPECT_EQ(sawEnvironment, c.environmentPanel) << c.button;
-        const bool envAdvert = std::count(run.log.interstitials.begin(), run.log.interstitials.end(), "Envbool") > 0;
+        const bool envAdvert =
+            std::count(run.log.interstitials.begin(), run.log.interstitials.end(), "Envbool") > 0;
         EXPECT_EQ(envAdvert, c.environmentPanel) << c.button;
         EXPECT_EQ(run.ActiveScene(), "LevelSelection") << c.button;
     }
@@ -194,8 +199,9 @@ TEST(ModePanel, EnteringItRemembersTheVehicleAndMayShowAnAdvert) {
         EXPECT_TRUE(run.Active("ModePanel"));
         EXPECT_FALSE(run.Active("VehiclePanel"));
         EXPECT_EQ(run.Active("LoadingScreen"), c.advertSwitch);
-        EXPECT_EQ(std::count(run.log.interstitials.begin(), run.log.interstitials.end(), "ModeSelection"),
-                  c.advertSwitch ? 1 : 0);
+        EXPECT_EQ(
+            std::count(run.log.interstitials.begin(), run.log.interstitials.end(), "ModeSelection"),
+            c.advertSwitch ? 1 : 0);
         if (c.advertSwitch) {
             run.engine->clock().SetTimeScale(0);  // an advert pausing the game does not stretch it
             run.Run(c.overlaySeconds + 0.1);
@@ -212,8 +218,9 @@ TEST(VehiclePanel, SavedListLongerOrShorterThanTheScenes) {
         save.players.push_back({"Saved " + std::to_string(i), longSave[i]});
     auto* ps = OpenSelection(run);
     ASSERT_EQ(ps->Players.size(), 6u);
-    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(ps->Players[i].Locked, longSave[i]) << i;  // by position
-    EXPECT_EQ(SaveData::Instance->players.size(), 8u);  // loaded, not rewritten
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(ps->Players[i].Locked, longSave[i]) << i;  // by position
+    EXPECT_EQ(SaveData::Instance->players.size(), 8u);       // loaded, not rewritten
 
     MenuRun shorter;
     SaveData& s2 = shorter.Progress();
@@ -239,7 +246,9 @@ TEST(VehiclePanel, BuyingWithCoinsAtTheEdgeOfThePrice) {
         ASSERT_EQ(ps->current, 1);
         ASSERT_TRUE(run.Active("BuyVehicle"));
         EXPECT_FALSE(run.Active("SelectVehicle"));
-        EXPECT_EQ(ps->Selection_UI.buyBtn->gameObject().GetComponentInChildren<eng::Text>(true)->text, "500");
+        EXPECT_EQ(
+            ps->Selection_UI.buyBtn->gameObject().GetComponentInChildren<eng::Text>(true)->text,
+            "500");
         run.Click("BuyVehicle");
         ASSERT_TRUE(run.Active("BuyDialog"));
         run.Click("BuyYes");
@@ -345,7 +354,8 @@ TEST(EnvironmentPanel, LocksByModeAndProgress) {
         // The lock states reach the save file by environment name.
         ASSERT_EQ(SaveData::Instance->environments.size(), 5u);
         for (const auto& e : SaveData::Instance->environments)
-            if ("Env" + e.name == c.env || (e.name == "DESSERT" && std::string(c.env) == "EnvDESERT")) {
+            if ("Env" + e.name == c.env ||
+                (e.name == "DESSERT" && std::string(c.env) == "EnvDESERT")) {
                 EXPECT_EQ(e.locked, c.locked) << e.name;
             }
     }
@@ -416,13 +426,16 @@ struct ModeFixture {
             e.modeBtn = button;
             e.rewardedVideoButton = v;
             e.isLocked = true;
-            e.unlockMechanisms = {{ModeUnlockType::LevelPassed, LevelPassedType::MultiplayerModeLevels, 10},
-                                  {ModeUnlockType::RewardedVideo, LevelPassedType::CareerModeLevels, 3}};
+            e.unlockMechanisms = {
+                {ModeUnlockType::LevelPassed, LevelPassedType::MultiplayerModeLevels, 10},
+                {ModeUnlockType::RewardedVideo, LevelPassedType::CareerModeLevels, 3}};
             modes->_gameModes.push_back(e);
         });
         run.Open(50);
     }
-    std::string Description() { return button->gameObject().FindChild("Description")->GetComponent<eng::Text>()->text; }
+    std::string Description() {
+        return button->gameObject().FindChild("Description")->GetComponent<eng::Text>()->text;
+    }
     std::string VideoText() { return video->GetComponentInChildren<eng::Text>(true)->text; }
 };
 
@@ -481,8 +494,11 @@ TEST(ModeSelectionTest, LoadsSavedStateAndNamesModes) {
     const struct {
         GameMode mode;
         const char* name;
-    } names[] = {{GameMode::FREE, "Free Mode"},           {GameMode::CAREER, "Career Mode"},
-                 {GameMode::TIME_TRIAL, "Time Trial Mode"}, {GameMode::MULTIPLAYER, "Multiplayer Mode"},
-                 {GameMode::GT_STUNTS, ""},               {GameMode::Zigzag, ""}};
+    } names[] = {{GameMode::FREE, "Free Mode"},
+                 {GameMode::CAREER, "Career Mode"},
+                 {GameMode::TIME_TRIAL, "Time Trial Mode"},
+                 {GameMode::MULTIPLAYER, "Multiplayer Mode"},
+                 {GameMode::GT_STUNTS, ""},
+                 {GameMode::Zigzag, ""}};
     for (const auto& n : names) EXPECT_EQ(ModeSelection::GetDisplayableModeName(n.mode), n.name);
 }

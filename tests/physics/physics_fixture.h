@@ -10,7 +10,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
-#include "support/headless_engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
@@ -20,6 +19,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "support/headless_engine.h"
 
 namespace physics_test {
 

@@ -10,12 +10,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
-#include "support/headless_engine.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "support/headless_engine.h"
 
 namespace presentation {
 

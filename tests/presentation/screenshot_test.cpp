@@ -133,8 +133,10 @@ TEST_F(Screenshot, ChangedPiecesShowInTheNextFrame) {
         cam->transform().SetPosition({0, 0, -10});
         cam->AddComponent<eng::Camera>();
         b.world().Create("Sun")->AddComponent<eng::Light>();
-        box = AddMesh(b.world(), "Box", eng::Primitives::Box({3, 3, 3}), {0, 0, 0}, eng::Color(1, 0, 0));
-        other = AddMesh(b.world(), "Other", eng::Primitives::Box({3, 3, 3}), {4, 0, 0}, eng::Color(0, 0, 1));
+        box = AddMesh(b.world(), "Box", eng::Primitives::Box({3, 3, 3}), {0, 0, 0},
+                      eng::Color(1, 0, 0));
+        other = AddMesh(b.world(), "Other", eng::Primitives::Box({3, 3, 3}), {4, 0, 0},
+                        eng::Color(0, 0, 1));
         other->gameObject().SetActive(false);
     });
     engine.scenes().LoadImmediately(0);
@@ -146,13 +148,17 @@ TEST_F(Screenshot, ChangedPiecesShowInTheNextFrame) {
         return Load(file);
     };
     // Lit red at the centre of the frame: red clearly above green and blue.
-    auto reddish = [](uint32_t c) { return static_cast<int>(c >> 16) > static_cast<int>((c >> 8) & 0xFF) + 40; };
+    auto reddish = [](uint32_t c) {
+        return static_cast<int>(c >> 16) > static_cast<int>((c >> 8) & 0xFF) + 40;
+    };
     auto greenish = [](uint32_t c) {
-        int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>(c & 0xFF);
+        int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xFF),
+            b = static_cast<int>(c & 0xFF);
         return g > r + 40 && g > b + 40;
     };
     auto bluish = [](uint32_t c) {  // the blue box, not the paler sky
-        int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>(c & 0xFF);
+        int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xFF),
+            b = static_cast<int>(c & 0xFF);
         return b > r + 60 && b > g + 60;
     };
     Picture first = shot();

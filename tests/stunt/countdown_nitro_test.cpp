@@ -11,17 +11,17 @@
 #include "engine/input/input_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/stunt/CameraAngleChanger.h"
 #include "game/menus/SettingsWindow.h"
+#include "game/stunt/CameraAngleChanger.h"
 #include "game/stunt/CarDrivingInput.h"
-#include "game/stunt/SteeringWheelControl.h"
 #include "game/stunt/CountdownCameras.h"
-#include "game/stunt/GameTutorial.h"
-#include "game/stunt/Tutorial.h"
 #include "game/stunt/EnforcedAntiRoll.h"
+#include "game/stunt/GameTutorial.h"
 #include "game/stunt/NitroTriggerer.h"
 #include "game/stunt/RaceStartCountDown.h"
 #include "game/stunt/SpeedIndicator.h"
+#include "game/stunt/SteeringWheelControl.h"
+#include "game/stunt/Tutorial.h"
 #include "game/stunt/VehicleNitro.h"
 #include "stunt_fixture.h"
 
@@ -67,7 +67,7 @@ TEST_F(DriveTest, CountdownShowsItsNumbersOnTimeAndHandsOverAtGo) {
         bool control;
     };
     const Sample samples[] = {
-        {0.05, "3", false}, {3.45, "3", false}, {3.55, "2", false}, {6.95, "2", false},
+        {0.05, "3", false}, {3.45, "3", false},  {3.55, "2", false},   {6.95, "2", false},
         {7.05, "1", false}, {10.45, "1", false}, {10.55, "GO!", true},
     };
     Frame();  // the countdown's first frame
@@ -290,7 +290,8 @@ TEST_F(DriveTest, FlyAroundCountdownShowsEachShotThenHandsBackTheControls) {
     CountdownCameras* cc = nullptr;
     Scene(GameMode::CAREER, [&](eng::World& w) {
         cc = w.Create("CountdownCameras")->AddComponent<CountdownCameras>();
-        for (int i = 0; i < 3; ++i) cc->_cameras.push_back(Obj(w, "Cam" + std::to_string(i), false));
+        for (int i = 0; i < 3; ++i)
+            cc->_cameras.push_back(Obj(w, "Cam" + std::to_string(i), false));
         for (int i = 0; i < 4; ++i)
             cc->countdownTexts.push_back(Obj(w, "Text" + std::to_string(i), false));
         cc->carcanvas = Obj(w, "carcanvas");
@@ -302,7 +303,7 @@ TEST_F(DriveTest, FlyAroundCountdownShowsEachShotThenHandsBackTheControls) {
         int camera;  // the one shown, -1 none
         int text;    // the one shown, -1 none
     };
-    const Sample samples[] = {{0.15, 0, 0}, {2.55, 0, 0}, {2.65, 1, 1}, {5.15, 2, 2},
+    const Sample samples[] = {{0.15, 0, 0},   {2.55, 0, 0},  {2.65, 1, 1},  {5.15, 2, 2},
                               {7.65, -1, -1}, {7.75, -1, 3}, {9.65, -1, 3}, {9.75, -1, -1}};
     double now = 0;
     for (const auto& s : samples) {
@@ -351,7 +352,8 @@ TEST_F(DriveTest, StepTutorialAdvancesOnlyOnTheExpectedMessage) {
 
 TEST_F(DriveTest, HandPointerShowsOverTheFirstCarOnly) {
     Tutorial* tut = nullptr;
-    Scene(GameMode::CAREER, [&](eng::World& w) { tut = w.Create("Pointers")->AddComponent<Tutorial>(); });
+    Scene(GameMode::CAREER,
+          [&](eng::World& w) { tut = w.Create("Pointers")->AddComponent<Tutorial>(); });
     auto* a = Obj(world(), "A");
     auto* b = Obj(world(), "B");
     tut->AddCar(a);
@@ -369,7 +371,8 @@ TEST_F(DriveTest, HandPointerShowsOverTheFirstCarOnly) {
 }
 
 TEST_F(DriveTest, ButtonsKeysAndPadFeedTheSameDrivingInputs) {
-    Scene(GameMode::CAREER, [](eng::World& w) { w.Create("Input")->AddComponent<CarDrivingInput>(); });
+    Scene(GameMode::CAREER,
+          [](eng::World& w) { w.Create("Input")->AddComponent<CarDrivingInput>(); });
     auto& input = engine->AddSystem<eng::InputSystem>();
     struct Case {
         const char* name;
@@ -439,7 +442,8 @@ TEST(DeltaAngle, ShortestSignedTurn) {
     };
     const Case cases[] = {{10, 350, -20}, {350, 10, 20}, {0, 180, -180}, {90, 45, -45}};
     for (const auto& k : cases)
-        EXPECT_FLOAT_EQ(EnforcedAntiRoll::DeltaAngle(k.from, k.to), k.delta) << k.from << "->" << k.to;
+        EXPECT_FLOAT_EQ(EnforcedAntiRoll::DeltaAngle(k.from, k.to), k.delta)
+            << k.from << "->" << k.to;
 }
 
 }  // namespace

@@ -89,8 +89,8 @@ TEST_F(GamePlaySceneTest, CareerLevelOnePlaysFromCountdownToPaidFinish) {
         engine->RunFor(0.5);
         t += 0.5;
     }
-    EXPECT_TRUE(c->Game_Elements.careerLevelComplete->activeSelf()) << "car at z "
-                                                                    << c->player->transform().position().z;
+    EXPECT_TRUE(c->Game_Elements.careerLevelComplete->activeSelf())
+        << "car at z " << c->player->transform().position().z;
     EXPECT_EQ(gm.Objectives, 0);
     EXPECT_FALSE(car->canControl);  // the finish took the controls
     EXPECT_EQ(SaveData::Instance->Coins, 100);

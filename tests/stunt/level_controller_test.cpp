@@ -61,7 +61,7 @@ TEST_F(ControllerTest, ClockCountsDownFromItsLimitTurnsRedAndLosesAtZero) {
     EXPECT_EQ(GameManager::Instance().GameStatus, "Loose");
     EXPECT_FALSE(c->SFX_Elements.CountDown->activeSelf());
     EXPECT_TRUE(Red());  // the colour stays for the rest of the level
-    RunFor(1.1);            // GameLooseDelay
+    RunFor(1.1);         // GameLooseDelay
     EXPECT_TRUE(c->Game_Elements.LevelFailed->activeSelf());
     EXPECT_FLOAT_EQ(engine->clock().timeScale(), 0.1f);
     RunFor(3);
@@ -108,17 +108,16 @@ struct BuildIndexCase {
 
 TEST_F(ControllerTest, LoadsTheLevelGeometrySceneAdditivelyAndSpawnsTheVehicle) {
     const BuildIndexCase cases[] = {
-        {GameMode::CAREER, 1, 8},   {GameMode::CAREER, 3, 10},    {GameMode::GT_STUNTS, 1, 33},
+        {GameMode::CAREER, 1, 8},     {GameMode::CAREER, 3, 10},     {GameMode::GT_STUNTS, 1, 33},
         {GameMode::GT_STUNTS, 3, 35}, {GameMode::TIME_TRIAL, 3, 10}, {GameMode::FREE, 6, 13},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE("mode " + std::to_string(int(k.mode)) + " level " + std::to_string(k.level));
         if (k.buildIndex >= 38) continue;
         for (int i = 33; i < 38; ++i)
-            engine->scenes().SetBuildEntry(i, "Gt" + std::to_string(i),
-                                           [this, i](eng::SceneBuild&) {
-                                               loadedLevelScenes.push_back(i);
-                                           });
+            engine->scenes().SetBuildEntry(
+                i, "Gt" + std::to_string(i),
+                [this, i](eng::SceneBuild&) { loadedLevelScenes.push_back(i); });
         loadedLevelScenes.clear();
         GameManager::Instance().CurrentPlayer = 1;
         Play(k.mode, k.level);
@@ -214,10 +213,14 @@ struct UnlockCase {
 int& CounterOf(GameMode mode) {
     auto& s = *SaveData::Instance;
     switch (mode) {
-        case GameMode::GT_STUNTS: return s.GtStuntsModeLevel;
-        case GameMode::CAREER: return s.Level;
-        case GameMode::FREE: return s.freelvl;
-        default: return s.timelvl;
+        case GameMode::GT_STUNTS:
+            return s.GtStuntsModeLevel;
+        case GameMode::CAREER:
+            return s.Level;
+        case GameMode::FREE:
+            return s.freelvl;
+        default:
+            return s.timelvl;
     }
 }
 
@@ -284,7 +287,7 @@ TEST_F(ControllerTest, RatingPanelAfterEvenLevelsOnly) {
         bool shown;
     };
     const Case cases[] = {
-        {2, 0, false, true}, {3, 0, false, false}, {4, 0, false, true},
+        {2, 0, false, true},  {3, 0, false, false}, {4, 0, false, true},
         {4, 1, false, false}, {2, 0, true, false},
     };
     for (const auto& k : cases) {
@@ -305,7 +308,8 @@ TEST_F(ControllerTest, WinPanelRevealsItsStarsOneByOne) {
     auto* effect = Obj(world(), "StarEffect", true, c->Game_Elements.careerLevelComplete.get())
                        ->AddComponent<WinStarEffect>();
     effect->interval = 0.5f;
-    for (int i = 0; i < 3; ++i) effect->stars.push_back(Obj(world(), "Star", false, &effect->gameObject()));
+    for (int i = 0; i < 3; ++i)
+        effect->stars.push_back(Obj(world(), "Star", false, &effect->gameObject()));
     c->OnStarCatched();  // four caught: still three shown
     RunFor(0.3);
     GameManager::Instance().TaskComplete();

@@ -249,8 +249,8 @@ TEST(LevelGeometryScenes, CareerLevelsCarryTheirGameplayPieces) {
     GameManager::Instance().currentGameMode = GameMode::CAREER;
     int checkpoints = 0, fails = 0, pickups = 0, pads = 0, zones = 0;
     for (int n = 1; n <= levels::kCareerLevelCount; ++n) {
-        engine.scenes().SetBuildEntry(8, "Level",
-                                      gameplay::LevelGeometrySceneBuilder(gameplay::LevelFamily::Career, n));
+        engine.scenes().SetBuildEntry(
+            8, "Level", gameplay::LevelGeometrySceneBuilder(gameplay::LevelFamily::Career, n));
         engine.scenes().LoadImmediately(8);
         auto& w = engine.world();
         for (auto* cp : w.FindObjectsOfType<CheckPoint>()) {

@@ -22,7 +22,8 @@ inline std::filesystem::path FreshDir(const std::string& tag) {
     return dir;
 }
 
-inline eng::EngineOptions HeadlessOptions(const std::filesystem::path& dataDir, bool persist = false) {
+inline eng::EngineOptions HeadlessOptions(const std::filesystem::path& dataDir,
+                                          bool persist = false) {
     eng::EngineOptions o;
     o.headless = true;
     o.persistSettings = persist;
