@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "content/autoplay/autoplay.h"
 #include "content/autoplay/level_validator.h"
@@ -28,7 +30,7 @@ struct AppOptions {
     std::string dataDir;
     double seconds = -1;  // of simulated real time; < 0: until the game quits
     double fps = 60;      // headless frame step
-    std::string logLevel = "info";
+    std::string logLevel = "warning";
     int memoryMb = -1;
     std::string network;  // "", "on" or "off"
     std::string remoteConfig;
@@ -69,6 +71,17 @@ int RunHeadless(eng::Engine& engine, const AppOptions& o) {
         return 1;
     }
     return 0;
+}
+
+// A fresh folder under the system's temporary folder for the demo's profile.
+std::filesystem::path MakeDemoProfile() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "skyvaulter-demo-XXXXXX");
+    if (ec || ::mkdtemp(pattern.data()) == nullptr) {
+        std::fprintf(stderr, "Could not create a profile folder for the demo\n");
+        return {};
+    }
+    return pattern;
 }
 
 }  // namespace
@@ -156,6 +169,15 @@ int main(int argc, char** argv) {
         if (o.script.empty() && o.mode.empty()) o.autoplay = true;
     }
 
+    // The self-playing demo plays in a fresh profile of its own, so it never accepts consent,
+    // claims a daily reward or finishes a level in the player's real profile.
+    std::filesystem::path demoDir;
+    if (o.autoplay && o.dataDir.empty()) {
+        demoDir = MakeDemoProfile();
+        if (demoDir.empty()) return 1;
+        o.dataDir = demoDir.string();
+    }
+
     eng::EngineOptions eo;
     eo.headless = o.headless;
     eo.platform.dataDir = o.dataDir;
@@ -207,7 +229,7 @@ int main(int argc, char** argv) {
         gm.currentGameMode = *startMode;
         gm.CurrentLevel = o.level;
         gm.CurrentPlayer = o.vehicle;
-        engine.scenes().LoadImmediately(engine.scenes().BuildIndexOf("GamePlay"));
+        content::StartInScene(engine, "GamePlay");
     } else {
         engine.scenes().LoadImmediately(0);
     }
@@ -224,6 +246,10 @@ int main(int argc, char** argv) {
     }
     if (autoplay && o.soak) autoplay->PrintSummary(engine);
     engine.Shutdown();
+    if (!demoDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(demoDir, ec);
+    }
     if (autoplay && o.soak) return status != 0 ? status : autoplay->failed() ? 3 : 0;
     if (autoplay && status == 0) {
         if (autoplay->failed()) return 3;

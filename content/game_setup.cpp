@@ -46,6 +46,15 @@ eng::EngineOptions OfflineHeadlessOptions(const std::filesystem::path& dataDir) 
     return o;
 }
 
+bool StartInScene(eng::Engine& engine, std::string_view sceneName) {
+    eng::SceneManager& scenes = engine.scenes();
+    const int target = scenes.BuildIndexOf(sceneName);
+    if (target < 0) return false;
+    scenes.LoadImmediately(scenes.BuildIndexOf("FirstScene"));
+    scenes.LoadImmediately(target);
+    return true;
+}
+
 void StartFreshRun() {
     GameManager::instance.reset();
     SaveData::Instance = std::make_unique<SaveData>();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/engine.h"
 
@@ -23,6 +24,12 @@ void InstallSystems(eng::Engine& engine, const GameSetup& setup);
 // Options for a headless run the machine cannot disturb or be disturbed by: no settings file
 // kept, the network off, no browser opened. The level checks, benchmarks and tests use it.
 eng::EngineOptions OfflineHeadlessOptions(const std::filesystem::path& dataDir);
+
+// Opens a scene straight from the command line (a level tried at once, a mode opened
+// directly): the first scene is built first, so the run-wide components (adverts, analytics,
+// fader, warm start, review, push) are there as after a boot, then the asked scene replaces it
+// before the first frame. False when the build list has no scene of that name.
+bool StartInScene(eng::Engine& engine, std::string_view sceneName);
 
 // Clears the game's run-wide singletons (game manager, a fresh save record, the level's
 // controller, finish target and nitro manager), so a level starts as in a fresh run.

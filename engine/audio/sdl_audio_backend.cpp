@@ -1,6 +1,7 @@
 #include "engine/audio/sdl_audio_backend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +13,28 @@ void Callback(void* user, Uint8* stream, int bytes) {
     static_cast<SdlAudioBackend*>(user)->Mix(reinterpret_cast<float*>(stream),
                                              bytes / static_cast<int>(2 * sizeof(float)));
 }
+// The sound library of Linux desktops prints its own lines to the terminal for every device it
+// cannot find (eight or nine on a machine with no sound card). The failure reaches us through
+// SDL's error anyway, so its printer is silenced; the game logs one line of its own.
+void IgnoreSoundLibraryLine(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceSoundLibraryPrinter() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* lib = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (lib == nullptr) lib = ::dlopen("libasound.so.2", RTLD_NOW);
+    if (lib == nullptr) return;
+    auto set = reinterpret_cast<int (*)(Handler)>(::dlsym(lib, "snd_lib_error_set_handler"));
+    if (set != nullptr) set(IgnoreSoundLibraryLine);
+    // The library stays loaded: SDL uses it, and the handler must outlive every call.
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* error) {
+    SilenceSoundLibraryPrinter();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;
