@@ -12,6 +12,7 @@
 #include "content/build_list.h"
 #include "content/game_script.h"
 #include "content/game_setup.h"
+#include "content/mode_starts.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/engine.h"
 #include "engine/input/input_system.h"
@@ -131,26 +132,29 @@ int main(int argc, char** argv) {
     app.add_option(
         "--push-message", o.pushMessages,
         "Deliver a push message: sender:payload, or a JSON file of messages (repeatable)");
-    auto* mode = app.add_option(
-        "--mode", o.mode, "Start straight in a level of this mode (CAREER, FREE, TIME_TRIAL, ...)");
-    app.add_option("--level", o.level, "With --mode: the level to start (1-based)")
-        ->needs(mode)
-        ->check(CLI::Range(1, 25));
+    auto* mode = app.add_option("--mode", o.mode,
+                                "Start this mode in its scene (the README lists the modes)");
+    auto* level = app.add_option("--level", o.level, "With --mode: the level to start (1-based)")
+                      ->needs(mode);
     auto* vehicle = app.add_option("--vehicle", o.vehicle,
-                                   "With --mode or --validate-levels: the vehicle index (0-based)")
-                        ->check(CLI::Range(0, 63));
+                                   "With --mode or --validate-levels: the vehicle index (0-based)");
     CLI11_PARSE(app, argc, argv);
     if (vehicle->count() > 0 && o.mode.empty() && !o.validateLevels) {
         std::fprintf(stderr, "--vehicle needs --mode or --validate-levels\n");
         return 2;
     }
-    std::optional<GameMode> startMode;
+    // One rule for every mode: its row says which levels and vehicles it has.
+    const content::ModeStart* startMode = nullptr;
+    std::optional<int> startLevel, startVehicle;
+    if (level->count() > 0) startLevel = o.level;
+    if (vehicle->count() > 0) startVehicle = o.vehicle;
     if (!o.mode.empty()) {
-        startMode = GameModeFromName(o.mode);
-        if (!startMode) {
-            std::fprintf(stderr, "--mode: unknown mode '%s'\n", o.mode.c_str());
+        std::string error = content::CheckModeStart(o.mode, startLevel, startVehicle);
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
+        startMode = content::FindModeStart(o.mode);
     }
 
     eng::SetLogLevel(eng::ParseLogLevel(o.logLevel, nullptr));
@@ -210,6 +214,18 @@ int main(int argc, char** argv) {
         content::AutoPlayOptions ao;
         ao.levels = o.levels;
         ao.soak = o.soak;
+        if (startMode) {
+            // Played from the boot as a player would: the menus, the mode's entry, its level.
+            if (startMode->menuEntry.empty()) {
+                std::fprintf(stderr, "--autoplay --mode %s: the mode panel has no entry for it\n",
+                             startMode->name.c_str());
+                return 2;
+            }
+            ao.mode = startMode->name;
+            ao.modeEntry = startMode->menuEntry;
+            ao.modeScene = startMode->scene;
+            ao.firstLevel = startLevel.value_or(startMode->hasLevels() ? startMode->firstLevel : 1);
+        }
         autoplay = &engine.AddSystem<content::AutoPlay>(ao);
     }
     for (const auto& m : o.pushMessages) {
@@ -223,13 +239,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (startMode) {
-        // A level designer's quick start: the gameplay scene with the menus' choices made.
-        GameManager& gm = GameManager::Instance();
-        gm.currentGameMode = *startMode;
-        gm.CurrentLevel = o.level;
-        gm.CurrentPlayer = o.vehicle;
-        content::StartInScene(engine, "GamePlay");
+    if (startMode && !o.autoplay) {
+        // A level designer's quick start: the mode's scene with the menus' choices made.
+        content::StartMode(engine, *startMode, startLevel, startVehicle);
     } else {
         engine.scenes().LoadImmediately(0);
     }

@@ -16,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
 #include "game/core/ShippedData.h"
+#include "game/menus/ModeStandIn.h"
 
 namespace content {
 namespace {
@@ -36,12 +37,13 @@ int Coins() {
     return SaveData::Instance ? SaveData::Instance->Coins : 0;
 }
 
-// The scenes a run goes through; any other one is a fault.
-bool ExpectedScene(const std::string& scene) {
+// The scenes a run goes through (the menus and the played mode's scene); any other one is a
+// fault.
+bool ExpectedScene(const std::string& scene, const std::string& modeScene) {
     for (const char* s : {"FirstScene", "Consent", "SplashScreen", "MainMenu", "PlayerSelection",
                           "LevelSelection", "LoadingScene", "GamePlay"})
         if (scene == s) return true;
-    return false;
+    return scene == modeScene;
 }
 
 std::string Megabytes(long kb) {
@@ -163,8 +165,15 @@ void AutoPlay::BeginFrame(eng::Engine& engine) {
         scene_ = scene;
         lastLeave_ = -1;
         Progress(engine, "scene " + scene);
-        if (!ExpectedScene(scene)) {
+        if (!ExpectedScene(scene, options_.modeScene)) {
             Fail(engine, "unexpected scene " + scene);
+            return;
+        }
+        if (engine.world().FindObjectOfType<ModeStandIn>()) {
+            // Nothing to play in a stand-in: reaching it is as far as the mode goes yet.
+            Progress(engine, options_.mode + " is not available yet (a stand-in scene)");
+            done_ = true;
+            quitAt_ = engine.clock().realTicks() + eng::SecondsToTicks(1);
             return;
         }
     }
@@ -205,15 +214,27 @@ void AutoPlay::InMenus(eng::Engine& engine, const std::string& scene) {
             } else {
                 Press(engine, "EnvironmentNext");
             }
-        } else if (Visible(engine, "ModeCareer")) {
+        } else if (Visible(engine, "ModePanel")) {
             environmentPicked_ = false;
-            Press(engine, "ModeCareer");
+            // A locked mode wears its lock cover; a player cannot enter it on this profile.
+            eng::GameObject* entry = engine.world().Find(options_.modeEntry);
+            eng::Transform* lock = entry ? entry->transform().Find("Lock") : nullptr;
+            if (!Pressable(engine, options_.modeEntry.c_str()) ||
+                (lock && lock->gameObject().activeInHierarchy())) {
+                Fail(engine, options_.mode + " is locked on the mode panel");
+                return;
+            }
+            Press(engine, options_.modeEntry.c_str());
         } else {
             Press(engine, "SelectVehicle");
         }
     } else if (scene == "LevelSelection") {
         if (!options_.soak) {
-            std::string level = std::to_string(levelsWon_ + 1);
+            std::string level = std::to_string(options_.firstLevel + levelsWon_);
+            if (Visible(engine, level.c_str()) && !Pressable(engine, level.c_str())) {
+                Fail(engine, options_.mode + " level " + level + " is locked");
+                return;
+            }
             Press(engine, level.c_str());
             return;
         }

@@ -24,7 +24,13 @@ namespace content {
 class RouteDriver;
 
 struct AutoPlayOptions {
-    int levels = 1;              // career levels to finish before quitting (not in a soak)
+    int levels = 1;  // levels to finish before quitting (not in a soak)
+    // The mode played: its name, the mode panel's button that enters it, its scene, and the
+    // level picked first on the level grid.
+    std::string mode = "CAREER";
+    std::string modeEntry = "ModeCareer";
+    std::string modeScene = "GamePlay";
+    int firstLevel = 1;
     bool soak = false;           // play in a loop until the run's time is up
     double pressInterval = 0.6;  // seconds of real time between two presses, as a player
     double stuckAfter = 180;     // seconds of real time without progress before giving up

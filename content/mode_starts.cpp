@@ -1,0 +1,113 @@
+#include "content/mode_starts.h"
+
+#include "content/build_list.h"
+#include "content/game_setup.h"
+#include "content/vehicles/vehicle_templates.h"
+#include "engine/platform/log.h"
+#include "engine/settings/settings_store.h"
+#include "game/core/GameManager.h"
+
+namespace content {
+namespace {
+
+// The career family: the stunt gameplay scene reads the level and vehicle from the game state.
+void SelectStuntLevel(eng::Engine&, const ModeStart& row, int level, int vehicle) {
+    GameManager& gm = GameManager::Instance();
+    gm.currentGameMode = *GameModeFromName(row.name);
+    gm.CurrentLevel = level;
+    gm.CurrentPlayer = vehicle;
+}
+
+// The super-hero modes keep their level index (0-based) in the settings store.
+void SelectHeroLevel(eng::Engine& engine, const ModeStart& row, int level, int) {
+    GameManager::Instance().currentGameMode = *GameModeFromName(row.name);
+    const bool timed = row.name == "SuperHeroTime";
+    engine.settings().SetInt(timed ? "LevelTime" : "Level", level - 1);
+}
+
+// A mode without levels or a vehicle choice: only the mode is chosen.
+void SelectModeOnly(eng::Engine&, const ModeStart& row, int, int) {
+    GameManager::Instance().currentGameMode = *GameModeFromName(row.name);
+}
+
+std::vector<ModeStart> MakeRows() {
+    const int stuntVehicles = static_cast<int>(vehicles::StuntVehicleDescs().size());
+    const std::string stuntLevel = "GameManager.CurrentLevel";
+    // The level grids' counts: what the level selection can ever offer in each mode.
+    return {
+        {"FREE", "GamePlay", stuntLevel, 1, 12, stuntVehicles, "ModeFree", SelectStuntLevel},
+        {"CAREER", "GamePlay", stuntLevel, 1, kCareerLevelCount, stuntVehicles, "ModeCareer",
+         SelectStuntLevel},
+        {"GT_STUNTS", "GamePlay", stuntLevel, 1, kGtLevelCount, stuntVehicles, "ModeGtStunts",
+         SelectStuntLevel},
+        {"MOUNTAIN_CLIMB", "GamePlay", stuntLevel, 1, kCareerLevelCount, stuntVehicles, "",
+         SelectStuntLevel},
+        {"TIME_TRIAL", "GamePlay", stuntLevel, 1, 15, stuntVehicles, "ModeTimeTrial",
+         SelectStuntLevel},
+        {"Monster_Truck", "GamePlay", stuntLevel, 1, 15, stuntVehicles, "ModeMonster",
+         SelectStuntLevel},
+        {"MULTIPLAYER", "GamePlay", stuntLevel, 1, kCareerLevelCount, stuntVehicles, "",
+         SelectStuntLevel},
+        {"Superherostunt", "GT_Level", "\"Level\" (level N stores N - 1)", 1, 4, 0,
+         "ModeSuperHero", SelectHeroLevel},
+        {"Zigzag", "Zigzag", "", 0, 0, 0, "ModeZigzag", SelectModeOnly},
+        {"SuperHeroTime", "GT_Level", "\"LevelTime\" (level N stores N - 1)", 1, 4, 0,
+         "ModeSuperHeroTime", SelectHeroLevel},
+        {"Vandor_Mode", "Vandor_Mode", "", 0, 0, 0, "ModeOpenWorld", SelectModeOnly},
+    };
+}
+
+std::string Range(int first, int last) {
+    return std::to_string(first) + " to " + std::to_string(last);
+}
+
+}  // namespace
+
+const std::vector<ModeStart>& ModeStarts() {
+    static const std::vector<ModeStart> rows = MakeRows();
+    return rows;
+}
+
+const ModeStart* FindModeStart(const std::string& name) {
+    for (const ModeStart& row : ModeStarts())
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+std::string ModeStartNames() {
+    std::string names;
+    for (const ModeStart& row : ModeStarts()) names += (names.empty() ? "" : ", ") + row.name;
+    return names;
+}
+
+std::string CheckModeStart(const std::string& mode, std::optional<int> level,
+                           std::optional<int> vehicle) {
+    const ModeStart* row = FindModeStart(mode);
+    if (!row) return "--mode: unknown mode '" + mode + "'; the modes are " + ModeStartNames();
+    if (level) {
+        if (!row->hasLevels())
+            return "--level: " + mode + " has no levels to choose from (leave --level out)";
+        if (*level < row->firstLevel || *level > row->lastLevel)
+            return "--level: " + mode + " has levels " + Range(row->firstLevel, row->lastLevel) +
+                   ", not " + std::to_string(*level);
+    }
+    if (vehicle) {
+        if (row->vehicles == 0)
+            return "--vehicle: " + mode + " has no vehicles to choose from (leave --vehicle out)";
+        if (*vehicle < 0 || *vehicle >= row->vehicles)
+            return "--vehicle: " + mode + " has vehicles " + Range(0, row->vehicles - 1) +
+                   ", not " + std::to_string(*vehicle);
+    }
+    return "";
+}
+
+void StartMode(eng::Engine& engine, const ModeStart& row, std::optional<int> level,
+               std::optional<int> vehicle) {
+    row.select(engine, row, level.value_or(row.firstLevel), vehicle.value_or(0));
+    eng::LogInfo("Starting " + row.name + " in the scene \"" + row.scene + "\"" +
+                 (row.hasLevels() ? ", level " + std::to_string(level.value_or(row.firstLevel))
+                                  : std::string()));
+    content::StartInScene(engine, row.scene);
+}
+
+}  // namespace content

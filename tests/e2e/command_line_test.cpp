@@ -1,0 +1,184 @@
+// The command line's one rule for starting a mode: `--mode M` opens M's own scene (a stand-in
+// while M is not built) with the level and vehicle where M reads them; anything M does not
+// have is refused with what it does have, exit 2; the README's table says the same as the game.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "content/build_list.h"
+#include "content/game_setup.h"
+#include "content/mode_starts.h"
+#include "content/vehicles/vehicle_templates.h"
+#include "engine/core/world.h"
+#include "engine/settings/settings_store.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveData.h"
+#include "game/core/ShippedData.h"
+#include "game/menus/ModeStandIn.h"
+#include "game/stunt/KZT_GameController.h"
+#include "support/headless_engine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game's exit status and everything it wrote (standard output and error).
+std::string RunGameAll(const std::string& args, int* status) {
+    std::string cmd = std::string(SKV_GAME_BINARY) + " " + args + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[512];
+    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+    int rc = p ? ::pclose(p) : -1;
+    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
+}
+
+TEST(CommandLine, RefusesWhatTheModeDoesNotHaveAndSaysWhatItHas) {
+    struct Row {
+        const char* args;
+        const char* says;  // part of the one error line
+    };
+    const Row rows[] = {
+        {"--mode Nope", "the modes are FREE, CAREER, GT_STUNTS"},
+        {"--mode career", "unknown mode 'career'"},
+        {"--mode CAREER --vehicle 6", "CAREER has vehicles 0 to 5, not 6"},
+        {"--mode CAREER --vehicle 63", "CAREER has vehicles 0 to 5, not 63"},
+        {"--mode CAREER --vehicle -1", "not -1"},
+        {"--mode CAREER --level 26", "CAREER has levels 1 to 25, not 26"},
+        {"--mode CAREER --level 0", "not 0"},
+        {"--mode GT_STUNTS --level 11", "GT_STUNTS has levels 1 to 10, not 11"},
+        {"--mode GT_STUNTS --level 25", "GT_STUNTS has levels 1 to 10, not 25"},
+        {"--mode FREE --level 13", "FREE has levels 1 to 12"},
+        {"--mode TIME_TRIAL --level 16", "TIME_TRIAL has levels 1 to 15"},
+        {"--mode Zigzag --level 1", "Zigzag has no levels"},
+        {"--mode Vandor_Mode --level 1", "Vandor_Mode has no levels"},
+        {"--mode Superherostunt --level 5", "Superherostunt has levels 1 to 4, not 5"},
+        {"--mode Vandor_Mode --vehicle 0", "Vandor_Mode has no vehicles"},
+        {"--autoplay --mode MULTIPLAYER", "the mode panel has no entry"},
+        {"--validate-levels --vehicle 6", "the game has vehicles 0 to 5"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args);
+        int status = -1;
+        std::string out = RunGameAll(std::string("--headless --seconds 1 ") + row.args, &status);
+        EXPECT_EQ(status, 2) << out;
+        EXPECT_NE(out.find(row.says), std::string::npos) << out;
+        EXPECT_EQ(out.find("Starting"), std::string::npos) << "nothing started: " << out;
+    }
+}
+
+struct ModeStartTest : ::testing::Test {
+    fs::path dir = test_support::FreshDir("e2e-modes");
+    std::unique_ptr<eng::Engine> engine;
+
+    ModeStartTest() {
+        content::StartFreshRun();
+        engine = std::make_unique<eng::Engine>(content::OfflineHeadlessOptions(dir));
+        content::InstallSystems(*engine, content::GameSetup{});
+        content::RegisterBuildList(engine->scenes());
+    }
+    ~ModeStartTest() override {
+        engine.reset();
+        content::StartFreshRun();
+        fs::remove_all(dir);
+    }
+};
+
+// Every mode of the table opens its own scene: the stunt modes the gameplay scene with the
+// level's geometry and the picked vehicle, the others their scene (today's stand-ins say
+// the mode is not available yet) with the level where the mode reads it.
+TEST_F(ModeStartTest, EveryModeOpensItsOwnSceneWithTheChoiceWhereItReadsIt) {
+    for (const content::ModeStart& row : content::ModeStarts()) {
+        SCOPED_TRACE(row.name);
+        content::StartFreshRun();
+        engine->settings().DeleteAll();
+        const std::optional<int> level =
+            row.hasLevels() ? std::optional<int>(row.lastLevel) : std::nullopt;
+        const std::optional<int> vehicle =
+            row.vehicles > 0 ? std::optional<int>(row.vehicles - 1) : std::nullopt;
+        ASSERT_EQ(content::CheckModeStart(row.name, level, vehicle), "");
+        content::StartMode(*engine, row, level, vehicle);
+        engine->RunFor(1.5);
+        EXPECT_EQ(engine->scenes().GetActiveScene().name, row.scene);
+        EXPECT_EQ(GameModeName(GameManager::Instance().currentGameMode), row.name);
+        if (row.scene == "GamePlay") {
+            auto* c = KZT_GameController::instance.get();
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->currentLevel, *level);
+            const int geometry = row.name == "GT_STUNTS"
+                                     ? content::kFirstGtGeometryIndex + *level - 1
+                                     : content::kFirstCareerGeometryIndex + *level - 1;
+            EXPECT_TRUE(engine->scenes().IsLoaded(geometry));
+            if (row.name != "Monster_Truck") {
+                ASSERT_TRUE(c->player);
+                EXPECT_EQ(c->player->name,
+                          vehicles::StuntVehicleDescs()[static_cast<size_t>(*vehicle)].name);
+            }
+        } else {
+            EXPECT_NE(engine->world().FindObjectOfType<ModeStandIn>(), nullptr)
+                << "a mode not built yet opens its stand-in";
+        }
+        if (row.name == "Superherostunt") {
+            EXPECT_EQ(engine->settings().GetInt("Level", -1), 3);
+        }
+        if (row.name == "SuperHeroTime") {
+            EXPECT_EQ(engine->settings().GetInt("LevelTime", -1), 3);
+        }
+    }
+}
+
+// The README's table of modes is the game's table: same modes, scenes and ranges.
+TEST(CommandLine, TheReadmeTableListsEveryModeAsTheGameStartsIt) {
+    std::ifstream readme(ShippedDataDir().parent_path() / "README.md");
+    ASSERT_TRUE(readme.good());
+    std::string text((std::istreambuf_iterator<char>(readme)), {});
+    for (const content::ModeStart& row : content::ModeStarts()) {
+        SCOPED_TRACE(row.name);
+        std::string levels = row.hasLevels() ? std::to_string(row.firstLevel) + "–" +
+                                                   std::to_string(row.lastLevel)
+                                             : "none";
+        std::string vehicles =
+            row.vehicles > 0 ? "0–" + std::to_string(row.vehicles - 1) : "none";
+        std::string line = "| `" + row.name + "` | \"" + row.scene + "\" | ";
+        size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << "no README row starting " << line;
+        std::string readmeRow = text.substr(at, text.find('\n', at) - at);
+        EXPECT_NE(readmeRow.find("| " + levels + " |"), std::string::npos) << readmeRow;
+        EXPECT_NE(readmeRow.find("| " + vehicles + " |"), std::string::npos) << readmeRow;
+    }
+}
+
+// The self-playing game reaches a mode from the boot through the menus, as a player does:
+// a stand-in mode's scene is as far as it goes; a mode or a level the profile has not opened
+// is reported, not played.
+TEST(CommandLine, AutoplayPlaysTheModeFromTheMenus) {
+    struct Row {
+        const char* args;
+        int status;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"--mode Superherostunt", 0, "autoplay: Superherostunt is not available yet"},
+        {"--mode Zigzag", 3, "Zigzag is locked on the mode panel"},
+        {"--mode CAREER --level 3", 3, "CAREER level 3 is locked"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args);
+        fs::path data = test_support::FreshDir("e2e-autoplay-mode");
+        int status = -1;
+        std::string out = RunGameAll(std::string("--headless --autoplay --network off "
+                                                 "--log-level error --seconds 600 --data-dir ") +
+                                         data.string() + " " + row.args,
+                                     &status);
+        EXPECT_EQ(status, row.status) << out;
+        EXPECT_NE(out.find("autoplay: scene MainMenu"), std::string::npos) << out;
+        EXPECT_NE(out.find(row.says), std::string::npos) << out;
+        fs::remove_all(data);
+    }
+}
+
+}  // namespace
