@@ -138,11 +138,10 @@ TEST(CommandLine, TheReadmeTableListsEveryModeAsTheGameStartsIt) {
     std::string text((std::istreambuf_iterator<char>(readme)), {});
     for (const content::ModeStart& row : content::ModeStarts()) {
         SCOPED_TRACE(row.name);
-        std::string levels = row.hasLevels() ? std::to_string(row.firstLevel) + "–" +
-                                                   std::to_string(row.lastLevel)
-                                             : "none";
-        std::string vehicles =
-            row.vehicles > 0 ? "0–" + std::to_string(row.vehicles - 1) : "none";
+        std::string levels =
+            row.hasLevels() ? std::to_string(row.firstLevel) + "–" + std::to_string(row.lastLevel)
+                            : "none";
+        std::string vehicles = row.vehicles > 0 ? "0–" + std::to_string(row.vehicles - 1) : "none";
         std::string line = "| `" + row.name + "` | \"" + row.scene + "\" | ";
         size_t at = text.find(line);
         ASSERT_NE(at, std::string::npos) << "no README row starting " << line;
