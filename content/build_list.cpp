@@ -4,10 +4,12 @@
 
 #include "content/gameplay/gameplay_scenes.h"
 #include "content/menus/menu_scenes.h"
+#include "content/ui/icons.h"
 
 namespace content {
 
 void RegisterBuildList(eng::SceneManager& scenes) {
+    icons::RegisterIcons();
     scenes.SetBuildEntry(menu_build::kFirstScene, "FirstScene", BuildFirstScene);
     scenes.SetBuildEntry(menu_build::kConsent, "Consent", BuildConsentScene);
     scenes.SetBuildEntry(menu_build::kSplash, "SplashScreen", BuildSplashScene);

@@ -6,6 +6,7 @@
 
 #include "content/levels/level_file.h"
 #include "content/levels/level_geometry.h"
+#include "content/ui/icons.h"
 #include "content/ui/menu_widgets.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/anim/particle_system.h"
@@ -205,8 +206,9 @@ struct Panels {
         effect->gameObject().AddComponent<eng::AudioSource>();
         effect->starSfx = eng::clips::Beep();
         for (int i = 0; i < 3; ++i) {
-            auto* star =
-                ui::MakePanel(w, "Star", box, {-120.0f + 120 * i, 110}, {80, 80}, pal::kGold);
+            auto* star = ui::MakePanel(w, "Star", box, {-120.0f + 120 * i, 110}, {80, 80},
+                                       eng::Color::white());
+            star->sprite = icons::kStar;
             star->gameObject().SetActive(false);
             effect->stars.push_back(&star->gameObject());
         }
@@ -293,8 +295,8 @@ void BuildUi(KZT_GameController* c, World& w) {
     e.LevelFailed = p.Panel("LevelFailed", "Level Failed");
     e.ReasonObject =
         ui::MakeRect(w, "ReasonObject", p.Box(e.LevelFailed.get()), {0, 40}, {600, 160});
-    e.GameOverLogo =
-        ui::MakePanel(w, "GameOverLogo", e.ReasonObject.get(), {0, 40}, {80, 80}, pal::kStop);
+    e.GameOverLogo = ui::MakePanel(w, "GameOverLogo", e.ReasonObject.get(), {0, 40}, {80, 80},
+                                   eng::Color::white());
     e.GameOverText = Label(w, e.ReasonObject.get(), "GameOverText", {0, -40}, {600, 50}, "", 30);
     e.ReasonObject->SetActive(false);
     p.Btn(e.LevelFailed.get(), "Retry", {-120, -170}, "Retry", pal::kGo, [c = eng::Ref(c)] {

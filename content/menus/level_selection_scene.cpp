@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/menus/menu_scene_parts.h"
+#include "content/ui/icons.h"
 #include "content/ui/menu_widgets.h"
 #include "content/vehicles/vehicle_look.h"
 #include "content/vehicles/vehicle_templates.h"
@@ -79,7 +80,10 @@ GameObject* LevelGrid(World& w, GameObject* panel, const std::string& name, int 
         // The lock icon holds no text: the first text inside the button is its label.
         auto* lock = MakePanel(w, "LockIcon", Go(btn), {0, 0}, {140, 105}, pal::kLock);
         lock->raycastTarget = false;
-        MakePanel(w, "LockBar", Go(lock), {0, 36}, {60, 8}, pal::kGold)->raycastTarget = false;
+        auto* padlock =
+            MakePanel(w, "LockPicture", Go(lock), {0, 10}, {58, 58}, eng::Color::white());
+        padlock->sprite = icons::kLock;
+        padlock->raycastTarget = false;
         Caption(w, Go(btn), std::to_string(n), 30);
         if (n == tileAfter) {
             auto* tile = place(name + "CrossPromotion", "MORE\nGAMES", pal::kAccent, {});

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/menus/menu_scene_parts.h"
+#include "content/ui/icons.h"
 #include "content/ui/menu_widgets.h"
 #include "content/vehicles/vehicle_look.h"
 #include "content/vehicles/vehicle_templates.h"
@@ -135,6 +136,23 @@ void CrossPromotionBanner(World& w, GameObject* parent) {
 
 // The fifteen-day login calendar: coins most days, vehicles on days 2, 7 and 10, the
 // advert-free flag and, on the big last card, everything.
+// The picture of a calendar day's reward.
+const char* RewardIcon(RewardType type) {
+    switch (type) {
+        case RewardType::COINS:
+            return icons::kCoin;
+        case RewardType::PLAYER:
+            return icons::kCar;
+        case RewardType::REMOVE_ADS:
+            return icons::kNoAds;
+        case RewardType::UNLOCK_ALL_BIKES:
+            return icons::kGarage;
+        case RewardType::UNLOCK_EVERYTHING:
+            return icons::kGift;
+    }
+    return icons::kGift;
+}
+
 KZT_DailyRewards* DailyRewardsCalendar(World& w, GameObject* canvas) {
     auto [veil, box] = Dialog(w, canvas, "DailyRewardsPanel", "", {1100, 640});
     MakeLabel(w, "DailyTitle", box, {0, 280}, {800, 50}, "DAILY REWARDS", 38,
@@ -167,11 +185,12 @@ KZT_DailyRewards* DailyRewardsCalendar(World& w, GameObject* canvas) {
                                 : Vector2{-450.0f + 170.0f * static_cast<float>(i % 5),
                                           165.0f - 125.0f * static_cast<float>(i / 5)};
         auto* card = MakePanel(w, "DayCard" + std::to_string(i + 1), box, pos,
-                               big ? Vector2{230, 360} : Vector2{160, 112}, pal::kNeutral);
+                               big ? Vector2{230, 360} : Vector2{160, 112}, eng::Color::white());
         card->raycastTarget = false;
+        card->sprite = big ? icons::kBigCard : icons::kCard;
         MakeLabel(w, "Text Day", Go(card), {0, big ? 150.0f : 38.0f}, {150, 28}, "", 20);
         MakePanel(w, "Image Reward", Go(card), {0, big ? 20.0f : 2.0f},
-                  big ? Vector2{150, 150} : Vector2{44, 40}, pal::kGold)
+                  big ? Vector2{150, 150} : Vector2{44, 40}, eng::Color::white())
             ->raycastTarget = false;
         MakeLabel(w, "Text Reward", Go(card), {0, big ? -130.0f : -36.0f}, {150, 30}, "", 17,
                   eng::TextAnchor::MiddleCenter, pal::kGold);
@@ -182,9 +201,14 @@ KZT_DailyRewards* DailyRewardsCalendar(World& w, GameObject* canvas) {
         item.rewardAmount = days[i].amount;
         item.playerIndexToUnlock = i == 1 ? 1 : i == 6 ? 2 : i == 9 ? 3 : 0;
         item.rewardUiObject = Go(card);
+        item.rewardImage = RewardIcon(days[i].type);
         cal->rewards.push_back(item);
     }
     cal->dailyRewardsPanel = veil;
+    cal->claimedSprite = icons::kBigCardClaimed;
+    cal->unclaimedAvailableSprite = icons::kBigCardAvailable;
+    cal->claimedSpriteSmall = icons::kCardClaimed;
+    cal->unclaimedAvailableSpriteSmall = icons::kCardAvailable;
     cal->timeDueText = MakeLabel(w, "TimeDueText", box, {-90, -230}, {800, 40}, "", 24,
                                  eng::TextAnchor::MiddleCenter, pal::kGold);
     eng::Ref<KZT_DailyRewards> ref(cal);
@@ -200,8 +224,8 @@ KZT_DailyRewards* DailyRewardsCalendar(World& w, GameObject* canvas) {
         [v] { v->SetActive(false); }, 26);
     auto [collectVeil, collectBox] =
         Dialog(w, canvas, "DailyCollect", "REWARD COLLECTED", {560, 340});
-    MakePanel(w, "Image Reward", collectBox, {-180, 0}, {90, 90}, pal::kGold)->raycastTarget =
-        false;
+    MakePanel(w, "Image Reward", collectBox, {-180, 0}, {90, 90}, eng::Color::white())
+        ->raycastTarget = false;
     MakeLabel(w, "Text Info", collectBox, {50, 0}, {380, 90}, "", 26);
     GameObject* cv = collectVeil;
     MakeButton(
