@@ -37,8 +37,10 @@ eng::SpriteImage Paint(const std::vector<Layer>& layers, int width = kSize, int 
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
                     const float x =
-                        (((static_cast<float>(px) + (sx + 0.5f) / kSamples) / width) * 2 - 1) * aspect;
-                    const float y = 1 - ((static_cast<float>(py) + (sy + 0.5f) / kSamples) / height) * 2;
+                        (((static_cast<float>(px) + (sx + 0.5f) / kSamples) / width) * 2 - 1) *
+                        aspect;
+                    const float y =
+                        1 - ((static_cast<float>(py) + (sy + 0.5f) / kSamples) / height) * 2;
                     for (auto it = layers.rbegin(); it != layers.rend(); ++it)
                         if (it->inside(x, y)) {
                             r += it->colour.r, g += it->colour.g, b += it->colour.b;
@@ -61,7 +63,9 @@ eng::SpriteImage Paint(const std::vector<Layer>& layers, int width = kSize, int 
 }
 
 Shape Circle(float cx, float cy, float radius) {
-    return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius; };
+    return [=](float x, float y) {
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+    };
 }
 
 Shape Ring(float cx, float cy, float outer, float inner) {
@@ -85,7 +89,8 @@ Shape Box(float cx, float cy, float halfW, float halfH, float corner = 0) {
 Shape Stroke(float x0, float y0, float x1, float y1, float halfWidth) {
     return [=](float x, float y) {
         const float vx = x1 - x0, vy = y1 - y0;
-        const float t = std::clamp(((x - x0) * vx + (y - y0) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+        const float t =
+            std::clamp(((x - x0) * vx + (y - y0) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
         const float dx = x - (x0 + t * vx), dy = y - (y0 + t * vy);
         return dx * dx + dy * dy <= halfWidth * halfWidth;
     };
@@ -107,7 +112,8 @@ Shape Polygon(std::vector<std::pair<float, float>> points) {
 Shape StarShape(float outer, float inner) {
     std::vector<std::pair<float, float>> points;
     for (int i = 0; i < 10; ++i) {
-        const float angle = std::numbers::pi_v<float> / 2 + static_cast<float>(i) * std::numbers::pi_v<float> / 5;
+        const float angle =
+            std::numbers::pi_v<float> / 2 + static_cast<float>(i) * std::numbers::pi_v<float> / 5;
         const float r = i % 2 == 0 ? outer : inner;
         points.emplace_back(r * std::cos(angle), r * std::sin(angle) - 0.04f);
     }
@@ -130,7 +136,9 @@ Shape CarShape() {
                   Polygon({{-0.45f, 0.08f}, {-0.28f, 0.42f}, {0.3f, 0.42f}, {0.55f, 0.08f}})});
 }
 
-eng::Color Rgb(int r, int g, int b) { return eng::Color::FromBytes(r, g, b); }
+eng::Color Rgb(int r, int g, int b) {
+    return eng::Color::FromBytes(r, g, b);
+}
 
 const eng::Color kGold = Rgb(255, 200, 40);
 const eng::Color kGoldDark = Rgb(190, 120, 10);
@@ -144,8 +152,10 @@ const eng::Color kBlue = Rgb(60, 140, 235);
 std::vector<Layer> CarLayers(eng::Color body) {
     return {{Shifted(CarShape(), 0, 0.05f, 1.08f), kInk},
             {Shifted(CarShape(), 0, 0.05f), body},
-            {Polygon({{-0.36f, 0.14f}, {-0.24f, 0.38f}, {0.04f, 0.38f}, {0.04f, 0.14f}}), Rgb(190, 225, 255)},
-            {Polygon({{0.12f, 0.14f}, {0.12f, 0.38f}, {0.28f, 0.38f}, {0.45f, 0.14f}}), Rgb(190, 225, 255)},
+            {Polygon({{-0.36f, 0.14f}, {-0.24f, 0.38f}, {0.04f, 0.38f}, {0.04f, 0.14f}}),
+             Rgb(190, 225, 255)},
+            {Polygon({{0.12f, 0.14f}, {0.12f, 0.38f}, {0.28f, 0.38f}, {0.45f, 0.14f}}),
+             Rgb(190, 225, 255)},
             {Circle(-0.48f, -0.3f, 0.22f), kInk},
             {Circle(0.5f, -0.3f, 0.22f), kInk},
             {Circle(-0.48f, -0.3f, 0.09f), kGrey},
@@ -174,9 +184,11 @@ Design Card(const char* name, float aspect, int height, CardState state) {
         const float r = std::min(aspect, 1.0f) * 0.28f;
         const float cx = aspect - r - 0.08f, cy = 1 - r - 0.08f;
         layers.push_back({Circle(cx, cy, r), kGreen});
-        layers.push_back({Union({Stroke(cx - r * 0.5f, cy, cx - r * 0.12f, cy - r * 0.4f, r * 0.14f),
-                                 Stroke(cx - r * 0.12f, cy - r * 0.4f, cx + r * 0.55f, cy + r * 0.42f, r * 0.14f)}),
-                          kWhite});
+        layers.push_back(
+            {Union({Stroke(cx - r * 0.5f, cy, cx - r * 0.12f, cy - r * 0.4f, r * 0.14f),
+                    Stroke(cx - r * 0.12f, cy - r * 0.4f, cx + r * 0.55f, cy + r * 0.42f,
+                           r * 0.14f)}),
+             kWhite});
     }
     return {name, std::move(layers), static_cast<int>(static_cast<float>(height) * aspect), height};
 }
@@ -184,7 +196,8 @@ Design Card(const char* name, float aspect, int height, CardState state) {
 std::vector<Design> Designs() {
     std::vector<Design> d;
     d.push_back({kStar, {{StarShape(0.98f, 0.42f), kGoldDark}, {StarShape(0.82f, 0.35f), kGold}}});
-    d.push_back({kStarEmpty, {{StarShape(0.98f, 0.42f), kGrey}, {StarShape(0.82f, 0.35f), Rgb(70, 74, 90)}}});
+    d.push_back({kStarEmpty,
+                 {{StarShape(0.98f, 0.42f), kGrey}, {StarShape(0.82f, 0.35f), Rgb(70, 74, 90)}}});
     d.push_back({kCoin,
                  {{Circle(0, 0, 0.95f), kGoldDark},
                   {Circle(0, 0, 0.82f), kGold},
@@ -204,7 +217,9 @@ std::vector<Design> Designs() {
                   {Stroke(0, 0, 0.42f, -0.2f, 0.07f), kRed},
                   {Circle(0, 0, 0.1f), kInk}}});
     auto wreck = CarLayers(kRed);
-    wreck.push_back({Union({Stroke(-0.6f, -0.75f, 0.6f, 0.75f, 0.1f), Stroke(-0.6f, 0.75f, 0.6f, -0.75f, 0.1f)}), kInk});
+    wreck.push_back({Union({Stroke(-0.6f, -0.75f, 0.6f, 0.75f, 0.1f),
+                            Stroke(-0.6f, 0.75f, 0.6f, -0.75f, 0.1f)}),
+                     kInk});
     d.push_back({kWreck, wreck});
     d.push_back({kFall,
                  {{Box(-0.45f, 0.55f, 0.5f, 0.12f), kGrey},
@@ -214,26 +229,31 @@ std::vector<Design> Designs() {
     d.push_back({kClaimed,
                  {{Circle(0, 0, 0.95f), Rgb(30, 120, 60)},
                   {Circle(0, 0, 0.82f), kGreen},
-                  {Union({Stroke(-0.45f, 0.02f, -0.12f, -0.32f, 0.12f), Stroke(-0.12f, -0.32f, 0.5f, 0.38f, 0.12f)}), kWhite}}});
+                  {Union({Stroke(-0.45f, 0.02f, -0.12f, -0.32f, 0.12f),
+                          Stroke(-0.12f, -0.32f, 0.5f, 0.38f, 0.12f)}),
+                   kWhite}}});
     d.push_back({kCar, CarLayers(kBlue)});
     auto garage = CarLayers(kRed);
     for (auto& layer : garage) layer.inside = Shifted(layer.inside, -0.2f, 0.3f, 0.62f);
-    for (auto& layer : CarLayers(kBlue)) garage.push_back({Shifted(layer.inside, 0.2f, -0.3f, 0.62f), layer.colour});
+    for (auto& layer : CarLayers(kBlue))
+        garage.push_back({Shifted(layer.inside, 0.2f, -0.3f, 0.62f), layer.colour});
     d.push_back({kGarage, garage});
     d.push_back({kNoAds,
                  {{Box(0, 0, 0.62f, 0.4f, 0.08f), kInk},
                   {Box(0, 0, 0.52f, 0.3f, 0.05f), kWhite},
-                  {Union({Stroke(-0.3f, -0.18f, -0.15f, 0.18f, 0.06f), Stroke(-0.15f, 0.18f, 0.0f, -0.18f, 0.06f),
+                  {Union({Stroke(-0.3f, -0.18f, -0.15f, 0.18f, 0.06f),
+                          Stroke(-0.15f, 0.18f, 0.0f, -0.18f, 0.06f),
                           Stroke(-0.24f, -0.04f, -0.06f, -0.04f, 0.05f),
                           Stroke(0.12f, -0.18f, 0.12f, 0.18f, 0.06f), Ring(0.14f, 0, 0.2f, 0.1f)}),
                    kInk},
                   {Ring(0, 0, 0.95f, 0.8f), kRed},
                   {Stroke(-0.6f, 0.6f, 0.6f, -0.6f, 0.09f), kRed}}});
-    d.push_back({kGift,
-                 {{Box(0, -0.25f, 0.75f, 0.6f, 0.06f), Rgb(170, 40, 120)},
-                  {Box(0, 0.38f, 0.85f, 0.16f, 0.05f), Rgb(200, 60, 150)},
-                  {Union({Box(0, -0.1f, 0.12f, 0.66f), Box(0, -0.25f, 0.75f, 0.0f)}), kGold},
-                  {Union({Ring(-0.22f, 0.66f, 0.2f, 0.1f), Ring(0.22f, 0.66f, 0.2f, 0.1f)}), kGold}}});
+    d.push_back(
+        {kGift,
+         {{Box(0, -0.25f, 0.75f, 0.6f, 0.06f), Rgb(170, 40, 120)},
+          {Box(0, 0.38f, 0.85f, 0.16f, 0.05f), Rgb(200, 60, 150)},
+          {Union({Box(0, -0.1f, 0.12f, 0.66f), Box(0, -0.25f, 0.75f, 0.0f)}), kGold},
+          {Union({Ring(-0.22f, 0.66f, 0.2f, 0.1f), Ring(0.22f, 0.66f, 0.2f, 0.1f)}), kGold}}});
     const float small = 160.0f / 112.0f, big = 230.0f / 360.0f;
     d.push_back(Card(kCard, small, 112, CardState::Waiting));
     d.push_back(Card(kCardAvailable, small, 112, CardState::Available));

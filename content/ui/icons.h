@@ -12,14 +12,14 @@ inline constexpr const char* kStar = "Star";
 inline constexpr const char* kStarEmpty = "StarEmpty";
 inline constexpr const char* kCoin = "Coin";
 inline constexpr const char* kLock = "Lock";
-inline constexpr const char* kClock = "Clock";    // the fail panel's "Time is up!"
-inline constexpr const char* kWreck = "Wreck";    // the fail panel's "Your car was wrecked!"
-inline constexpr const char* kFall = "Fall";      // the fail panel's fall off the course
+inline constexpr const char* kClock = "Clock";      // the fail panel's "Time is up!"
+inline constexpr const char* kWreck = "Wreck";      // the fail panel's "Your car was wrecked!"
+inline constexpr const char* kFall = "Fall";        // the fail panel's fall off the course
 inline constexpr const char* kClaimed = "Claimed";  // a claimed day of the calendar
 inline constexpr const char* kCar = "Car";
 inline constexpr const char* kGarage = "Garage";  // every car at once
 inline constexpr const char* kNoAds = "NoAds";
-inline constexpr const char* kGift = "Gift";      // everything at once
+inline constexpr const char* kGift = "Gift";  // everything at once
 // The daily calendar's cards: a day still to come, the day that can be claimed, and a claimed
 // day (small and big).
 inline constexpr const char* kCard = "DayCard";
