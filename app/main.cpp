@@ -22,6 +22,7 @@
 #include "engine/services/ad_network.h"
 #include "engine/services/push_messaging.h"
 #include "game/core/GameManager.h"
+#include "game/core/ProgressFile.h"
 #include "game/core/ShippedData.h"
 
 namespace {
@@ -83,6 +84,15 @@ std::filesystem::path MakeDemoProfile() {
         return {};
     }
     return pattern;
+}
+
+// The last chance for a save that failed during the run; then says on stderr what never
+// reached the disk. Non-zero when any save of the run failed.
+int ReportSaves() {
+    progress_file::RetryPendingSaves();
+    for (const auto& p : progress_file::PendingSaves())
+        std::fprintf(stderr, "Progress not saved: %s: %s\n", p.file.c_str(), p.reason.c_str());
+    return progress_file::AnySaveFailed() ? 4 : 0;
 }
 
 }  // namespace
@@ -258,6 +268,8 @@ int main(int argc, char** argv) {
     }
     if (autoplay && o.soak) autoplay->PrintSummary(engine);
     engine.Shutdown();
+    if (int saveStatus = ReportSaves(); saveStatus != 0 && o.headless && status == 0)
+        status = saveStatus;
     if (!demoDir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(demoDir, ec);

@@ -1,5 +1,6 @@
 #include "content/game_setup.h"
 
+#include "content/ui/save_notice.h"
 #include "engine/anim/tween_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
@@ -8,6 +9,7 @@
 #include "engine/services/remote_config.h"
 #include "engine/services/sdk_overlay_view.h"
 #include "game/core/GameManager.h"
+#include "game/core/ProgressFile.h"
 #include "game/core/SaveData.h"
 #include "game/stunt/KZT_GameController.h"
 #include "game/stunt/NitroManager.h"
@@ -34,6 +36,7 @@ void InstallSystems(eng::Engine& engine, const GameSetup& setup) {
     // In a window the stand-in SDKs show what the real ones would: test adverts, banners and
     // the consent form. Headless runs answer them by themselves.
     if (!setup.headless) engine.AddSystem<eng::SdkOverlayView>(engine);
+    engine.AddSystem<SaveProblemNotice>();
 }
 
 eng::EngineOptions OfflineHeadlessOptions(const std::filesystem::path& dataDir) {
@@ -58,6 +61,7 @@ bool StartInScene(eng::Engine& engine, std::string_view sceneName) {
 void StartFreshRun() {
     GameManager::instance.reset();
     SaveData::Instance = std::make_unique<SaveData>();
+    progress_file::ResetSaveProblems();
     KZT_GameController::instance = nullptr;
     KZT_GameController::SetLastSpawnPoint(nullptr);
     Target::instance = nullptr;

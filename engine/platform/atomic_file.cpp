@@ -59,14 +59,17 @@ bool PathTaken(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, bool fsyncFile) {
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, bool fsyncFile,
+                     std::string* why) {
     // Same folder as the target so the rename never crosses file systems; pid and counter keep
     // two writers (two game instances, two threads) off each other's temporaries.
     const std::filesystem::path temp = path.string() + ".tmp." + std::to_string(::getpid()) + "." +
                                        std::to_string(g_tempCounter.fetch_add(1));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        LogFailure("Could not create temporary file for", path, errno);
+        const int error = errno;
+        LogFailure("Could not create temporary file for", path, error);
+        if (why) *why = std::strerror(error);
         return false;
     }
     const char* failed = nullptr;
@@ -87,6 +90,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
     if (failed != nullptr) {
         ::unlink(temp.c_str());
         LogFailure(failed, path, error);
+        if (why) *why = std::strerror(error);
         return false;
     }
     if (fsyncFile) {
@@ -106,14 +110,21 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& path) {
     }
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+std::optional<std::string> ReadFile(const std::filesystem::path& path, int* error) {
+    // O_NONBLOCK: opening a FIFO for reading otherwise waits for a writer, for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (error) *error = errno;
+        return std::nullopt;
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (error) *error = EINVAL;
         ::close(fd);
         return std::nullopt;
     }
+    // A regular file never blocks; reads go on as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::string content;
     content.reserve(static_cast<size_t>(info.st_size));
     char buffer[64 * 1024];
@@ -121,6 +132,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
         const ssize_t got = ::read(fd, buffer, sizeof(buffer));
         if (got < 0) {
             if (errno == EINTR) continue;
+            if (error) *error = errno;
             ::close(fd);
             return std::nullopt;
         }

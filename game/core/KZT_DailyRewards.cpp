@@ -14,6 +14,7 @@
 #include "game/core/Helper.h"
 #include "game/core/ICoinDisplay.h"
 #include "game/core/KZT_SaveLoad.h"
+#include "game/core/Saturating.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ void KZT_DailyRewards::ClaimReward() {
     SaveData& record = *SaveData::Instance;
     switch (item.rewardType) {
         case RewardType::COINS:
-            record.Coins += static_cast<int>(std::trunc(item.rewardAmount));
+            record.Coins = SaturatingAdd(record.Coins, SaturatingTruncate(item.rewardAmount));
             if (auto* menu = world().FindObjectOfType<ICoinDisplay>()) menu->updateCoinText();
             break;
         case RewardType::PLAYER: {

@@ -66,6 +66,7 @@ void KZT_SaveLoad::LoadProgress() {
         SaveProgress();
         eng::LogWarning("Save file modification detected, Resetting your progress !");
     }
+    Current().KeepLevelsPlayable();
     GameManager::CustomDebugLog("Game Load Successful --> " + path.string());
 }
 

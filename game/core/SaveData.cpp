@@ -1,5 +1,7 @@
 #include "game/core/SaveData.h"
 
+#include <algorithm>
+
 #include "game/core/ProgressFile.h"
 
 using progress_file::Json;
@@ -70,6 +72,11 @@ Json SaveData::ToJson() const {
         P{"environments", Array(environments, [](const EnvironmentSaveableAttributes& e) {
               return Object(P{"name", e.name}, P{"locked", e.locked});
           })});
+}
+
+void SaveData::KeepLevelsPlayable() {
+    for (int* counter : {&Level, &GtStuntsModeLevel, &freelvl, &timelvl})
+        *counter = std::max(*counter, 1);
 }
 
 void SaveData::ReadFrom(const Json& file) {

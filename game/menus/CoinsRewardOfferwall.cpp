@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/core/KZT_SaveLoad.h"
+#include "game/core/Saturating.h"
 #include "game/core/SaveData.h"
 #include "game/menus/MenuCommon.h"
 #include "game/menus/MenuServices.h"
@@ -39,7 +40,7 @@ void CoinsRewardOfferwall::RewardCompleted() {
     menus::SetActive(OfferWallDialog, false);
     menus::SetButtonLive(watchAdButton, false);
     if (SaveData::Instance) {
-        SaveData::Instance->Coins += coinsToGive;
+        SaveData::Instance->Coins = SaturatingAdd(SaveData::Instance->Coins, coinsToGive);
         KZT_SaveLoad::SaveProgress();
     }
     menus::SetText(Rewadtext, "Congrats! You have got " + std::to_string(coinsToGive) + " Coins.");

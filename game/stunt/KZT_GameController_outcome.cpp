@@ -15,6 +15,7 @@
 #include "game/core/DelayedCounter.h"
 #include "game/core/GameManager.h"
 #include "game/core/KZT_SaveLoad.h"
+#include "game/core/Saturating.h"
 #include "game/core/SaveData.h"
 #include "game/menus/LoadingSceneHandler.h"
 #include "game/services/AnalyticsEvents.h"
@@ -134,7 +135,7 @@ void KZT_GameController::DisableAudio() {
 void KZT_GameController::UpdateLevel() {
     auto& save = Save();
     auto raise = [this](int& counter) {
-        if (currentLevel >= counter) counter += 1;
+        if (currentLevel >= counter) counter = SaturatingAdd(counter, 1);
     };
     switch (GameManager::Instance().currentGameMode) {
         case GameMode::GT_STUNTS:
@@ -171,7 +172,7 @@ void KZT_GameController::GiveRewards() {
         default:
             break;
     }
-    if (isreward) amount *= 2;
+    if (isreward) amount = SaturatingMul(amount, 2);
     auto* lvl = CareerLevelData();
     if (lvl && !lvl->RewardLevels.empty()) {
         for (size_t i = 0; i < lvl->RewardLevels.size(); ++i)
@@ -185,7 +186,7 @@ void KZT_GameController::GiveRewards() {
         // Paid once per level; but when the doubled reward's video ends after the win was
         // already paid, the player was promised double, so the rest is paid then, once.
         auto& save = Save();
-        save.Coins += amount - paidReward_;
+        save.Coins = SaturatingAdd(save.Coins, amount - paidReward_);
         paidReward_ = amount;
         if (TotalRewardText) TotalRewardText->text = std::to_string(save.Coins);
         isComplete = true;
@@ -414,8 +415,8 @@ void KZT_GameController::OpenURL(const std::string& url) {
 
 void KZT_GameController::OnCoinPicked(int coinsToAdd) {
     if (auto& counterUi = Game_Elements.coinsTextMountainClimbMode)
-        counterUi->StartCounting(collectedCoins, collectedCoins + coinsToAdd);
-    collectedCoins += coinsToAdd;
+        counterUi->StartCounting(collectedCoins, SaturatingAdd(collectedCoins, coinsToAdd));
+    collectedCoins = SaturatingAdd(collectedCoins, coinsToAdd);
 }
 
 void KZT_GameController::RepositionPlayer() {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -264,6 +266,17 @@ TEST_F(DailyRewardsTest, EachRewardTypePaysItsReward) {
         EXPECT_TRUE(
             SaveData::Instance->dailyRewardsData.rewards[static_cast<size_t>(c.day)].isClaimed);
     }
+}
+
+TEST_F(DailyRewardsTest, ACoinDayOnAFullPurseStopsAtTheTop) {
+    Progress();
+    SaveData::Instance->Coins = INT_MAX - 10;
+    KZT_SaveLoad::SaveProgress();
+    Calendar c = Open();
+    c.rewards->ClaimReward();  // day 1: 100 coins
+    EXPECT_EQ(SaveData::Instance->Coins, INT_MAX);
+    Progress();
+    EXPECT_EQ(SaveData::Instance->Coins, INT_MAX);
 }
 
 TEST_F(DailyRewardsTest, TheFifteenthCardUsesTheBigPictures) {

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/platform/atomic_file.h"
 #include "game/core/GameManager.h"
+#include "game/core/ProgressFile.h"
 #include "game/core/SaveData.h"
 #include "game/gen2/GameManagernew.h"
 #include "game/gen2/SaveDatanew.h"
@@ -42,6 +43,7 @@ struct CoreTest {
         GameManagernew::instance.reset();
         SaveData::Instance.reset();
         SaveDatanew::Instance.reset();
+        progress_file::ResetSaveProblems();
     }
     eng::World& world() { return engine->world(); }
     void Load(const std::string& name, std::function<void(eng::SceneBuild&)> build) {

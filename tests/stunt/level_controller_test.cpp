@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,34 @@ TEST_F(ControllerTest, RewardIsPaidOnceAndDoubledWhenTheOfferWasTaken) {
         EXPECT_EQ(SaveData::Instance->Coins, 50 + k.coinsAdded);
         EXPECT_EQ(c->RewardText->text, std::to_string(k.coinsAdded));
         EXPECT_EQ(c->TotalRewardText->text, std::to_string(50 + k.coinsAdded));
+    }
+}
+
+TEST_F(ControllerTest, RewardsStopAtTheTopOfTheCoinRangeInsteadOfWrapping) {
+    struct Case {
+        const char* name;
+        int coinsBefore, coinsReward;
+        bool doubled;
+        int reward, coinsAfter;
+    };
+    const Case cases[] = {
+        {"full purse", INT_MAX, 100, false, 100, INT_MAX},
+        {"near the top", INT_MAX - 40, 100, false, 100, INT_MAX},
+        {"doubled past the range", 10, INT_MAX / 2 + 1, true, INT_MAX, INT_MAX},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Play(GameMode::CAREER, 2, 6, {.objectives = 1, .coinsReward = k.coinsReward});
+        SaveData::Instance->Coins = k.coinsBefore;
+        RunFor(0.5);
+        c->isreward = k.doubled;
+        GameManager::Instance().TaskComplete();
+        RunFor(2);
+        EXPECT_EQ(c->RewardText->text, std::to_string(k.reward));
+        EXPECT_EQ(SaveData::Instance->Coins, k.coinsAfter);
+        SaveData::Instance = std::make_unique<SaveData>();
+        KZT_SaveLoad::LoadProgress();
+        EXPECT_EQ(SaveData::Instance->Coins, k.coinsAfter);
     }
 }
 
