@@ -46,6 +46,7 @@ struct AppOptions {
     bool soak = false;  // with autoplay: levels in a loop until --seconds
     std::string script;
     std::vector<std::string> pushMessages;  // "sender:payload" or a file of messages
+    bool listWidgets = false;               // at the end: what a script's click can press
     std::string mode;                       // start straight in a level of this mode
     int level = 1;
     int vehicle = 0;
@@ -139,6 +140,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 25));
     app.add_option("--script", o.script,
                    "Timed actions: clicks, keys, buttons, network, focus, screenshots, quit");
+    app.add_flag("--list-widgets", o.listWidgets,
+                 "At the end of the run (--seconds), print the widget names a script's click "
+                 "can press");
     app.add_option(
         "--push-message", o.pushMessages,
         "Deliver a push message: sender:payload, or a JSON file of messages (repeatable)");
@@ -267,6 +271,7 @@ int main(int argc, char** argv) {
         status = eng::RunWindowed(engine, wo);
     }
     if (autoplay && o.soak) autoplay->PrintSummary(engine);
+    if (o.listWidgets) content::PrintClickableWidgets(engine);
     engine.Shutdown();
     if (int saveStatus = ReportSaves(); saveStatus != 0 && o.headless && status == 0)
         status = saveStatus;

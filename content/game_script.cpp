@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "engine/input/input_system.h"
@@ -24,7 +25,8 @@ bool ReadSeconds(const std::string& word, double& t) {
 }
 
 bool IsGameAction(const std::string& what) {
-    return what == "network" || what == "focus" || what == "screenshot" || what == "quit";
+    return what == "network" || what == "focus" || what == "screenshot" || what == "widgets" ||
+           what == "quit";
 }
 
 // Reads a game action from the words after its name; the reason when it is malformed.
@@ -46,8 +48,8 @@ std::string ReadGameAction(const std::string& what, std::istringstream& words, S
         a.kind = ScriptAction::Kind::Screenshot;
         a.file = arg;
     } else {
-        if (!arg.empty()) return "quit takes nothing after it";
-        a.kind = ScriptAction::Kind::Quit;
+        if (!arg.empty()) return what + " takes nothing after it";
+        a.kind = what == "widgets" ? ScriptAction::Kind::Widgets : ScriptAction::Kind::Quit;
     }
     if ((what == "network" || what == "focus") && trailing)
         return "unexpected text after \"" + arg + "\"";
@@ -90,6 +92,14 @@ void Deliver(eng::ScriptedInput& script, eng::Ticks at, const eng::ScriptedEvent
 }
 
 }  // namespace
+
+void PrintClickableWidgets(eng::Engine& engine) {
+    std::string line = "widgets in " + engine.scenes().GetActiveScene().name + ":";
+    if (auto* input = engine.GetSystem<eng::InputSystem>())
+        for (const std::string& name : input->ui().ClickableNames()) line += " " + name;
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
 
 bool GameScript::Parse(const std::string& text, const std::string& fileName,
                        eng::ScriptedInput& input, std::vector<ScriptAction>& actions,
@@ -207,6 +217,9 @@ void GameScript::BeginFrame(eng::Engine& engine) {
                     render->RequestScreenshot(a.file);
                 else
                     eng::LogWarning("Script: no renderer for screenshot " + a.file.string());
+                break;
+            case ScriptAction::Kind::Widgets:
+                PrintClickableWidgets(engine);
                 break;
             case ScriptAction::Kind::Quit:
                 engine.Quit();

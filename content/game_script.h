@@ -3,7 +3,7 @@
 // time ('#' starts a comment):
 //   2.5 click PlayButton   4 key down UpArrow   6 key up UpArrow   7 button tap NOS
 //   8 network off              9 network on       10 focus lost    11 focus gained
-//   12 screenshot shots/level.png                 20 quit
+//   12 screenshot shots/level.png   13 widgets (prints what a click can press now)   20 quit
 // A line may repeat its action: "<time> every <seconds> [until <time>] <action>", e.g.
 //   30 every 150 key tap Escape       60 every 300 until 3600 focus lost
 // runs at 30, 180, 330, ... (and at 60, 360, ... up to 3600), so a long soak needs no long file.
@@ -22,7 +22,7 @@ namespace content {
 
 struct ScriptAction {
     // Input: a repeated input line, handed to the input system's script ahead of each time.
-    enum class Kind { Network, Focus, Screenshot, Quit, Input };
+    enum class Kind { Network, Focus, Screenshot, Widgets, Quit, Input };
     eng::Ticks at = 0;      // the first (or only) time
     eng::Ticks every = 0;   // the repeat period; 0: once
     eng::Ticks until = -1;  // the latest repeat; < 0: as long as the run lasts
@@ -31,6 +31,9 @@ struct ScriptAction {
     std::filesystem::path file;             // screenshot
     std::vector<eng::ScriptedEvent> input;  // Input: the line's events, times from 0
 };
+
+// Prints the names a scripted click can press right now, one line: "widgets in SCENE: a b c".
+void PrintClickableWidgets(eng::Engine& engine);
 
 class GameScript : public eng::EngineSystem {
 public:

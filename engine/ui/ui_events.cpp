@@ -1,5 +1,7 @@
 #include "engine/ui/ui_events.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -91,6 +93,24 @@ bool UiEvents::ClickByName(std::string_view name) {
     PointerDown(c, kScriptPointer);
     PointerUp(c, kScriptPointer);
     return true;
+}
+
+std::vector<std::string> UiEvents::ClickableNames() {
+    std::vector<std::pair<Vector2, std::string>> found;
+    for (Selectable* s : world().FindObjectsOfType<Selectable>()) {
+        if (!s->IsInteractable()) continue;
+        auto* rt = s->gameObject().GetComponent<RectTransform>();
+        if (!rt) continue;
+        const Vector2 c = rt->ScreenRect(screenSize).center();
+        if (SelectableAt(HitTest(c)) == s) found.emplace_back(c, s->gameObject().name);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first.y != b.first.y ? a.first.y > b.first.y : a.first.x < b.first.x;
+    });
+    std::vector<std::string> names;
+    for (auto& [at, name] : found)
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    return names;
 }
 
 UiSelectionState UiEvents::selectionState() const {

@@ -4,7 +4,9 @@
 // reads and sets the current selection here.
 
 #include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -36,6 +38,9 @@ public:
     // test a finger would. False (and a warning) when no active object has that name or
     // nothing is hit there.
     bool ClickByName(std::string_view name);
+    // The names a scripted click would press right now: active, interactable widgets whose
+    // centre is not covered by another widget, top of the screen first, each name once.
+    std::vector<std::string> ClickableNames();
 
     // The topmost widget under a point that takes pointer hits, or nullptr.
     GameObject* HitTest(Vector2 p);
