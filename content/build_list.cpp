@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/gameplay/gameplay_scenes.h"
+#include "content/gen2/second_gen_scenes.h"
 #include "content/menus/menu_scenes.h"
 #include "content/ui/icons.h"
 
@@ -29,6 +30,7 @@ void RegisterBuildList(eng::SceneManager& scenes) {
     for (const char* mode : {"GT_Level", "Zigzag", "Vandor_Mode"})
         scenes.SetBuildEntry(index++, mode, BuildModeStandInScene(mode));
     scenes.SetBuildEntry(index++, "StartCutScene", gameplay::BuildCutSceneScene);
+    index = second_gen_scenes::Register(scenes, index);
 }
 
 }  // namespace content

@@ -11,6 +11,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/ProgressFile.h"
 #include "game/core/SaveData.h"
+#include "game/gen2/GameManagernew.h"
+#include "game/gen2/SaveDatanew.h"
 #include "game/stunt/KZT_GameController.h"
 #include "game/stunt/NitroManager.h"
 #include "game/stunt/Target.h"
@@ -66,6 +68,8 @@ void StartFreshRun() {
     KZT_GameController::SetLastSpawnPoint(nullptr);
     Target::instance = nullptr;
     NitroManager::Instance = nullptr;
+    GameManagernew::instance.reset();
+    SaveDatanew::Instance.reset();
 }
 
 }  // namespace content

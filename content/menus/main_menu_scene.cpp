@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "content/gen2/extra_modes_panel.h"
 #include "content/menus/menu_scene_parts.h"
 #include "content/ui/icons.h"
 #include "content/ui/menu_widgets.h"
@@ -33,6 +34,7 @@
 #include "game/core/KZT_DailyRewards.h"
 #include "game/core/ObjectRotator.h"
 #include "game/core/SaveData.h"
+#include "game/gen2/ExtraModesMenu.h"
 #include "game/menus/CoinsRewardOfferwall.h"
 #include "game/menus/EnvironmentSelection.h"
 #include "game/menus/FirstSceneLoader.h"
@@ -264,6 +266,13 @@ void BuildMainMenuScene(eng::SceneBuild& b) {
         },
         48);
     AddPanelFocus(main, play);
+    eng::Ref<ExtraModesMenu> extra(extra_modes::BuildExtraModesPanel(w, canvas));
+    MakeButton(
+        w, "ExtraModesButton", main, {430, 10}, {280, 100}, "EXTRA MODES", pal::kAccent,
+        [extra] {
+            if (extra) extra->Open();
+        },
+        30);
 
     GameObject* settings = nullptr;
     SettingsPanel(w, canvas, &settings);
@@ -369,4 +378,5 @@ void BuildMainMenuScene(eng::SceneBuild& b) {
         },
         22);
     menu->LoadingScreen = MakeLoadingOverlay(w, canvas, nullptr);
+    extra->LoadingScreen = menu->LoadingScreen;
 }
