@@ -1,36 +1,76 @@
 #include "content/build_list.h"
 
-#include <string>
-
 #include "content/gameplay/gameplay_scenes.h"
 #include "content/gen2/second_gen_scenes.h"
+#include "content/levels/level_file.h"
 #include "content/menus/menu_scenes.h"
 #include "content/ui/icons.h"
+#include "engine/platform/log.h"
+#include "game/core/Scenes.h"
 
 namespace content {
 
+namespace {
+
+constexpr int kFirstCareerLevelScene = 8;  // career-family level n at n + 7
+constexpr int kFirstGtLevelScene = 33;     // GT-stunt level n at n + 32
+constexpr int kFirstModeScene = 43;        // the modes' scenes follow the level ranges
+
+}  // namespace
+
+std::vector<BuildEntry> BuildList() {
+    // Index 1 is what the first scene opens: the consent scene, which ends in "SplashScreen".
+    std::vector<BuildEntry> list = {
+        {0, "FirstScene", BuildFirstScene},
+        {1, "Consent", BuildConsentScene},
+        {2, "SplashScreen", BuildSplashScene},
+        {3, "MainMenu", BuildMainMenuScene},
+        {4, "PlayerSelection", BuildPlayerSelectionScene},
+        {5, "LevelSelection", BuildLevelSelectionScene},
+        {6, "GamePlay", gameplay::BuildGamePlayScene},
+        {7, "LoadingScene", BuildLoadingScene},
+    };
+    for (int n = 1; n <= levels::kCareerLevelCount; ++n)
+        list.push_back({kFirstCareerLevelScene + n - 1, LevelSceneName(false, n),
+                        gameplay::LevelGeometrySceneBuilder(gameplay::LevelFamily::Career, n)});
+    for (int n = 1; n <= levels::kGtLevelCount; ++n)
+        list.push_back({kFirstGtLevelScene + n - 1, LevelSceneName(true, n),
+                        gameplay::LevelGeometrySceneBuilder(gameplay::LevelFamily::Gt, n)});
+
+    // The modes' scenes, opened by name, take the indices from 43 on in this order. A mode
+    // that is not built yet has a stand-in under its scene's name; the mode's issue replaces
+    // the stand-in's builder here. A mode with scenes of its own ("LoadingBtwScenes",
+    // "ClearTheLot", "LaneRunner", ...) appends them, or a group of them from its content
+    // folder (as the second generation's), at the end, so no index already given moves.
+    const std::vector<NamedScene> modeScenes[] = {
+        {
+            {"GT_Level", BuildModeStandInScene("GT_Level")},
+            {"Zigzag", BuildModeStandInScene("Zigzag")},
+            {"Vandor_Mode", BuildModeStandInScene("Vandor_Mode")},
+            {"StartCutScene", gameplay::BuildCutSceneScene},
+        },
+        second_gen_scenes::Scenes(),
+    };
+    int index = kFirstModeScene;
+    for (const auto& group : modeScenes)
+        for (const auto& [name, builder] : group) list.push_back({index++, name, builder});
+    return list;
+}
+
 void RegisterBuildList(eng::SceneManager& scenes) {
     icons::RegisterIcons();
-    scenes.SetBuildEntry(menu_build::kFirstScene, "FirstScene", BuildFirstScene);
-    scenes.SetBuildEntry(menu_build::kConsent, "Consent", BuildConsentScene);
-    scenes.SetBuildEntry(menu_build::kSplash, "SplashScreen", BuildSplashScene);
-    scenes.SetBuildEntry(menu_build::kMainMenu, "MainMenu", BuildMainMenuScene);
-    scenes.SetBuildEntry(menu_build::kPlayerSelection, "PlayerSelection",
-                         BuildPlayerSelectionScene);
-    scenes.SetBuildEntry(menu_build::kLevelSelection, "LevelSelection", BuildLevelSelectionScene);
-    scenes.SetBuildEntry(6, "GamePlay", gameplay::BuildGamePlayScene);
-    scenes.SetBuildEntry(menu_build::kLoadingScene, "LoadingScene", BuildLoadingScene);
-    for (int n = 1; n <= kCareerLevelCount; ++n)
-        scenes.SetBuildEntry(kFirstCareerGeometryIndex + n - 1, "Level" + std::to_string(n),
-                             gameplay::LevelGeometrySceneBuilder(gameplay::LevelFamily::Career, n));
-    for (int n = 1; n <= kGtLevelCount; ++n)
-        scenes.SetBuildEntry(kFirstGtGeometryIndex + n - 1, "GtLevel" + std::to_string(n),
-                             gameplay::LevelGeometrySceneBuilder(gameplay::LevelFamily::Gt, n));
-    int index = kFirstModeSceneIndex;
-    for (const char* mode : {"GT_Level", "Zigzag", "Vandor_Mode"})
-        scenes.SetBuildEntry(index++, mode, BuildModeStandInScene(mode));
-    scenes.SetBuildEntry(index++, "StartCutScene", gameplay::BuildCutSceneScene);
-    index = second_gen_scenes::Register(scenes, index);
+    for (auto& entry : BuildList())
+        scenes.SetBuildEntry(entry.index, std::move(entry.name), std::move(entry.builder));
+}
+
+void ReplaceBuildEntry(eng::SceneManager& scenes, std::string_view sceneName,
+                       eng::SceneBuilder builder) {
+    int index = scenes.BuildIndexOf(sceneName);
+    if (index < 0) {
+        eng::LogError("No scene '" + std::string(sceneName) + "' in the build list to replace");
+        return;
+    }
+    scenes.SetBuildEntry(index, std::string(sceneName), std::move(builder));
 }
 
 }  // namespace content

@@ -8,14 +8,8 @@
 #include "engine/render/render_system.h"
 #include "engine/services/remote_config.h"
 #include "engine/services/sdk_overlay_view.h"
-#include "game/core/GameManager.h"
-#include "game/core/ProgressFile.h"
+#include "game/RunState.h"
 #include "game/core/SaveData.h"
-#include "game/gen2/GameManagernew.h"
-#include "game/gen2/SaveDatanew.h"
-#include "game/stunt/KZT_GameController.h"
-#include "game/stunt/NitroManager.h"
-#include "game/stunt/Target.h"
 
 namespace content {
 
@@ -61,15 +55,8 @@ bool StartInScene(eng::Engine& engine, std::string_view sceneName) {
 }
 
 void StartFreshRun() {
-    GameManager::instance.reset();
+    ResetRunState();
     SaveData::Instance = std::make_unique<SaveData>();
-    progress_file::ResetSaveProblems();
-    KZT_GameController::instance = nullptr;
-    KZT_GameController::SetLastSpawnPoint(nullptr);
-    Target::instance = nullptr;
-    NitroManager::Instance = nullptr;
-    GameManagernew::instance.reset();
-    SaveDatanew::Instance.reset();
 }
 
 }  // namespace content

@@ -31,8 +31,8 @@ eng::EngineOptions OfflineHeadlessOptions(const std::filesystem::path& dataDir);
 // before the first frame. False when the build list has no scene of that name.
 bool StartInScene(eng::Engine& engine, std::string_view sceneName);
 
-// Clears the game's run-wide singletons (game manager, a fresh save record, the level's
-// controller, finish target and nitro manager), so a level starts as in a fresh run.
+// Every run-wide static back to its launch value (ResetRunState) and a fresh save record, so
+// a level starts as in a fresh run.
 void StartFreshRun();
 
 }  // namespace content

@@ -1,7 +1,7 @@
 #include "content/mode_starts.h"
 
-#include "content/build_list.h"
 #include "content/game_setup.h"
+#include "content/levels/level_file.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/platform/log.h"
 #include "engine/settings/settings_store.h"
@@ -36,17 +36,17 @@ std::vector<ModeStart> MakeRows() {
     // The level grids' counts: what the level selection can ever offer in each mode.
     return {
         {"FREE", "GamePlay", stuntLevel, 1, 12, stuntVehicles, "ModeFree", SelectStuntLevel},
-        {"CAREER", "GamePlay", stuntLevel, 1, kCareerLevelCount, stuntVehicles, "ModeCareer",
-         SelectStuntLevel},
-        {"GT_STUNTS", "GamePlay", stuntLevel, 1, kGtLevelCount, stuntVehicles, "ModeGtStunts",
-         SelectStuntLevel},
-        {"MOUNTAIN_CLIMB", "GamePlay", stuntLevel, 1, kCareerLevelCount, stuntVehicles, "",
+        {"CAREER", "GamePlay", stuntLevel, 1, levels::kCareerLevelCount, stuntVehicles,
+         "ModeCareer", SelectStuntLevel},
+        {"GT_STUNTS", "GamePlay", stuntLevel, 1, levels::kGtLevelCount, stuntVehicles,
+         "ModeGtStunts", SelectStuntLevel},
+        {"MOUNTAIN_CLIMB", "GamePlay", stuntLevel, 1, levels::kCareerLevelCount, stuntVehicles, "",
          SelectStuntLevel},
         {"TIME_TRIAL", "GamePlay", stuntLevel, 1, 15, stuntVehicles, "ModeTimeTrial",
          SelectStuntLevel},
         {"Monster_Truck", "GamePlay", stuntLevel, 1, 15, stuntVehicles, "ModeMonster",
          SelectStuntLevel},
-        {"MULTIPLAYER", "GamePlay", stuntLevel, 1, kCareerLevelCount, stuntVehicles, "",
+        {"MULTIPLAYER", "GamePlay", stuntLevel, 1, levels::kCareerLevelCount, stuntVehicles, "",
          SelectStuntLevel},
         {"Superherostunt", "GT_Level", "\"Level\" (level N stores N - 1)", 1, 4, 0, "ModeSuperHero",
          SelectHeroLevel},

@@ -5,11 +5,10 @@
 
 namespace second_gen_scenes {
 
-int Register(eng::SceneManager& scenes, int first) {
-    int index = first;
-    scenes.SetBuildEntry(index++, ExtraModesMenu::kGameplayScene,
-                         BuildModeStandInScene(ExtraModesMenu::kGameplayScene));
-    return index;
+std::vector<content::NamedScene> Scenes() {
+    return {
+        {ExtraModesMenu::kGameplayScene, BuildModeStandInScene(ExtraModesMenu::kGameplayScene)},
+    };
 }
 
 }  // namespace second_gen_scenes

@@ -3,11 +3,13 @@
 // controller and the level scene manager ("GamePlaynew"), then every level scene it loads
 // additively by name: "Carrer 01".., "Skyvault 01".., "Multiplayer01"...
 
-#include "engine/scene/scene_manager.h"
+#include <vector>
+
+#include "content/build_list.h"
 
 namespace second_gen_scenes {
 
-// Puts the scenes at build indices `first`, `first` + 1, ...; returns the next free index.
-int Register(eng::SceneManager& scenes, int first);
+// The scenes in build order; the build list puts them after the first generation's.
+std::vector<content::NamedScene> Scenes();
 
 }  // namespace second_gen_scenes

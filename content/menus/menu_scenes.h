@@ -16,14 +16,3 @@ void BuildLevelSelectionScene(eng::SceneBuild& b);
 void BuildLoadingScene(eng::SceneBuild& b);
 // The builder of a mode scene that says the mode is not available yet.
 eng::SceneBuilder BuildModeStandInScene(const std::string& sceneName);
-
-// Build-list indices these scenes take.
-namespace menu_build {
-inline constexpr int kFirstScene = 0;
-inline constexpr int kConsent = 1;
-inline constexpr int kSplash = 2;
-inline constexpr int kMainMenu = 3;
-inline constexpr int kPlayerSelection = 4;
-inline constexpr int kLevelSelection = 5;
-inline constexpr int kLoadingScene = 7;
-}  // namespace menu_build

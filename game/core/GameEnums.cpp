@@ -1,4 +1,5 @@
 #include <array>
+#include <string>
 #include <utility>
 
 #include "game/core/EnvironmentEnum.h"
@@ -67,6 +68,9 @@ std::string_view SceneName(Scenes scene) {
 }
 std::optional<Scenes> SceneFromName(std::string_view name) {
     return ValueOf(kScenes, name);
+}
+std::string LevelSceneName(bool gtStunts, int level) {
+    return (gtStunts ? "GtLevel" : "Level") + std::to_string(level);
 }
 std::string_view EnvironmentName(EnvironmentEnum environment) {
     return NameOf(kEnvironments, environment);

@@ -3,6 +3,7 @@
 // value: the values are not build indices.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 enum class Scenes {
@@ -18,3 +19,7 @@ enum class Scenes {
 // The scene name to load ("MainMenu"); empty for a value outside the enumeration.
 std::string_view SceneName(Scenes scene);
 std::optional<Scenes> SceneFromName(std::string_view name);
+
+// The scene that holds a level's geometry: "Level3" for career-family level 3, "GtLevel3" for
+// GT-stunt level 3. The build list places it (level + 7, level + 32).
+std::string LevelSceneName(bool gtStunts, int level);

@@ -152,8 +152,6 @@ public:
     Level_Data* CurrentLevelData();
     // The record of the current level in Levels, or null.
     Level_Data* CareerLevelData();
-    // The additive geometry scene of a level: level + 32 in GT stunts, level + 7 otherwise.
-    static int LevelSceneBuildIndex(bool gtStunts, int level);
 
 private:
     eng::Routine StartRoutine();

@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/KZT_SaveLoad.h"
 #include "game/core/SaveData.h"
+#include "game/core/Scenes.h"
 #include "game/stunt/KZT_GameController.h"
 #include "game/stunt/LevelAds.h"
 #include "game/stunt/NitroManager.h"
@@ -31,10 +32,6 @@ bool IsOver(const GameManager& gm) {
 }
 
 }  // namespace
-
-int KZT_GameController::LevelSceneBuildIndex(bool gtStunts, int level) {
-    return level + (gtStunts ? 32 : 7);
-}
 
 Level_Data* KZT_GameController::CurrentLevelData() {
     auto& levels =
@@ -239,7 +236,9 @@ eng::Routine KZT_GameController::SpawnPlayer() {
         spawnPos = lvl->playerSpawnPoint->transform().position();
         spawnRot = lvl->playerSpawnPoint->transform().rotation();
     }
-    auto load = engine().scenes().LoadSceneAsync(LevelSceneBuildIndex(gt, currentLevel),
+    // The level's geometry scene, loaded beside this one (the build list puts it at level + 7,
+    // or level + 32 in GT stunts).
+    auto load = engine().scenes().LoadSceneAsync(LevelSceneName(gt, currentLevel),
                                                  eng::LoadSceneMode::Additive);
     while (load.valid() && !load.isDone()) co_await eng::NextFrame{};
     co_await eng::WaitForSecondsRealtime{0.1f};

@@ -16,6 +16,7 @@
 #include "engine/platform/log.h"
 #include "engine/services/ad_network.h"
 #include "engine/services/remote_config.h"
+#include "game/RunState.h"
 #include "game/ads/AdsConfigManager.h"
 #include "game/ads/KZT_AdsManager.h"
 #include "game/ads/MyAdsManagernew.h"
@@ -56,12 +57,10 @@ struct WorldSetup {
     bool removeAdsSaved = false;
 };
 
+// A fresh run with the diagnostic log switch on (the advert code logs what it does) and an
+// empty save record.
 inline void ResetRunStatics() {
-    MyAdsManagernew::onRewardedVideoAdsCompleteAction = nullptr;
-    MyAdsManagernew::onRewardedInterstitialCompleteAction = nullptr;
-    MyAdsManagernew::onRewardedInterstitialSkipAction = nullptr;
-    MyAdsManagernew::isAdShowing = false;
-    RateUsPanelHandler::isRatedInThisSession = false;
+    ResetRunState();
     GameManager::isShowLogsInMobile = true;
     SaveData::Instance = std::make_unique<SaveData>();
 }
@@ -85,13 +84,9 @@ struct AdsWorld {
             dir = FreshDir("run");
             ownDir = true;
         }
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = setup.persistSettings;
-        o.platform.dataDir = dir;
+        auto o = test_support::HeadlessOptions(dir, setup.persistSettings);
         o.platform.memoryMbOverride = setup.memoryMb;
         o.platform.networkOverride = setup.network;
-        o.platform.openUrlEnabled = false;
         engine = std::make_unique<eng::Engine>(o);
         eng::AdNetworkOptions an;
         an.minLatencySeconds = an.maxLatencySeconds = setup.loadLatency;

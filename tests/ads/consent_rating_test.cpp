@@ -23,13 +23,8 @@ struct ConsentWorld {
     ConsentWorld(bool network, std::function<void(eng::SettingsStore&)> settings,
                  bool simpleDialog) {
         ads_test::ResetRunStatics();
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir = dir;
+        auto o = test_support::HeadlessOptions(dir);
         o.platform.networkOverride = network;
-        o.platform.memoryMbOverride = 4096;
-        o.platform.openUrlEnabled = false;
         engine = std::make_unique<eng::Engine>(o);
         sdk = &engine->AddSystem<eng::ConsentService>(*engine);
         if (settings) settings(engine->settings());

@@ -14,6 +14,7 @@
 #include "engine/services/local_notifications.h"
 #include "engine/services/push_messaging.h"
 #include "game/ads/PushMessageHandler.h"
+#include "support/headless_engine.h"
 #include "tests/ads/ads_fixture.h"
 
 namespace {
@@ -246,11 +247,7 @@ TEST(AdNetworkStandIn, LoadsAnswerOnTheMainLoopAtTheirDueTime) {
 
 TEST(AdNetworkStandIn, DefaultLatencyRangeAndFillRate) {
     for (double fill : {1.0, 0.0, 0.5}) {
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir = ads_test::FreshDir("fill");
-        o.platform.networkOverride = true;
+        auto o = test_support::HeadlessOptions(ads_test::FreshDir("fill"));
         eng::Engine e(o);
         eng::AdNetworkOptions an;
         an.fillRate = fill;

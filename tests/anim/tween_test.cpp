@@ -5,6 +5,7 @@
 #include "engine/anim/tweens.h"
 #include "engine/core/transform.h"
 #include "engine/platform/log.h"
+#include "support/headless_engine.h"
 
 using eng::Ease;
 using eng::TweenPtr;
@@ -286,10 +287,7 @@ TEST_F(AnimFixture, TheLaterOfTwoTweensOnOneValueWins) {
 }
 
 TEST(TweenWithoutSystemTest, StartsIdleWithOneWarning) {
-    eng::EngineOptions o;
-    o.persistSettings = false;
-    o.platform.dataDir = std::filesystem::temp_directory_path();
-    eng::Engine e(o);
+    eng::Engine e(test_support::HeadlessOptions(std::filesystem::temp_directory_path()));
     eng::LogCapture log;
     float v = 0;
     auto t1 = tweens::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.1f);

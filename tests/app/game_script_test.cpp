@@ -4,6 +4,7 @@
 
 #include "content/game_script.h"
 #include "engine/input/input_system.h"
+#include "support/headless_engine.h"
 
 namespace {
 
@@ -72,11 +73,8 @@ TEST(GameScript, InputLinesGoToTheInputScriptAndActionsRunInTimeOrder) {
 }
 
 TEST(GameScript, ActionsReachTheEngineInTheFrameThatGetsToThem) {
-    eng::EngineOptions o;
-    o.persistSettings = false;
-    o.platform.dataDir = std::filesystem::temp_directory_path() / "skv-game-script";
-    o.platform.networkOverride = true;
-    eng::Engine engine(o);
+    eng::Engine engine(
+        test_support::HeadlessOptions(std::filesystem::temp_directory_path() / "skv-game-script"));
     engine.scenes().SetBuildEntry(0, "S", [](eng::SceneBuild&) {});
     engine.scenes().LoadImmediately(0);
     eng::ScriptedInput input;
@@ -100,10 +98,8 @@ TEST(GameScript, ActionsReachTheEngineInTheFrameThatGetsToThem) {
 // A repeated line runs at each of its times, in the frame that reaches it: input repeats are
 // handed to the input script early enough to be delivered on time, not a frame late.
 TEST(GameScript, ARepeatedLineRunsAtEachOfItsTimesUntilItsEnd) {
-    eng::EngineOptions o;
-    o.persistSettings = false;
-    o.platform.dataDir = std::filesystem::temp_directory_path() / "skv-game-script-repeat";
-    eng::Engine engine(o);
+    eng::Engine engine(test_support::HeadlessOptions(std::filesystem::temp_directory_path() /
+                                                     "skv-game-script-repeat"));
     auto& input = engine.AddSystem<eng::InputSystem>();
     engine.scenes().SetBuildEntry(0, "S", [](eng::SceneBuild&) {});
     engine.scenes().LoadImmediately(0);

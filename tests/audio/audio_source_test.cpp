@@ -10,6 +10,7 @@
 #include "engine/audio/sdl_audio_backend.h"
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
+#include "support/headless_engine.h"
 
 using eng::AudioListener;
 namespace clips = eng::clips;
@@ -299,10 +300,7 @@ TEST(SdlAudioBackendTest, DiskDriverWritesTheMixedClip) {
 }
 
 TEST(AudioWithoutSystemTest, PlayingWarnsOnce) {
-    eng::EngineOptions o;
-    o.persistSettings = false;
-    o.platform.dataDir = std::filesystem::temp_directory_path();
-    eng::Engine e(o);
+    eng::Engine e(test_support::HeadlessOptions(std::filesystem::temp_directory_path()));
     eng::LogCapture log;
     auto* src = e.world().Create("Horn")->AddComponent<eng::AudioSource>();
     src->clip = clips::Beep();
@@ -317,10 +315,8 @@ TEST(AudioWithoutSystemTest, PlayingWarnsOnce) {
 
 TEST(SdlAudioBackendTest, SourcesReachTheDeviceThroughTheSystem) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    eng::EngineOptions o;
+    auto o = test_support::HeadlessOptions(std::filesystem::temp_directory_path());
     o.headless = false;
-    o.persistSettings = false;
-    o.platform.dataDir = std::filesystem::temp_directory_path();
     eng::Engine e(o);
     auto& audio = e.AddSystem<eng::AudioSystem>(false);
     unsetenv("SDL_AUDIODRIVER");

@@ -14,10 +14,12 @@
 #include "engine/engine.h"
 #include "engine/platform/log.h"
 #include "engine/settings/settings_store.h"
+#include "game/RunState.h"
 #include "game/core/KZT_SaveLoad.h"
 #include "game/core/SaveData.h"
 #include "game/gen2/KZT_SaveLoadnew.h"
 #include "game/gen2/SaveDatanew.h"
+#include "support/headless_engine.h"
 
 namespace {
 
@@ -202,18 +204,12 @@ protected:
                ("skv-crash-" + std::string(GetParam().name) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir = dir_;
-        o.platform.networkOverride = true;
-        o.platform.openUrlEnabled = false;
-        engine_ = std::make_unique<eng::Engine>(o);
+        ResetRunState();
+        engine_ = std::make_unique<eng::Engine>(test_support::HeadlessOptions(dir_));
     }
     void TearDown() override {
         engine_.reset();
-        SaveData::Instance.reset();
-        SaveDatanew::Instance.reset();
+        ResetRunState();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }

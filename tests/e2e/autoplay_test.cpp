@@ -20,6 +20,7 @@
 #include "engine/ui/image.h"
 #include "game/core/KZT_SaveLoad.h"
 #include "game/core/SaveData.h"
+#include "support/headless_engine.h"
 
 namespace fs = std::filesystem;
 
@@ -52,10 +53,7 @@ TEST(Autoplay, ThreeCareerLevelsThroughTheMenusPayAndSave) {
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
 
     // The save file as the game loads it: a valid digest (no reset) with the run's progress.
-    eng::EngineOptions o;
-    o.persistSettings = false;
-    o.platform.dataDir = dir;
-    eng::Engine engine(o);
+    eng::Engine engine(test_support::HeadlessOptions(dir));
     eng::LogCapture log;
     SaveData::Instance = std::make_unique<SaveData>();
     KZT_SaveLoad::LoadProgress();
@@ -116,12 +114,8 @@ TEST(Autoplay, AnswersANoticeOverTheResultBeforePressingNext) {
     for (Row row : {Row{false, "instruction", "Ok"}, Row{true, "instruction", "Ok"},
                     Row{false, "RateUsPnl", "Later"}, Row{true, "RateUsPnl", "Later"}}) {
         SCOPED_TRACE(std::string(row.soak ? "soak, " : "") + row.button);
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir =
-            fs::temp_directory_path() / ("skv-e2e-notice-" + std::to_string(::getpid()));
-        eng::Engine engine(o);
+        eng::Engine engine(test_support::HeadlessOptions(
+            fs::temp_directory_path() / ("skv-e2e-notice-" + std::to_string(::getpid()))));
         content::GameSetup setup;
         setup.headless = true;
         content::InstallSystems(engine, setup);

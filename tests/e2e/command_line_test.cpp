@@ -109,9 +109,7 @@ TEST_F(ModeStartTest, EveryModeOpensItsOwnSceneWithTheChoiceWhereItReadsIt) {
             auto* c = KZT_GameController::instance.get();
             ASSERT_NE(c, nullptr);
             EXPECT_EQ(c->currentLevel, *level);
-            const int geometry = row.name == "GT_STUNTS"
-                                     ? content::kFirstGtGeometryIndex + *level - 1
-                                     : content::kFirstCareerGeometryIndex + *level - 1;
+            const int geometry = *level + (row.name == "GT_STUNTS" ? 32 : 7);
             EXPECT_TRUE(engine->scenes().IsLoaded(geometry));
             if (row.name != "Monster_Truck") {
                 ASSERT_TRUE(c->player);

@@ -17,14 +17,6 @@ using game_core_test::CoreTest;
 namespace {
 
 struct AnalyticsTest : CoreTest, ::testing::Test {
-    AnalyticsTest() {
-        AnalyticsEvents::isReady = false;
-        AnalyticsEvents::instance.reset();
-    }
-    ~AnalyticsTest() override {
-        AnalyticsEvents::isReady = false;
-        AnalyticsEvents::instance.reset();
-    }
     eng::AnalyticsService* sdk = nullptr;
     eng::GameObject* holder = nullptr;
 
@@ -60,8 +52,6 @@ TEST_F(AnalyticsTest, EventsAreSentOnlyIfTheSdkIsReadyWhenTheirDelayEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CoreTest::ResetRun();
-        AnalyticsEvents::isReady = false;
-        AnalyticsEvents::instance.reset();
         engine = std::make_unique<eng::Engine>(test_support::HeadlessOptions(dir));
         std::filesystem::remove(dir / "analytics.jsonl");
         eng::AnalyticsOptions o;

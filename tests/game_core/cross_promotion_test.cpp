@@ -30,14 +30,8 @@ struct Panel {
 struct CrossPromotionTest : CoreTest, ::testing::Test {
     std::filesystem::path shipped = game_core_test::ScratchDir("shipped");
 
-    CrossPromotionTest() {
-        KZT_CrossPromotion::Initialized = false;
-        KZT_CrossPromotion::PromoGames.clear();
-    }
     ~CrossPromotionTest() override {
         ::unsetenv("SKYVAULTER_DATA");
-        KZT_CrossPromotion::Initialized = false;
-        KZT_CrossPromotion::PromoGames.clear();
         std::filesystem::remove_all(shipped);
     }
     // Ships `list` as the VaultWorks list in a scratch data folder.

@@ -24,11 +24,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 struct PresentationTest : CoreTest, ::testing::Test {
-    PresentationTest() {
-        ScreenFader::Instance.reset();
-        engine->AddSystem<eng::TweenSystem>();
-    }
-    ~PresentationTest() override { ScreenFader::Instance.reset(); }
+    PresentationTest() { engine->AddSystem<eng::TweenSystem>(); }
     double Now() const { return engine->clock().realtimeSinceStartup(); }
     void RunUntil(double t) {
         while (Now() + 1e-9 < t) Frame();

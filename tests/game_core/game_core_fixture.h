@@ -11,8 +11,8 @@
 
 #include "engine/engine.h"
 #include "engine/platform/atomic_file.h"
+#include "game/RunState.h"
 #include "game/core/GameManager.h"
-#include "game/core/ProgressFile.h"
 #include "game/core/SaveData.h"
 #include "game/gen2/GameManagernew.h"
 #include "game/gen2/SaveDatanew.h"
@@ -37,14 +37,7 @@ struct CoreTest {
         ResetRun();
         std::filesystem::remove_all(dir);
     }
-    static void ResetRun() {
-        GameManager::instance.reset();
-        GameManager::isShowLogsInMobile = false;
-        GameManagernew::instance.reset();
-        SaveData::Instance.reset();
-        SaveDatanew::Instance.reset();
-        progress_file::ResetSaveProblems();
-    }
+    static void ResetRun() { ResetRunState(); }
     eng::World& world() { return engine->world(); }
     void Load(const std::string& name, std::function<void(eng::SceneBuild&)> build) {
         engine->scenes().SetBuildEntry(0, name, std::move(build));

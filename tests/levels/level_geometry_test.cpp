@@ -22,6 +22,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/log.h"
 #include "engine/render/mesh_renderer.h"
+#include "support/headless_engine.h"
 
 namespace fs = std::filesystem;
 using namespace levels;
@@ -36,11 +37,7 @@ protected:
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir = dir_;
-        engine_ = std::make_unique<eng::Engine>(o);
+        engine_ = std::make_unique<eng::Engine>(test_support::HeadlessOptions(dir_));
         engine_->AddSystem<eng::PhysicsSystem>();
         engine_->AddSystem<eng::TweenSystem>();  // runs the animation players
         engine_->scenes().SetBuildEntry(0, "Test", [](eng::SceneBuild&) {});

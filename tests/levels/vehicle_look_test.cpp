@@ -18,6 +18,7 @@
 #include "engine/kits/vehicle_wheel.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/log.h"
+#include "support/headless_engine.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ struct OnTheRoad {
 
     explicit OnTheRoad(const vehicles::VehicleDesc& desc, float roadLength = 40) {
         std::filesystem::create_directories(dir);
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir = dir;
-        engine = std::make_unique<eng::Engine>(o);
+        engine = std::make_unique<eng::Engine>(test_support::HeadlessOptions(dir));
         content::InstallSystems(*engine, content::GameSetup{});
         engine->scenes().SetBuildEntry(0, "Road", [&](eng::SceneBuild& b) {
             auto* road = b.world().Create("Road");

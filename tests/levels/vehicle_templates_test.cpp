@@ -15,6 +15,7 @@
 #include "engine/kits/vehicle_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
+#include "support/headless_engine.h"
 
 namespace {
 
@@ -47,11 +48,7 @@ TEST(VehicleTemplates, EveryVehicleDrivenOverANitroPadSetsItOff) {
         SCOPED_TRACE(descs[i].name);
         auto dir = std::filesystem::temp_directory_path() / "skv-vehicle-pad";
         std::filesystem::create_directories(dir);
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir = dir;
-        eng::Engine engine(o);
+        eng::Engine engine(test_support::HeadlessOptions(dir));
         content::InstallSystems(engine, content::GameSetup{});
         PlayerEntries* pad = nullptr;
         eng::VehicleController* car = nullptr;

@@ -14,7 +14,7 @@ using menus_test::MenuRun;
 
 TEST(BootFlow, FirstSceneWalksThroughConsentAndSplashToTheMainMenu) {
     MenuRun run;
-    run.Open(menu_build::kFirstScene);
+    run.Open("FirstScene");
     run.Run(1.9);
     EXPECT_EQ(run.ActiveScene(), "FirstScene");
     run.Run(0.3);
@@ -46,7 +46,7 @@ TEST(BootFlow, QualityTierFollowsDeviceMemory) {
     for (const auto& c : cases) {
         MenuRun run(c.memoryMB);
         run.engine->platform().SetQualityLevel(c.tier == 2 ? 0 : 2, false);
-        run.Open(menu_build::kSplash);
+        run.Open("SplashScreen");
         EXPECT_EQ(run.engine->platform().QualityLevel(), c.tier) << c.memoryMB << " MB";
         EXPECT_TRUE(run.engine->platform().LastQualityChangeApplied()) << c.memoryMB << " MB";
     }
@@ -57,7 +57,7 @@ TEST(BootFlow, SplashVisitedAgainKeepsTheLoadedProgressButStillMovesOn) {
     run.Progress(7, 321);
     SaveData* loaded = SaveData::Instance.get();
     run.engine->platform().SetQualityLevel(0, false);
-    run.Open(menu_build::kSplash);
+    run.Open("SplashScreen");
     run.Run(1.0);
     EXPECT_EQ(SaveData::Instance.get(), loaded);  // not reloaded
     EXPECT_EQ(run.engine->platform().QualityLevel(), 1);
@@ -69,7 +69,7 @@ TEST(BootFlow, SplashPicturesAndCaptionsCycle) {
     MenuRun run;
     eng::Ref<eng::Image> picture;
     eng::Ref<eng::Text> caption;
-    run.engine->scenes().SetBuildEntry(50, "Cycles", [&](eng::SceneBuild& b) {
+    run.engine->scenes().SetBuildEntry(run.testScene, "Cycles", [&](eng::SceneBuild& b) {
         auto* go = b.world().Create("Screen");
         auto* s = go->AddComponent<SplashLoadingScreen>();
         picture = b.world().Create("Picture", &go->transform())->AddComponent<eng::Image>();
@@ -78,7 +78,7 @@ TEST(BootFlow, SplashPicturesAndCaptionsCycle) {
         s->LoadingText = caption;
         s->LoadingSprites = {"a", "b", "c"};
     });
-    run.Open(50);
+    run.Open(run.testScene);
     // Pictures change every 4 s, captions every 3 s; each list starts over after its last.
     const struct {
         double at;  // seconds since the scene started
@@ -116,12 +116,12 @@ TEST(BootFlow, SplashPicturesAndCaptionsCycle) {
 TEST(BootFlow, CaptionTypesInProgressively) {
     MenuRun run;
     eng::Ref<eng::Text> caption;
-    run.engine->scenes().SetBuildEntry(50, "Cycles", [&](eng::SceneBuild& b) {
+    run.engine->scenes().SetBuildEntry(run.testScene, "Cycles", [&](eng::SceneBuild& b) {
         auto* s = b.world().Create("Screen")->AddComponent<SplashLoadingScreen>();
         caption = b.world().Create("Caption")->AddComponent<eng::Text>();
         s->LoadingText = caption;
     });
-    run.Open(50);
+    run.Open(run.testScene);
     run.Run(0.7);
     const std::string partial = caption->text;
     EXPECT_FALSE(partial.empty());
@@ -147,7 +147,7 @@ TEST(BootFlow, LoadingSceneReloadsTheNamedSceneAfterAboutThreeSeconds) {
 
 TEST(BootFlow, LoadingSceneWithNoSceneNamedStaysPut) {
     MenuRun run;
-    run.Open(menu_build::kLoadingScene);
+    run.Open("LoadingScene");
     run.Run(5);
     EXPECT_EQ(run.ActiveScene(), "LoadingScene");
 }
@@ -172,7 +172,7 @@ TEST(BootFlow, ModesNotBuiltYetSaySoAndLeadBackToSelection) {
 TEST(MenuMusic, OneSourceAcrossMenusAtTheVolumeOfTheScene) {
     MenuRun run;
     run.Progress();
-    run.Open(menu_build::kMainMenu);
+    run.Open("MainMenu");
     run.Frame();
     ASSERT_TRUE(SoundsContinuer::Instance);
     eng::Ref<eng::AudioSource> music(
@@ -207,12 +207,11 @@ TEST(MenuMusic, OneSourceAcrossMenusAtTheVolumeOfTheScene) {
 }
 
 TEST(BootFlow, MenuScenesOpenedDirectlyLoadTheProgressThemselves) {
-    for (int scene :
-         {menu_build::kMainMenu, menu_build::kPlayerSelection, menu_build::kLevelSelection}) {
+    for (std::string scene : {"MainMenu", "PlayerSelection", "LevelSelection"}) {
         MenuRun run;
         run.Progress(6, 321);  // on disk, then dropped from memory
         SaveData::Instance.reset();
-        GameManager::Instance().Initialized = scene != menu_build::kLevelSelection;
+        GameManager::Instance().Initialized = scene != "LevelSelection";
         GameManager::Instance().currentGameMode = GameMode::CAREER;
         run.Open(scene);
         run.Run(0.5);

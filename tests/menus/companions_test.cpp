@@ -24,10 +24,10 @@ TEST(ResolutionGuard, SustainedLowFrameRateStepsDownAtMostThreeTimes) {
     run.engine->platform().AddChangeListener([&](std::string_view what) {
         if (what == "resolution") steps.push_back(run.engine->platform().ScreenResolution());
     });
-    run.engine->scenes().SetBuildEntry(50, "Guard", [](eng::SceneBuild& b) {
+    run.engine->scenes().SetBuildEntry(run.testScene, "Guard", [](eng::SceneBuild& b) {
         b.world().Create("Guard")->AddComponent<ResolutionHandler>();
     });
-    run.Open(50);
+    run.Open(run.testScene);
     run.engine->RunFor(10, 24);  // about ten low measurements: not yet
     EXPECT_TRUE(steps.empty());
     run.engine->RunFor(90, 24);
@@ -49,10 +49,10 @@ TEST(ResolutionGuard, OneGoodMeasurementStartsTheCountAgain) {
     int changes = 0;
     run.engine->platform().AddChangeListener(
         [&](std::string_view what) { changes += what == "resolution"; });
-    run.engine->scenes().SetBuildEntry(50, "Guard", [](eng::SceneBuild& b) {
+    run.engine->scenes().SetBuildEntry(run.testScene, "Guard", [](eng::SceneBuild& b) {
         b.world().Create("Guard")->AddComponent<ResolutionHandler>();
     });
-    run.Open(50);
+    run.Open(run.testScene);
     for (int round = 0; round < 6; ++round) {
         run.engine->RunFor(10, 24);   // ten low measurements
         run.engine->RunFor(1.5, 60);  // then a good one resets the count
@@ -78,7 +78,7 @@ struct ReviveFixture {
 
     ReviveFixture() {
         run.Progress();
-        run.engine->scenes().SetBuildEntry(50, "Level", [this](eng::SceneBuild& b) {
+        run.engine->scenes().SetBuildEntry(run.testScene, "Level", [this](eng::SceneBuild& b) {
             auto& w = b.world();
             auto* ctrl = w.Create("GameController");
             ctrl->tag = "GameController";
@@ -98,7 +98,7 @@ struct ReviveFixture {
             offer->OnRewardedVideoComplete.AddListener([this] { ++completions; });
             panel->SetActive(false);
         });
-        run.Open(50);
+        run.Open(run.testScene);
         GameManager::Instance().GameStatus.reset();
     }
     std::string Count() const { return offer->timerCountDown->text; }
@@ -167,14 +167,14 @@ TEST(CameraFog, OneCameraDrawsWithoutFogAndTheOthersKeepIt) {
     (void)render;
     std::vector<bool> fogSeen;  // the fog state each camera drew with, in draw order
     NoFogOnCamera* hook = nullptr;
-    run.engine->scenes().SetBuildEntry(50, "Cams", [&](eng::SceneBuild& b) {
+    run.engine->scenes().SetBuildEntry(run.testScene, "Cams", [&](eng::SceneBuild& b) {
         auto& w = b.world();
         auto* menuCam = w.Create("MenuCam");
         menuCam->AddComponent<eng::Camera>()->depth = 1;
         hook = menuCam->AddComponent<NoFogOnCamera>();
         hook->AllowFog = false;
     });
-    run.Open(50);
+    run.Open(run.testScene);
     eng::RenderSettings::Current().fog = true;
     eng::Camera* cam = run.Find("MenuCam")->GetComponent<eng::Camera>();
     hook->OnBeforeCameraRender(*cam);
@@ -190,7 +190,7 @@ TEST(CameraFog, OneCameraDrawsWithoutFogAndTheOthersKeepIt) {
 TEST(PanelFocus, ShownPanelSelectsItsDefaultButtonForKeys) {
     MenuRun run;
     run.Progress();
-    run.Open(menu_build::kMainMenu);
+    run.Open("MainMenu");
     auto& ui = run.input->ui();
     ASSERT_NE(ui.selected(), nullptr);
     EXPECT_EQ(ui.selected()->name, "PlayButton");
@@ -206,13 +206,13 @@ TEST(PanelFocus, ShownPanelSelectsItsDefaultButtonForKeys) {
 
 TEST(LevelTemplate, PlacesTheLevelContentUnderItsObjectAtStart) {
     MenuRun run;
-    run.engine->scenes().SetBuildEntry(50, "Level", [](eng::SceneBuild& b) {
+    run.engine->scenes().SetBuildEntry(run.testScene, "Level", [](eng::SceneBuild& b) {
         auto* holder = b.world().Create("LevelHolder");
         holder->transform().SetPosition({10, 0, 5});
         holder->AddComponent<LoadLevelPrefab>()->levelprefab = {
             "Track", [](eng::GameObject& root) { root.world().Create("Ramp", &root.transform()); }};
     });
-    run.Open(50);
+    run.Open(run.testScene);
     auto* holder = run.Find("LevelHolder");
     ASSERT_EQ(holder->transform().childCount(), 1);
     eng::GameObject* track = holder->transform().children().front();

@@ -8,7 +8,7 @@ TEST(Journey, MenuToLevelCarriesEveryChoiceIntoGameplay) {
     MenuRun run;
     SaveData& save = run.Progress(12, 900);
     save.players = {{"Street Comet", false}, {"Red Arrow", true}};
-    run.Open(menu_build::kMainMenu);
+    run.Open("MainMenu");
     run.Run(0.3);
     run.Click("PlayButton");
     run.Run(2.8);

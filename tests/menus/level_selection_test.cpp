@@ -27,14 +27,14 @@ GridState Read(const std::vector<eng::Ref<eng::Button>>& list) {
 
 KZT_LevelSelection* OpenLevels(MenuRun& run, GameMode mode) {
     GameManager::Instance().currentGameMode = mode;
-    run.Open(menu_build::kLevelSelection);
+    run.Open("LevelSelection");
     return run.FindComponent<KZT_LevelSelection>();
 }
 
 // A scene with one career grid of buttons named as given; "tile" makes a tile.
 KZT_LevelSelection* OpenCustomGrid(MenuRun& run, std::vector<std::string> names) {
     GameManager::Instance().currentGameMode = GameMode::CAREER;
-    run.engine->scenes().SetBuildEntry(50, "Grid", [names](eng::SceneBuild& b) {
+    run.engine->scenes().SetBuildEntry(run.testScene, "Grid", [names](eng::SceneBuild& b) {
         auto& w = b.world();
         auto* sel = w.Create("Levels")->AddComponent<KZT_LevelSelection>();
         auto* grid = w.Create("Grid");
@@ -47,7 +47,7 @@ KZT_LevelSelection* OpenCustomGrid(MenuRun& run, std::vector<std::string> names)
         }
         sel->Levelsobjects = grid;
     });
-    run.Open(50);
+    run.Open(run.testScene);
     return run.FindComponent<KZT_LevelSelection>();
 }
 
@@ -111,7 +111,7 @@ TEST(LevelGrid, GtCapHoldsWithMoreButtonsThanPlayable) {
     SaveData& save = run.Progress(1);
     save.GtStuntsModeLevel = 12;
     GameManager::Instance().currentGameMode = GameMode::GT_STUNTS;
-    run.engine->scenes().SetBuildEntry(50, "Gt", [](eng::SceneBuild& b) {
+    run.engine->scenes().SetBuildEntry(run.testScene, "Gt", [](eng::SceneBuild& b) {
         auto& w = b.world();
         auto* sel = w.Create("Levels")->AddComponent<KZT_LevelSelection>();
         auto* grid = w.Create("Grid");
@@ -123,7 +123,7 @@ TEST(LevelGrid, GtCapHoldsWithMoreButtonsThanPlayable) {
         }
         sel->gtStuntLevelsObjects = grid;
     });
-    run.Open(50);
+    run.Open(run.testScene);
     auto* sel = run.FindComponent<KZT_LevelSelection>();
     const GridState s = Read(sel->gtLevelButtonslist);
     ASSERT_EQ(s.open.size(), 14u);
@@ -137,7 +137,7 @@ TEST(LevelGrid, NotLockedOpensEverythingUpToTheCap) {
     MenuRun run;
     run.Progress(1);
     GameManager::Instance().currentGameMode = GameMode::CAREER;
-    run.engine->scenes().SetBuildEntry(50, "Open", [](eng::SceneBuild& b) {
+    run.engine->scenes().SetBuildEntry(run.testScene, "Open", [](eng::SceneBuild& b) {
         auto& w = b.world();
         auto* sel = w.Create("Levels")->AddComponent<KZT_LevelSelection>();
         sel->Locked = false;
@@ -151,7 +151,7 @@ TEST(LevelGrid, NotLockedOpensEverythingUpToTheCap) {
         }
         sel->Levelsobjects = grid;
     });
-    run.Open(50);
+    run.Open(run.testScene);
     const GridState s = Read(run.FindComponent<KZT_LevelSelection>()->LevelButtons);
     const std::vector<bool> open = {true, true, true, true, false, false};
     const std::vector<std::string> labels = {"Level 1", "Level 2", "Level 3",

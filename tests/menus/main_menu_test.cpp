@@ -40,7 +40,7 @@ TEST(MainMenu, StartSequenceShowsCoinsAndAsksForAdvertsInOrder) {
         MenuRun run;
         run.switchesOn = c.switches;
         run.Progress(1, 0);
-        run.Open(menu_build::kMainMenu);
+        run.Open("MainMenu");
         run.Run(0.5);
         EXPECT_EQ(TextOf(run, "CoinText"), "0");
         EXPECT_EQ(run.log.bannersShown, 1);
@@ -73,7 +73,7 @@ TEST(MainMenu, ReminderSlotsByHourOfDay) {
             return t;
         });
         run.Progress();
-        run.Open(menu_build::kMainMenu);
+        run.Open("MainMenu");
         run.FindComponent<KZT_MainMenu>()->DispurseNotifications();
         run.Run(0.9);
         EXPECT_TRUE(run.log.reminders.empty()) << "reminders wait 1 s";
@@ -101,7 +101,7 @@ TEST(MainMenu, RemindersReachTheNotificationServiceOncePerSlot) {
         return t;
     });
     run.Progress();
-    run.Open(menu_build::kMainMenu);
+    run.Open("MainMenu");
     auto* menu = run.FindComponent<KZT_MainMenu>();
     menu->DispurseNotifications();
     run.Run(1.2);
@@ -132,7 +132,7 @@ TEST(MainMenu, ResetProgressBehindConfirmation) {
     SaveData& save = run.Progress(12, 4200);
     save.players = {{"Street Comet", false}, {"Red Arrow", false}};
     KZT_SaveLoad::SaveProgress();
-    run.Open(menu_build::kMainMenu);
+    run.Open("MainMenu");
     run.Run(0.5);
     EXPECT_EQ(TextOf(run, "CoinText"), "4200");
 
@@ -159,7 +159,7 @@ TEST(MainMenu, ResetProgressBehindConfirmation) {
 TEST(MainMenu, DailyCalendarOpensWhenARewardIsDueAndPaysIntoTheCoinDisplay) {
     MenuRun run;
     run.Progress(1, 40, false);
-    run.Open(menu_build::kMainMenu);
+    run.Open("MainMenu");
     run.Run(0.5);
     ASSERT_TRUE(run.Active("DailyRewardsPanel"));
     EXPECT_EQ(TextOf(run, "TimeDueText"), "CLAIM YOUR REWARD!");
@@ -179,7 +179,7 @@ TEST(MainMenu, DailyCalendarOpensWhenARewardIsDueAndPaysIntoTheCoinDisplay) {
 TEST(MainMenu, BackKeyOpensExitDialogue) {
     MenuRun run;
     run.Progress();
-    run.Open(menu_build::kMainMenu);
+    run.Open("MainMenu");
     run.Run(0.5);
     EXPECT_FALSE(run.Active("ExitDialogue"));
     run.input->QueueKey(eng::KeyCode::Escape, true);
@@ -194,7 +194,7 @@ TEST(MainMenu, BackKeyOpensExitDialogue) {
 TEST(MainMenu, VideoButtonOnlyWhileAVideoIsReady) {
     MenuRun run;
     run.Progress();
-    run.Open(menu_build::kMainMenu);
+    run.Open("MainMenu");
     run.Frame();
     EXPECT_FALSE(run.Active("VideoButton"));
     run.videoReady = true;
@@ -208,7 +208,7 @@ TEST(MainMenu, VideoButtonOnlyWhileAVideoIsReady) {
 TEST(MainMenu, PlayByKeyboardOpensTheSelectionAfterTheLoadingOverlay) {
     MenuRun run;
     run.Progress();
-    run.Open(menu_build::kMainMenu);
+    run.Open("MainMenu");
     run.Run(0.2);
     run.input->QueueKey(eng::KeyCode::Return, true);
     run.Frame();
@@ -228,7 +228,7 @@ TEST(MainMenu, PlayByKeyboardOpensTheSelectionAfterTheLoadingOverlay) {
 TEST(MainMenu, RateAndMoreGamesOpenStorePages) {
     MenuRun run;
     run.Progress();
-    run.Open(menu_build::kMainMenu);
+    run.Open("MainMenu");
     run.Click("RateButton");
     run.Click("MoreGamesButton");
     const auto& urls = run.engine->platform().OpenedUrls();
@@ -254,7 +254,7 @@ TEST(SettingsWindowTest, ShowingTheWindowRestoresStoredValues) {
         store.SetInt("LEFT_HANDED", c.leftHanded);
         run.engine->platform().SetQualityLevel(c.quality == 2 ? 0 : 2, true);
         run.Progress();
-        run.Open(menu_build::kMainMenu);
+        run.Open("MainMenu");
         run.Click("SettingsButton");
         ASSERT_TRUE(run.Active("SettingsWindow"));
         for (const char* name : {"QualityLow", "QualityMedium", "QualityHigh"})
@@ -272,7 +272,7 @@ TEST(SettingsWindowTest, ShowingTheWindowRestoresStoredValues) {
 TEST(SettingsWindowTest, TogglesSliderAndSaveStoreTheChoices) {
     MenuRun run;
     run.Progress();
-    run.Open(menu_build::kMainMenu);
+    run.Open("MainMenu");
     run.Click("SettingsButton");
     run.Click("QualityLow");
     EXPECT_EQ(run.engine->platform().QualityLevel(), 0);
@@ -298,7 +298,7 @@ TEST(SettingsWindowTest, TogglesSliderAndSaveStoreTheChoices) {
 TEST(Offers, CoinOfferPaysOncePerWatchedVideo) {
     MenuRun run;
     run.Progress(1, 250);
-    run.Open(menu_build::kMainMenu);
+    run.Open("MainMenu");
     run.Run(0.3);
     EXPECT_FALSE(run.Active("CoinOffer"));  // no video, no offer
     run.videoReady = true;
@@ -328,7 +328,7 @@ TEST(Offers, SpecialOfferRunsItsActionsOnlyAfterTheVideo) {
     MenuRun run;
     SaveData& save = run.Progress();
     save.players = {{"Street Comet", false}, {"Red Arrow", true}};
-    run.Open(menu_build::kMainMenu);
+    run.Open("MainMenu");
     run.Run(0.2);
     ASSERT_TRUE(run.Active("SpecialOffer"));  // shown without asking for a video
     run.Click("SpecialOfferWatch");
@@ -343,13 +343,13 @@ TEST(SettingsWindowTest, SteeringControlTypeReachesTheCars) {
     MenuRun run;
     eng::Ref<eng::VehicleController> car;
     SettingsWindow* win = nullptr;
-    run.engine->scenes().SetBuildEntry(50, "Garage", [&](eng::SceneBuild& b) {
+    run.engine->scenes().SetBuildEntry(run.testScene, "Garage", [&](eng::SceneBuild& b) {
         auto* carGo = b.world().Create("Car");
         carGo->SetActive(false);  // parked: only its settings matter here
         car = carGo->AddComponent<eng::VehicleController>();
         win = b.world().Create("Settings")->AddComponent<SettingsWindow>();
     });
-    run.Open(50);
+    run.Open(run.testScene);
     const struct {
         int type;
         eng::VehicleControlMode mode;

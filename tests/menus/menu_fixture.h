@@ -1,7 +1,7 @@
 #pragma once
-// A headless engine with input, tweens and audio, the menu scenes registered at their build
-// indices, a stand-in gameplay scene, and the run-wide game state cleared, so each test
-// starts like a fresh run. Device facts are set explicitly (memory, network).
+// A headless engine with input, tweens and audio, the game's build list with a stand-in
+// gameplay scene, and the run-wide game state cleared, so each test starts like a fresh run.
+// Device facts are set explicitly (memory, network).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "content/menus/menu_scenes.h"
+#include "content/build_list.h"
 #include "engine/anim/tween_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/services/local_notifications.h"
+#include "game/RunState.h"
 #include "game/ads/AdsConfigManager.h"
 #include "game/ads/MyAdsManagernew.h"
 #include "game/core/GameManager.h"
@@ -59,34 +60,21 @@ struct MenuRun {
     ServiceLog log;
     bool videoReady = false;
     std::vector<std::string> switchesOn;
+    int testScene = -1;  // a build index past the game's list, for a test's own scene
 
     explicit MenuRun(int memoryMB = 4096) {
         ResetRun();
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir = dir;
+        auto o = test_support::HeadlessOptions(dir);
         o.platform.memoryMbOverride = memoryMB;
-        o.platform.networkOverride = true;
-        o.platform.openUrlEnabled = false;
         engine = std::make_unique<eng::Engine>(o);
         input = &engine->AddSystem<eng::InputSystem>();
         engine->AddSystem<eng::TweenSystem>();
         engine->AddSystem<eng::AudioSystem>(true);
-        auto& s = engine->scenes();
-        s.SetBuildEntry(menu_build::kFirstScene, "FirstScene", BuildFirstScene);
-        s.SetBuildEntry(menu_build::kConsent, "Consent", BuildConsentScene);
-        s.SetBuildEntry(menu_build::kSplash, "SplashScreen", BuildSplashScene);
-        s.SetBuildEntry(menu_build::kMainMenu, "MainMenu", BuildMainMenuScene);
-        s.SetBuildEntry(menu_build::kPlayerSelection, "PlayerSelection", BuildPlayerSelectionScene);
-        s.SetBuildEntry(menu_build::kLevelSelection, "LevelSelection", BuildLevelSelectionScene);
-        s.SetBuildEntry(6, "GamePlay", [](eng::SceneBuild& b) {
+        content::RegisterBuildList(engine->scenes());
+        content::ReplaceBuildEntry(engine->scenes(), "GamePlay", [](eng::SceneBuild& b) {
             b.world().Create("Probe")->AddComponent<GameplayProbe>();
         });
-        s.SetBuildEntry(menu_build::kLoadingScene, "LoadingScene", BuildLoadingScene);
-        s.SetBuildEntry(43, "GT_Level", BuildModeStandInScene("GT_Level"));
-        s.SetBuildEntry(44, "Zigzag", BuildModeStandInScene("Zigzag"));
-        s.SetBuildEntry(45, "Vandor_Mode", BuildModeStandInScene("Vandor_Mode"));
+        testScene = engine->scenes().sceneCountInBuildSettings();
         WireServices();
     }
     ~MenuRun() {
@@ -96,15 +84,8 @@ struct MenuRun {
         std::filesystem::remove_all(dir);
     }
     static void ResetRun() {
-        GameManager::instance.reset();
-        SaveData::Instance.reset();
-        MenuServices::Reset();
-        LoadingSceneHandler::SceneToLoad.clear();
-        SoundsContinuer::Instance = {};
+        ResetRunState();
         GameplayProbe::starts = 0;
-        ScreenFader::Instance.reset();
-        MyAdsManagernew::instance = nullptr;
-        AdsConfigManager::Instance = nullptr;
     }
     void WireServices() {
         auto& m = MenuServices::Get();
@@ -136,8 +117,10 @@ struct MenuRun {
         GameManager::Instance().Initialized = true;
         return *SaveData::Instance;
     }
-    void Open(int index) {
-        engine->scenes().LoadImmediately(index);
+    // Opens a scene of the build list by its name, at once.
+    void Open(const std::string& scene) { Open(engine->scenes().BuildIndexOf(scene)); }
+    void Open(int buildIndex) {
+        engine->scenes().LoadImmediately(buildIndex);
         Frame();
     }
     void Frame() { engine->Step(1.0 / 60); }

@@ -13,7 +13,7 @@ using menus_test::MenuRun;
 namespace {
 
 KZT_PlayerSelection* OpenSelection(MenuRun& run) {
-    run.Open(menu_build::kPlayerSelection);
+    run.Open("PlayerSelection");
     run.Frame();
     return run.FindComponent<KZT_PlayerSelection>();
 }
@@ -411,27 +411,28 @@ struct ModeFixture {
 
     ModeFixture(GameMode mode = GameMode::CAREER) {
         run.Progress(1);
-        run.engine->scenes().SetBuildEntry(50, "Modes", [this, mode](eng::SceneBuild& b) {
-            auto& w = b.world();
-            modes = w.Create("Modes")->AddComponent<ModeSelection>();
-            auto* btnGo = w.Create("ModeButton");
-            button = btnGo->AddComponent<eng::Button>();
-            w.Create("Lock", &btnGo->transform());
-            w.Create("Description", &btnGo->transform())->AddComponent<eng::Text>();
-            auto* v = w.Create("Video");
-            w.Create("Label", &v->transform())->AddComponent<eng::Text>();
-            video = v;
-            GameModeEntry e;
-            e.mode = mode;
-            e.modeBtn = button;
-            e.rewardedVideoButton = v;
-            e.isLocked = true;
-            e.unlockMechanisms = {
-                {ModeUnlockType::LevelPassed, LevelPassedType::MultiplayerModeLevels, 10},
-                {ModeUnlockType::RewardedVideo, LevelPassedType::CareerModeLevels, 3}};
-            modes->_gameModes.push_back(e);
-        });
-        run.Open(50);
+        run.engine->scenes().SetBuildEntry(
+            run.testScene, "Modes", [this, mode](eng::SceneBuild& b) {
+                auto& w = b.world();
+                modes = w.Create("Modes")->AddComponent<ModeSelection>();
+                auto* btnGo = w.Create("ModeButton");
+                button = btnGo->AddComponent<eng::Button>();
+                w.Create("Lock", &btnGo->transform());
+                w.Create("Description", &btnGo->transform())->AddComponent<eng::Text>();
+                auto* v = w.Create("Video");
+                w.Create("Label", &v->transform())->AddComponent<eng::Text>();
+                video = v;
+                GameModeEntry e;
+                e.mode = mode;
+                e.modeBtn = button;
+                e.rewardedVideoButton = v;
+                e.isLocked = true;
+                e.unlockMechanisms = {
+                    {ModeUnlockType::LevelPassed, LevelPassedType::MultiplayerModeLevels, 10},
+                    {ModeUnlockType::RewardedVideo, LevelPassedType::CareerModeLevels, 3}};
+                modes->_gameModes.push_back(e);
+            });
+        run.Open(run.testScene);
     }
     std::string Description() {
         return button->gameObject().FindChild("Description")->GetComponent<eng::Text>()->text;

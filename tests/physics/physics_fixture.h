@@ -58,11 +58,7 @@ public:
 class PhysicsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir = FreshDir("t");
-        engine = std::make_unique<eng::Engine>(o);
+        engine = std::make_unique<eng::Engine>(test_support::HeadlessOptions(FreshDir("t")));
         physics = &engine->AddSystem<eng::PhysicsSystem>();
         engine->scenes().SetBuildEntry(0, "Test", [](eng::SceneBuild&) {});
         engine->scenes().LoadImmediately(0);

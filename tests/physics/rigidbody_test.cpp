@@ -1,5 +1,6 @@
 // Bodies falling, resting, kinematic and gravity switches, forces and drag.
 #include "physics_fixture.h"
+#include "support/headless_engine.h"
 
 namespace physics_test {
 namespace {
@@ -19,10 +20,7 @@ TEST_F(PhysicsFixture, BodyFallsAndRestsOnTheGround) {
 }
 
 TEST(PhysicsSystemLate, SystemAddedAfterTheSceneTakesItsBodiesIn) {
-    eng::EngineOptions o;
-    o.persistSettings = false;
-    o.platform.dataDir = FreshDir("late");
-    eng::Engine e(o);
+    eng::Engine e(test_support::HeadlessOptions(FreshDir("late")));
     eng::Rigidbody* rb = nullptr;
     e.scenes().SetBuildEntry(0, "Late", [&](eng::SceneBuild& b) {
         auto* ground = b.world().Create("Ground");

@@ -5,6 +5,7 @@
 #include "engine/kits/active_vehicle.h"
 #include "engine/kits/vehicle_camera.h"
 #include "physics_fixture.h"
+#include "support/headless_engine.h"
 #include "test_track.h"
 
 namespace physics_test {
@@ -388,10 +389,7 @@ TEST_F(VehicleFixture, AIDriverPlansSlowerSpeedsForTightCorners) {
 // Same inputs, same world: the same final pose, bit for bit.
 TEST(VehicleDeterminism, SameRunTwiceGivesTheSameFinalPose) {
     auto run = [] {
-        eng::EngineOptions o;
-        o.persistSettings = false;
-        o.platform.dataDir = FreshDir("det");
-        eng::Engine e(o);
+        eng::Engine e(test_support::HeadlessOptions(FreshDir("det")));
         e.AddSystem<eng::PhysicsSystem>();
         StuntTrack track;
         eng::VehicleController* car = nullptr;

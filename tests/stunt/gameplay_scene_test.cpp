@@ -10,6 +10,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "content/build_list.h"
 #include "content/game_setup.h"
 #include "content/gameplay/gameplay_scenes.h"
 #include "content/levels/level_geometry.h"
@@ -37,18 +38,19 @@ struct GamePlaySceneTest : ::testing::Test {
     std::unique_ptr<eng::Engine> engine;
 
     GamePlaySceneTest() {
-        ResetRun();
+        ResetRunState();
         engine = std::make_unique<eng::Engine>(content::OfflineHeadlessOptions(dir));
         content::InstallSystems(*engine, content::GameSetup{});
-        engine->scenes().SetBuildEntry(4, "GamePlay", gameplay::BuildGamePlayScene);
-        engine->scenes().SetBuildEntry(
-            8, "Level1", gameplay::LevelGeometrySceneBuilder(gameplay::LevelFamily::Career, 1));
+        content::RegisterBuildList(engine->scenes());
         SaveData::Instance = std::make_unique<SaveData>();
         GameManager::Instance().Initialized = true;
     }
+    void OpenGamePlay() {
+        engine->scenes().LoadImmediately(engine->scenes().BuildIndexOf("GamePlay"));
+    }
     ~GamePlaySceneTest() override {
         engine.reset();
-        ResetRun();
+        ResetRunState();
         std::filesystem::remove_all(dir);
     }
 };
@@ -58,7 +60,7 @@ TEST_F(GamePlaySceneTest, CareerLevelOnePlaysFromCountdownToPaidFinish) {
     gm.currentGameMode = GameMode::CAREER;
     gm.CurrentLevel = 1;
     gm.CurrentPlayer = 0;
-    engine->scenes().LoadImmediately(4);
+    OpenGamePlay();
     engine->RunFor(0.15);
     auto* c = engine->world().FindObjectOfType<KZT_GameController>();
     ASSERT_NE(c, nullptr);
@@ -101,7 +103,7 @@ TEST_F(GamePlaySceneTest, EscapePausesAndResumesAndRPutsTheCarBack) {
     auto& gm = GameManager::Instance();
     gm.currentGameMode = GameMode::CAREER;
     gm.CurrentLevel = 1;
-    engine->scenes().LoadImmediately(4);
+    OpenGamePlay();
     engine->RunFor(12);  // loaded, counted down, "GO!"
     auto* c = engine->world().FindObjectOfType<KZT_GameController>();
     ASSERT_TRUE(c && c->player);
@@ -151,7 +153,7 @@ TEST_F(GamePlaySceneTest, CarCarriedByAMovingPlatformCountsAtCheckpointPickupCon
     auto& gm = GameManager::Instance();
     gm.currentGameMode = GameMode::CAREER;
     gm.CurrentLevel = 1;
-    engine->scenes().LoadImmediately(4);
+    OpenGamePlay();
     engine->RunFor(1);
     auto* c = engine->world().FindObjectOfType<KZT_GameController>();
     ASSERT_TRUE(c && c->player);
@@ -215,18 +217,12 @@ TEST_F(GamePlaySceneTest, EveryModeOpensItsLevel) {
                           {GameMode::Monster_Truck, 1, 8, "Driver"}};
     for (const auto& k : cases) {
         SCOPED_TRACE(int(k.mode));
-        engine->scenes().SetBuildEntry(
-            k.buildIndex, "Geometry",
-            gameplay::LevelGeometrySceneBuilder(k.mode == GameMode::GT_STUNTS
-                                                    ? gameplay::LevelFamily::Gt
-                                                    : gameplay::LevelFamily::Career,
-                                                k.level));
         auto& gm = GameManager::Instance();
         gm.currentGameMode = k.mode;
         gm.CurrentLevel = k.level;
         gm.CurrentPlayer = 1;
         gm.GameStatus.reset();
-        engine->scenes().LoadImmediately(4);
+        OpenGamePlay();
         engine->RunFor(1);
         auto* c = engine->world().FindObjectOfType<KZT_GameController>();
         ASSERT_NE(c, nullptr);
@@ -275,7 +271,7 @@ TEST_F(GamePlaySceneTest, MonsterTruckLevelDeliversThreeTrucksThenDrivesToTheFin
     auto& gm = GameManager::Instance();
     gm.currentGameMode = GameMode::Monster_Truck;
     gm.CurrentLevel = 1;
-    engine->scenes().LoadImmediately(4);
+    OpenGamePlay();
     auto* input = engine->GetSystem<eng::InputSystem>();
     input->SetVirtualButton("WalkForward", true);
     engine->RunFor(5);  // loading, then the countdown

@@ -114,17 +114,12 @@ TEST_F(ControllerTest, LoadsTheLevelGeometrySceneAdditivelyAndSpawnsTheVehicle) 
     };
     for (const auto& k : cases) {
         SCOPED_TRACE("mode " + std::to_string(int(k.mode)) + " level " + std::to_string(k.level));
-        if (k.buildIndex >= 38) continue;
-        for (int i = 33; i < 38; ++i)
-            engine->scenes().SetBuildEntry(
-                i, "Gt" + std::to_string(i),
-                [this, i](eng::SceneBuild&) { loadedLevelScenes.push_back(i); });
         loadedLevelScenes.clear();
         GameManager::Instance().CurrentPlayer = 1;
         Play(k.mode, k.level);
         RunFor(0.5);
         EXPECT_EQ(loadedLevelScenes, std::vector<int>{k.buildIndex});
-        EXPECT_TRUE(engine->scenes().IsLoaded(4));  // additive: the gameplay scene stays
+        EXPECT_TRUE(engine->scenes().IsLoaded(GamePlayIndex()));  // additive: it stays
         ASSERT_TRUE(c->player);
         EXPECT_EQ(c->player->name, "Car1");
         EXPECT_EQ(c->player->transform().position().x, float(k.level));  // at the spawn marker
@@ -279,7 +274,7 @@ TEST_F(ControllerTest, UnlockCountersPerMode) {
 }
 
 TEST_F(ControllerTest, NextLevelOpensTheLoadingSceneExceptOnTheLastLevel) {
-    engine->scenes().SetBuildEntry(2, "LoadingScene", [](eng::SceneBuild&) {});
+    content::ReplaceBuildEntry(engine->scenes(), "LoadingScene", [](eng::SceneBuild&) {});
     struct Case {
         GameMode mode;
         int level, playable, gtPlayable;

@@ -58,13 +58,13 @@ struct PlatformRideTest : ::testing::Test {
 
     ~PlatformRideTest() override {
         engine.reset();
-        ResetRun();
+        ResetRunState();
         std::filesystem::remove_all(dir);
     }
 
     // Level 9 in `mode`, counted down to "GO!".
     void Play(GameMode mode) {
-        ResetRun();
+        ResetRunState();
         engine = std::make_unique<eng::Engine>(content::OfflineHeadlessOptions(dir));
         content::InstallSystems(*engine, content::GameSetup{});
         content::RegisterBuildList(engine->scenes());

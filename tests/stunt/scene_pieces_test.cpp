@@ -84,8 +84,8 @@ TEST_F(ScenePiecesTest, CutSceneEndsInTheSplashScreen) {
     };
     for (const auto& k : {Case{"Crash", 0, 3}, Case{"Finish", 3, 6}}) {
         SCOPED_TRACE(k.tag);
-        engine->scenes().SetBuildEntry(0, "SplashScreen",
-                                       [](eng::SceneBuild& b) { b.world().Create("Splash"); });
+        content::ReplaceBuildEntry(engine->scenes(), "SplashScreen",
+                                   [](eng::SceneBuild& b) { b.world().Create("Splash"); });
         StartCutSceneTriggerHandler* h = nullptr;
         eng::GameObject* wall = nullptr;
         Load([&](eng::SceneBuild& b) {
@@ -239,19 +239,14 @@ TEST_F(ScenePiecesTest, DeepFallLosesOrOffersTheReviveOnce) {
 }
 
 TEST(LevelGeometryScenes, CareerLevelsCarryTheirGameplayPieces) {
-    ResetRun();
-    eng::EngineOptions o;
-    o.headless = true;
-    o.persistSettings = false;
-    o.platform.dataDir = ScratchDir();
-    eng::Engine engine(o);
+    ResetRunState();
+    eng::Engine engine(test_support::HeadlessOptions(ScratchDir()));
     content::InstallSystems(engine, content::GameSetup{});
+    content::RegisterBuildList(engine.scenes());
     GameManager::Instance().currentGameMode = GameMode::CAREER;
     int checkpoints = 0, fails = 0, pickups = 0, pads = 0, zones = 0;
     for (int n = 1; n <= levels::kCareerLevelCount; ++n) {
-        engine.scenes().SetBuildEntry(
-            8, "Level", gameplay::LevelGeometrySceneBuilder(gameplay::LevelFamily::Career, n));
-        engine.scenes().LoadImmediately(8);
+        engine.scenes().LoadImmediately(engine.scenes().BuildIndexOf(LevelSceneName(false, n)));
         auto& w = engine.world();
         for (auto* cp : w.FindObjectsOfType<CheckPoint>()) {
             ++checkpoints;
@@ -272,7 +267,7 @@ TEST(LevelGeometryScenes, CareerLevelsCarryTheirGameplayPieces) {
     EXPECT_GT(pickups, 0);
     EXPECT_GT(pads, 0);
     EXPECT_GT(zones, 0);
-    ResetRun();
+    ResetRunState();
 }
 
 }  // namespace

@@ -11,19 +11,24 @@
 #include <string>
 #include <vector>
 
+#include "content/build_list.h"
+#include "content/levels/level_file.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"
+#include "game/RunState.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
+#include "game/core/Scenes.h"
 #include "game/stunt/KZT_GameController.h"
 #include "game/stunt/LevelAds.h"
 #include "game/stunt/NitroManager.h"
 #include "game/stunt/StuntPhysics.h"
 #include "game/stunt/Target.h"
+#include "support/headless_engine.h"
 
 namespace stunt_test {
 
@@ -167,21 +172,7 @@ struct FakeAds : LevelAds {
 };
 
 inline std::filesystem::path ScratchDir() {
-    static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("skv-stunt-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-inline void ResetRun() {
-    GameManager::instance.reset();
-    SaveData::Instance.reset();
-    KZT_GameController::instance = nullptr;
-    KZT_GameController::SetLastSpawnPoint(nullptr);
-    Target::instance = nullptr;
-    NitroManager::Instance = nullptr;
+    return test_support::FreshDir("stunt");
 }
 
 struct StuntTest {
@@ -192,40 +183,40 @@ struct StuntTest {
     std::vector<int> loadedLevelScenes;  // build indices of geometry scenes loaded
 
     StuntTest() {
-        ResetRun();
-        eng::EngineOptions o;
-        o.headless = true;
-        o.persistSettings = false;
-        o.platform.dataDir = dir;
-        o.platform.networkOverride = true;
-        o.platform.openUrlEnabled = false;
-        engine = std::make_unique<eng::Engine>(o);
+        ResetRunState();
+        engine = std::make_unique<eng::Engine>(test_support::HeadlessOptions(dir));
         engine->AddSystem<eng::AudioSystem>(true);
         StuntPhysics::Set(&physics);
         LevelAds::Set(&ads);
-        for (int i = 8; i < 8 + 30; ++i)
-            engine->scenes().SetBuildEntry(i, "Level" + std::to_string(i),
-                                           [this, i](eng::SceneBuild& b) {
-                                               loadedLevelScenes.push_back(i);
+        // The game's build list, each level's geometry scene standing in as an empty one that
+        // notes its build index.
+        content::RegisterBuildList(engine->scenes());
+        for (bool gt : {false, true})
+            for (int n = 1; n <= (gt ? levels::kGtLevelCount : levels::kCareerLevelCount); ++n) {
+                int index = engine->scenes().BuildIndexOf(LevelSceneName(gt, n));
+                content::ReplaceBuildEntry(engine->scenes(), LevelSceneName(gt, n),
+                                           [this, index](eng::SceneBuild& b) {
+                                               loadedLevelScenes.push_back(index);
                                                b.world().Create("Geometry");
                                            });
+            }
         SaveData::Instance = std::make_unique<SaveData>();
         GameManager::Instance().Initialized = true;
     }
     ~StuntTest() {
         engine.reset();
-        StuntPhysics::Set(nullptr);
-        LevelAds::Set(nullptr);
-        ResetRun();
+        ResetRunState();
         std::filesystem::remove_all(dir);
     }
     eng::World& world() { return engine->world(); }
     void Frame(double dt = 1.0 / 60) { engine->Step(dt); }
     void RunFor(double seconds) { engine->RunFor(seconds); }
+    // The gameplay scene of the build list, made by `build`.
     void Load(std::function<void(eng::SceneBuild&)> build) {
-        engine->scenes().SetBuildEntry(4, "GamePlay", std::move(build));
-        engine->scenes().LoadImmediately(4);
+        content::ReplaceBuildEntry(engine->scenes(), "GamePlay", std::move(build));
+        engine->scenes().LoadImmediately(GamePlayIndex());
     }
+    int GamePlayIndex() const { return engine->scenes().BuildIndexOf("GamePlay"); }
 };
 
 // An object under `parent` (or at the root), active or hidden.

@@ -1,0 +1,74 @@
+#include "game/RunState.h"
+
+#include "game/ads/AdsConfigManager.h"
+#include "game/ads/MyAdsManagernew.h"
+#include "game/ads/NativeReview.h"
+#include "game/ads/RateUsPanelHandler.h"
+#include "game/core/GameManager.h"
+#include "game/core/KZT_CrossPromotion.h"
+#include "game/core/ProgressFile.h"
+#include "game/core/SaveData.h"
+#include "game/gen2/GameManagernew.h"
+#include "game/gen2/SaveDatanew.h"
+#include "game/menus/LoadingSceneHandler.h"
+#include "game/menus/MenuServices.h"
+#include "game/menus/SettingsWindow.h"
+#include "game/menus/SoundsContinuer.h"
+#include "game/services/AnalyticsEvents.h"
+#include "game/services/ScreenFader.h"
+#include "game/stunt/KZT_GameController.h"
+#include "game/stunt/LevelAds.h"
+#include "game/stunt/NitroManager.h"
+#include "game/stunt/StuntPhysics.h"
+#include "game/stunt/Target.h"
+#include "game/stunt/Tutorial.h"
+
+// One block per folder of game/. Each mode that joins the game adds a block of its own
+// statics here (game/<mode>/), so nothing of one run leaks into the next.
+void ResetRunState() {
+    // core/
+    GameManager::instance.reset();
+    GameManager::isShowLogsInMobile = false;
+    SaveData::Instance.reset();
+    progress_file::ResetSaveProblems();
+    KZT_CrossPromotion::Initialized = false;
+    KZT_CrossPromotion::PromoGames.clear();
+
+    // gen2/
+    GameManagernew::instance.reset();
+    SaveDatanew::Instance.reset();
+
+    // stunt/
+    KZT_GameController::instance = nullptr;
+    KZT_GameController::SetLastSpawnPoint(nullptr);
+    Target::instance = nullptr;
+    NitroManager::Instance = nullptr;
+    Tutorial::instance = nullptr;
+    StuntPhysics::Set(nullptr);  // the car kit's physics again
+    LevelAds::Set(nullptr);      // the ads facade again
+
+    // menus/
+    MenuServices::Reset();
+    LoadingSceneHandler::SceneToLoad.clear();
+    SettingsWindow::steeringControlType = 0;
+    SoundsContinuer::Instance = nullptr;
+
+    // services/
+    AnalyticsEvents::isReady = false;
+    AnalyticsEvents::instance = nullptr;
+    ScreenFader::Instance = nullptr;
+
+    // ads/
+    AdsConfigManager::Instance = nullptr;
+    MyAdsManagernew::instance = nullptr;
+    MyAdsManagernew::onRewardedVideoAdsCompleteAction = nullptr;
+    MyAdsManagernew::onRewardedInterstitialCompleteAction = nullptr;
+    MyAdsManagernew::onRewardedInterstitialSkipAction = nullptr;
+    MyAdsManagernew::AdsForTwoGB = false;
+    MyAdsManagernew::AdsForThreeGB = false;
+    MyAdsManagernew::AdsForAboveThreeGB = false;
+    MyAdsManagernew::AdsForAboveFourGB = false;
+    MyAdsManagernew::isAdShowing = false;
+    NativeReview::Instance = nullptr;
+    RateUsPanelHandler::isRatedInThisSession = false;
+}
