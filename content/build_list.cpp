@@ -4,6 +4,7 @@
 #include "content/gen2/second_gen_scenes.h"
 #include "content/levels/level_file.h"
 #include "content/menus/menu_scenes.h"
+#include "content/minigames/minigame_scenes.h"
 #include "content/ui/icons.h"
 #include "engine/platform/log.h"
 #include "game/core/Scenes.h"
@@ -50,6 +51,7 @@ std::vector<BuildEntry> BuildList() {
             {"StartCutScene", gameplay::BuildCutSceneScene},
         },
         second_gen_scenes::Scenes(),
+        minigames::Scenes(),
     };
     int index = kFirstModeScene;
     for (const auto& group : modeScenes)

@@ -2,6 +2,7 @@
 
 #include "content/game_setup.h"
 #include "content/levels/level_file.h"
+#include "content/minigames/minigame_scenes.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/platform/log.h"
 #include "engine/settings/settings_store.h"
@@ -30,6 +31,11 @@ void SelectModeOnly(eng::Engine&, const ModeStart& row, int, int) {
     GameManager::Instance().currentGameMode = *GameModeFromName(row.name);
 }
 
+// Clear-the-lot keeps its level index (0-based) under "LevelNo" in the settings store.
+void SelectLotLevel(eng::Engine& engine, const ModeStart&, int level, int) {
+    engine.settings().SetInt("LevelNo", level - 1);
+}
+
 std::vector<ModeStart> MakeRows() {
     const int stuntVehicles = static_cast<int>(vehicles::StuntVehicleDescs().size());
     const std::string stuntLevel = "GameManager.CurrentLevel";
@@ -54,6 +60,8 @@ std::vector<ModeStart> MakeRows() {
         {"SuperHeroTime", "GT_Level", "\"LevelTime\" (level N stores N - 1)", 1, 4, 0,
          "ModeSuperHeroTime", SelectHeroLevel},
         {"Vandor_Mode", "Vandor_Mode", "", 0, 0, 0, "ModeOpenWorld", SelectModeOnly},
+        {"ClearTheLot", "ClearTheLot", "\"LevelNo\" (level N stores N - 1)", 1,
+         minigames::kClearTheLotLevelCount, 0, "", SelectLotLevel},
     };
 }
 

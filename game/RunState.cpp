@@ -8,12 +8,16 @@
 #include "game/core/KZT_CrossPromotion.h"
 #include "game/core/ProgressFile.h"
 #include "game/core/SaveData.h"
+#include "game/gen2/ExtraModesMenu.h"
 #include "game/gen2/GameManagernew.h"
 #include "game/gen2/SaveDatanew.h"
 #include "game/menus/LoadingSceneHandler.h"
 #include "game/menus/MenuServices.h"
 #include "game/menus/SettingsWindow.h"
 #include "game/menus/SoundsContinuer.h"
+#include "game/minigames/ClearTheLotHandler.h"
+#include "game/minigames/LevelDataCTL.h"
+#include "game/minigames/RampPlayerCarHandler.h"
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/ScreenFader.h"
 #include "game/stunt/KZT_GameController.h"
@@ -37,6 +41,14 @@ void ResetRunState() {
     // gen2/
     GameManagernew::instance.reset();
     SaveDatanew::Instance.reset();
+    ExtraModesMenu::OpenOnArrival = false;
+
+    // minigames/
+    ClearTheLotHandler::Instance.reset();
+    ClearTheLotHandler::TapInput = false;
+    LevelDataCTL::instance.reset();
+    RampPlayerCarHandler::Moving = false;
+    RampPlayerCarHandler::Destroyed = false;
 
     // stunt/
     KZT_GameController::instance = nullptr;

@@ -13,6 +13,12 @@
 #include "game/gen2/SubModes.h"
 #include "game/menus/MenuCommon.h"
 
+void ExtraModesMenu::Start() {
+    if (!OpenOnArrival) return;
+    OpenOnArrival = false;
+    Open();
+}
+
 void ExtraModesMenu::Open() {
     second_gen::EnsureInitialized();
     menus::SetActive(Panel, true);

@@ -36,6 +36,11 @@ public:
     eng::Ref<eng::Text> CoinsText;  // the second-generation coin balance
     eng::Ref<eng::GameObject> LoadingScreen;
 
+    // Set by a mode's way back (the clear-the-lot home button's loading screen): the next main
+    // menu opens with this panel in front. Cleared when it does.
+    static inline bool OpenOnArrival = false;
+
+    void Start() override;
     // Shows the panel; the first opening of a run loads (or creates) SavedGameNew.json.
     void Open();
     void Close();

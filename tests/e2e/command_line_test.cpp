@@ -18,6 +18,7 @@
 #include "game/core/SaveData.h"
 #include "game/core/ShippedData.h"
 #include "game/menus/ModeStandIn.h"
+#include "game/minigames/ClearTheLotHandler.h"
 #include "game/stunt/KZT_GameController.h"
 #include "support/headless_engine.h"
 
@@ -104,7 +105,10 @@ TEST_F(ModeStartTest, EveryModeOpensItsOwnSceneWithTheChoiceWhereItReadsIt) {
         content::StartMode(*engine, row, level, vehicle);
         engine->RunFor(1.5);
         EXPECT_EQ(engine->scenes().GetActiveScene().name, row.scene);
-        EXPECT_EQ(GameModeName(GameManager::Instance().currentGameMode), row.name);
+        // The mini-games are no GameMode of the stunt family: they leave the game state alone.
+        if (GameModeFromName(row.name)) {
+            EXPECT_EQ(GameModeName(GameManager::Instance().currentGameMode), row.name);
+        }
         if (row.scene == "GamePlay") {
             auto* c = KZT_GameController::instance.get();
             ASSERT_NE(c, nullptr);
@@ -116,6 +120,10 @@ TEST_F(ModeStartTest, EveryModeOpensItsOwnSceneWithTheChoiceWhereItReadsIt) {
                 EXPECT_EQ(c->player->name,
                           vehicles::StuntVehicleDescs()[static_cast<size_t>(*vehicle)].name);
             }
+        } else if (row.name == "ClearTheLot") {
+            EXPECT_EQ(engine->settings().GetInt("LevelNo", -1), *level - 1);
+            ASSERT_NE(ClearTheLotHandler::Instance, nullptr);
+            EXPECT_EQ(ClearTheLotHandler::Instance->LevelNo, *level - 1);
         } else {
             EXPECT_NE(engine->world().FindObjectOfType<ModeStandIn>(), nullptr)
                 << "a mode not built yet opens its stand-in";

@@ -1,0 +1,5 @@
+#include "game/minigames/LevelDataCTL.h"
+
+void LevelDataCTL::OnEnable() {
+    instance = this;
+}
