@@ -30,6 +30,7 @@
 #include "game/core/EnableDisableEventHandler.h"
 #include "game/core/GameManager.h"
 #include "game/core/ShippedData.h"
+#include "game/menus/PanelHandler.h"
 #include "game/menus/ReviveOfferWall.h"
 #include "game/menus/SkyboxSwitcher.h"
 #include "game/stunt/BallPhysics.h"
@@ -180,6 +181,14 @@ GameObject* HoldButton(World& w, GameObject* parent, const std::string& name, Ve
     return &b->gameObject();
 }
 
+// Keyboard and pad: where the focus starts on a panel, and what Esc / pad B presses (the same
+// button when none is given).
+void FocusOn(GameObject* panel, eng::Button* first, eng::Button* back = nullptr) {
+    auto* handler = panel->AddComponent<PanelHandler>();
+    handler->defaultSelectedBtn = &first->gameObject();
+    handler->cancelBtn = &(back ? back : first)->gameObject();
+}
+
 struct Panels {
     KZT_GameController* c;
     World& w;
@@ -194,10 +203,11 @@ struct Panels {
         return &shade->gameObject();
     }
     GameObject* Box(GameObject* panel) { return panel->FindChild("Box"); }
-    void Btn(GameObject* panel, const std::string& name, Vector2 pos, const std::string& caption,
-             Color color, std::function<void()> f) {
-        ui::MakeButton(w, name, Box(panel), pos, {200, 70}, caption, color, std::move(f));
+    eng::Button* Btn(GameObject* panel, const std::string& name, Vector2 pos,
+                     const std::string& caption, Color color, std::function<void()> f) {
+        return ui::MakeButton(w, name, Box(panel), pos, {200, 70}, caption, color, std::move(f));
     }
+
     // A win panel: reward, balance, stars, and its buttons (no next level on the final one).
     GameObject* Win(const std::string& name, const std::string& title, bool next) {
         auto* p = Panel(name, title);
@@ -214,16 +224,18 @@ struct Panels {
         }
         Label(w, box, "RewardCaption", {-120, 20}, {240, 50}, "Reward", 28);
         Label(w, box, "TotalCaption", {-120, -40}, {240, 50}, "Coins", 28);
-        Btn(p, "Retry", {-240, -170}, "Retry", pal::kNeutral, [c = eng::Ref(c)] {
+        auto* retry = Btn(p, "Retry", {-240, -170}, "Retry", pal::kNeutral, [c = eng::Ref(c)] {
             if (c) c->RetryLevel();
         });
-        Btn(p, "Menu", {0, -170}, "Menu", pal::kNeutral, [c = eng::Ref(c)] {
+        auto* menu = Btn(p, "Menu", {0, -170}, "Menu", pal::kNeutral, [c = eng::Ref(c)] {
             if (c) c->MainMenu();
         });
+        eng::Button* go = retry;
         if (next)
-            Btn(p, "Next", {240, -170}, "Next", pal::kGo, [c = eng::Ref(c)] {
+            go = Btn(p, "Next", {240, -170}, "Next", pal::kGo, [c = eng::Ref(c)] {
                 if (c) c->NextLevel();
             });
+        FocusOn(p, go, menu);
         // The next vehicle for a video, not offered on the last vehicle.
         if (GameManager::Instance().CurrentPlayer + 1 < static_cast<int>(c->allPlayers.size()))
             Btn(p, "UnlockNextCar", {240, -80}, "Next car", pal::kAccent, [c = eng::Ref(c)] {
@@ -299,17 +311,22 @@ void BuildUi(KZT_GameController* c, World& w) {
                                    eng::Color::white());
     e.GameOverText = Label(w, e.ReasonObject.get(), "GameOverText", {0, -40}, {600, 50}, "", 30);
     e.ReasonObject->SetActive(false);
-    p.Btn(e.LevelFailed.get(), "Retry", {-120, -170}, "Retry", pal::kGo, [c = eng::Ref(c)] {
-        if (c) c->RetryLevel();
-    });
-    p.Btn(e.LevelFailed.get(), "Menu", {120, -170}, "Menu", pal::kNeutral, [c = eng::Ref(c)] {
-        if (c) c->MainMenu();
-    });
+    auto* failRetry =
+        p.Btn(e.LevelFailed.get(), "Retry", {-120, -170}, "Retry", pal::kGo, [c = eng::Ref(c)] {
+            if (c) c->RetryLevel();
+        });
+    auto* failMenu =
+        p.Btn(e.LevelFailed.get(), "Menu", {120, -170}, "Menu", pal::kNeutral, [c = eng::Ref(c)] {
+            if (c) c->MainMenu();
+        });
+    FocusOn(e.LevelFailed.get(), failRetry, failMenu);
 
     e.PauseMenu = p.Panel("PauseMenu", "Paused");
-    p.Btn(e.PauseMenu.get(), "Resume", {-240, -100}, "Resume", pal::kGo, [c = eng::Ref(c)] {
-        if (c) c->ResumeGame();
-    });
+    auto* resume =
+        p.Btn(e.PauseMenu.get(), "Resume", {-240, -100}, "Resume", pal::kGo, [c = eng::Ref(c)] {
+            if (c) c->ResumeGame();
+        });
+    FocusOn(e.PauseMenu.get(), resume, resume);
     p.Btn(e.PauseMenu.get(), "Retry", {0, -100}, "Retry", pal::kNeutral, [c = eng::Ref(c)] {
         if (c) c->RetryLevel();
     });
@@ -332,22 +349,30 @@ void BuildUi(KZT_GameController* c, World& w) {
     c->instruction = p.Panel("instruction", "Reward Doubled");
     c->afterrewardpaneltext =
         Label(w, p.Box(c->instruction.get()), "afterrewardpaneltext", {0, 0}, {700, 50}, "", 30);
-    p.Btn(c->instruction.get(), "Ok", {0, -170}, "OK", pal::kGo, [go = c->instruction] {
-        if (go) go->SetActive(false);
-    });
+    auto* doubledOk =
+        p.Btn(c->instruction.get(), "Ok", {0, -170}, "OK", pal::kGo, [go = c->instruction] {
+            if (go) go->SetActive(false);
+        });
+    FocusOn(c->instruction.get(), doubledOk);
 
     c->RateUsPnl = p.Panel("RateUsPnl", "Enjoying the game? Rate us!", {640, 320});
-    p.Btn(c->RateUsPnl.get(), "Later", {0, -100}, "Later", pal::kNeutral, [go = c->RateUsPnl] {
-        if (go) go->SetActive(false);
-    });
+    auto* later =
+        p.Btn(c->RateUsPnl.get(), "Later", {0, -100}, "Later", pal::kNeutral, [go = c->RateUsPnl] {
+            if (go) go->SetActive(false);
+        });
+    FocusOn(c->RateUsPnl.get(), later);
     c->CompRwdPnl = p.Panel("CompRwdPnl", "New Car", {640, 320});
-    p.Btn(c->CompRwdPnl.get(), "Ok", {0, -100}, "OK", pal::kGo, [go = c->CompRwdPnl] {
-        if (go) go->SetActive(false);
-    });
+    auto* newCarOk =
+        p.Btn(c->CompRwdPnl.get(), "Ok", {0, -100}, "OK", pal::kGo, [go = c->CompRwdPnl] {
+            if (go) go->SetActive(false);
+        });
+    FocusOn(c->CompRwdPnl.get(), newCarOk);
     c->Adtext = p.Panel("Adtext", "No video available right now", {640, 240});
-    p.Btn(c->Adtext.get(), "Ok", {0, -60}, "OK", pal::kNeutral, [c = eng::Ref(c)] {
-        if (c) c->adtextflse();
-    });
+    auto* noVideoOk =
+        p.Btn(c->Adtext.get(), "Ok", {0, -60}, "OK", pal::kNeutral, [c = eng::Ref(c)] {
+            if (c) c->adtextflse();
+        });
+    FocusOn(c->Adtext.get(), noVideoOk);
 
     // The revive offer, opened by a deep fall past the checkpoints.
     auto* reviveRoot = w.Create("ReviveOffer", &canvas->transform());
@@ -358,10 +383,12 @@ void BuildUi(KZT_GameController* c, World& w) {
     auto* reviveBox = p.Box(revive->OfferWall.get());
     revive->timerProgressBar = ui::MakeBar(w, "Timer", reviveBox, {0, 20}, {480, 20}, pal::kAccent);
     revive->timerCountDown = Label(w, reviveBox, "Count", {0, 70}, {200, 50}, "5", 40);
-    p.Btn(revive->OfferWall.get(), "Watch", {0, -110}, "Watch video", pal::kGo,
-          [r = eng::Ref(revive)] {
-              if (r) r->ShowRewardedVideo();
-          });
+    auto* watch = p.Btn(revive->OfferWall.get(), "Watch", {0, -110}, "Watch video", pal::kGo,
+                        [r = eng::Ref(revive)] {
+                            if (r) r->ShowRewardedVideo();
+                        });
+    // No back button: the offer runs out on its own clock.
+    revive->OfferWall->AddComponent<PanelHandler>()->defaultSelectedBtn = &watch->gameObject();
     w.Create("DeepFallWatcher")->AddComponent<DeepFallWatcher>()->reviveOffer = revive;
 
     e.LoadingScreen = &ui::MakeFullPanel(w, "LoadingScreen", canvas, pal::kBackdrop)->gameObject();

@@ -112,7 +112,7 @@ void BuildLevelSelectionScene(eng::SceneBuild& b) {
     sel->NextScene = Scenes::GamePlay;
     sel->Locked = true;
     sel->totalcash = TopBar(w, canvas, "SELECT LEVEL");
-    MakeButton(
+    auto* back = MakeButton(
         w, "BackButton", canvas, {-570, 320}, {110, 56}, "BACK", pal::kStop,
         [ls] {
             if (ls) ls->BackBtn();
@@ -142,7 +142,7 @@ void BuildLevelSelectionScene(eng::SceneBuild& b) {
                   grids[i].title, 34, eng::TextAnchor::MiddleCenter, pal::kAccent);
         containers[i] = LevelGrid(w, panels[i], grids[i].grid, grids[i].count, grids[i].tileAfter);
         auto* first = containers[i]->transform().children().front();
-        AddPanelFocus(panels[i], first->GetComponent<eng::Button>());
+        AddPanelFocus(panels[i], first->GetComponent<eng::Button>(), back);
         // The level selection shows the grid of the chosen mode (and gives it the focus).
         panels[i]->SetActive(false);
     }

@@ -102,9 +102,9 @@ void SettingsPanel(World& w, GameObject* canvas, GameObject** panelOut) {
             if (ref) ref->Save();
         });
     GameObject* v = veil;
-    MakeButton(w, "SettingsClose", box, {130, -245}, {220, 60}, "CLOSE", pal::kStop,
-               [v] { v->SetActive(false); });
-    AddPanelFocus(veil, save);
+    auto* close = MakeButton(w, "SettingsClose", box, {130, -245}, {220, 60}, "CLOSE", pal::kStop,
+                             [v] { v->SetActive(false); });
+    AddPanelFocus(veil, save, close);
     *panelOut = veil;
 }
 
@@ -230,11 +230,13 @@ KZT_DailyRewards* DailyRewardsCalendar(World& w, GameObject* canvas) {
         ->raycastTarget = false;
     MakeLabel(w, "Text Info", collectBox, {50, 0}, {380, 90}, "", 26);
     GameObject* cv = collectVeil;
-    MakeButton(
+    auto* collectOk = MakeButton(
         w, "DailyCollectOk", collectBox, {0, -120}, {220, 64}, "GREAT", pal::kGo,
         [cv] { cv->SetActive(false); }, 26);
     cal->rewardCollectPanel = collectVeil;
-    AddPanelFocus(veil, cal->claimBtn.get());
+    AddPanelFocus(collectVeil, collectOk, collectOk);
+    // Esc closes the calendar as its CLOSE button does, also before today's reward is claimed.
+    AddPanelFocus(veil, cal->claimBtn.get(), cal->closeButton.get());
     return cal;
 }
 
@@ -305,7 +307,7 @@ void BuildMainMenuScene(eng::SceneBuild& b) {
     });
     auto* exitNo = MakeButton(w, "ExitNo", exitBox, {140, -90}, {220, 70}, "STAY", pal::kGo,
                               [ev] { ev->SetActive(false); });
-    AddPanelFocus(exitVeil, exitNo);
+    AddPanelFocus(exitVeil, exitNo, exitNo);
     auto* cash = menu->totalCash.get();
     eng::Ref<eng::Text> cashRef(cash);
     MakeButton(w, "ResetYes", resetBox, {-140, -90}, {220, 70}, "RESET", pal::kStop, [m, rv] {
@@ -314,7 +316,7 @@ void BuildMainMenuScene(eng::SceneBuild& b) {
     });
     auto* resetNo = MakeButton(w, "ResetNo", resetBox, {140, -90}, {220, 70}, "KEEP", pal::kGo,
                                [rv] { rv->SetActive(false); });
-    AddPanelFocus(resetVeil, resetNo);
+    AddPanelFocus(resetVeil, resetNo, resetNo);
 
     // Coin offer card (left) and the special offer card (right).
     auto* coinCard = MakePanel(w, "CoinOffer", main, {-470, -270}, {300, 120}, pal::kPanel);

@@ -70,8 +70,10 @@ eng::Text* Caption(World& w, GameObject* button, const std::string& text, int si
     return t;
 }
 
-void AddPanelFocus(GameObject* panel, eng::Component* first) {
-    panel->AddComponent<PanelHandler>()->defaultSelectedBtn = Go(first);
+void AddPanelFocus(GameObject* panel, eng::Component* first, eng::Component* back) {
+    auto* handler = panel->AddComponent<PanelHandler>();
+    handler->defaultSelectedBtn = Go(first);
+    if (back) handler->cancelBtn = Go(back);
 }
 
 void MenuCamera(World& w, eng::Color background) {

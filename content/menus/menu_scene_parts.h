@@ -17,8 +17,9 @@ eng::GameObject* Go(eng::Component* c);
 // A caption stretched over a button (added after a lock cover, so the cover stays first).
 eng::Text* Caption(eng::World& w, eng::GameObject* button, const std::string& text, int size,
                    eng::Vector2 pos = {0, 0});
-// The panel's default selection for keyboard and controller.
-void AddPanelFocus(eng::GameObject* panel, eng::Component* first);
+// The panel's default selection for keyboard and controller, and the button Esc / pad B
+// presses to close it or back out (none: the scene's own back key handling).
+void AddPanelFocus(eng::GameObject* panel, eng::Component* first, eng::Component* back = nullptr);
 void MenuCamera(eng::World& w, eng::Color background);
 // The menu music: the first copy of the run keeps playing; gameplay stops it.
 void MenuMusic(eng::World& w);

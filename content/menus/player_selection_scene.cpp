@@ -134,7 +134,7 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
     auto* canvas = MakeCanvas(w, "Canvas");
     auto& ui = selection->Selection_UI;
     ui.availableCashText = TopBar(w, canvas, "GARAGE");
-    MakeButton(
+    auto* back = MakeButton(
         w, "BackButton", canvas, {-570, 320}, {110, 56}, "BACK", pal::kStop,
         [ps] {
             if (ps) ps->BackBtn();
@@ -199,7 +199,7 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
     });
     auto* buyNo = MakeButton(w, "BuyNo", buyBox, {140, -90}, {220, 70}, "CANCEL", pal::kStop,
                              [bv] { bv->SetActive(false); });
-    AddPanelFocus(buyVeil, buyNo);
+    AddPanelFocus(buyVeil, buyNo, buyNo);
     GameObject* controlsGo = controls;
     auto* poorOk = MakeButton(w, "NotEnoughOk", poorBox, {0, -90}, {220, 70}, "OK", pal::kGo,
                               [pv, bv, controlsGo] {
@@ -207,8 +207,8 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
                                   bv->SetActive(false);
                                   controlsGo->SetActive(true);
                               });
-    AddPanelFocus(poorVeil, poorOk);
-    AddPanelFocus(vehiclePanel, ui.PlayLevelsBtn.get());
+    AddPanelFocus(poorVeil, poorOk, poorOk);
+    AddPanelFocus(vehiclePanel, ui.PlayLevelsBtn.get(), back);
 
     // Mode panel: a 3 x 3 grid; gated buttons carry their lock cover as first child.
     auto* modePanel = MakeStretched(w, "ModePanel", canvas);
@@ -282,7 +282,7 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
     selection->SuperheroUltimateMode = Go(modeButtons[6]);
     selection->ZigZagMode = Go(modeButtons[7]);
     selection->modeSelectionPanel = modePanel;
-    AddPanelFocus(modePanel, modeButtons[0]);
+    AddPanelFocus(modePanel, modeButtons[0], back);
     modePanel->SetActive(false);
 
     auto [lockVeil, lockBox] = Dialog(w, canvas, "ModesLockedMessagePanel", "");
@@ -293,7 +293,7 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
         MakeButton(w, "ModesLockedOk", lockBox, {0, -100}, {220, 70}, "OK", pal::kGo, [ps] {
             if (ps) ps->ModesLockedBack();
         });
-    AddPanelFocus(lockVeil, lockOk);
+    AddPanelFocus(lockVeil, lockOk, lockOk);
 
     // Environment panel: five cards, locked ones veiled with their hint below.
     auto* envPanel = MakeStretched(w, "EnvironmentPanel", canvas);
@@ -355,7 +355,7 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
             if (ps) ps->onEnvironmentNextClick();
         },
         36);
-    AddPanelFocus(envPanel, firstEnv);
+    AddPanelFocus(envPanel, firstEnv, back);
     selection->environmentSelectionpanel = envPanel;
     envPanel->SetActive(false);
 

@@ -106,11 +106,21 @@ void InputSystem::BeginFrame(Engine& engine) {
     events.swap(queue_);
     for (auto& e : events) Apply(engine, e);
     folding_ = false;
+    // While a keyboard or pad player is at it, the focus follows panels as they come and go.
+    if (ui_.keyboardInUse()) ui_.RepairSelection();
 }
 
 // A key or pad button going down or up: its state, the back key, and the menu move it makes
 // when it goes down (held keys do not repeat moves).
 void InputSystem::ApplyButton(Engine& engine, State& s, bool down, bool isBack, MenuMove move) {
+    // Esc / Backspace / pad B over a panel with a back button presses that button, and the
+    // game never sees the key (it would act on it a second time: pause again, reopen a dialog).
+    if (down && !s.held && move == MenuMove::Cancel && ui_.Cancel()) {
+        ui_.SetKeyboardInUse(true);
+        swallowed_.insert(&s);
+        return;
+    }
+    if (!down && swallowed_.erase(&s) > 0) return;
     bool wasHeld = s.held;
     if (down) {
         s.Press();
@@ -125,6 +135,8 @@ void InputSystem::ApplyButton(Engine& engine, State& s, bool down, bool isBack, 
             break;
         case MenuMove::Submit:
             ui_.Submit();
+            break;
+        case MenuMove::Cancel:
             break;
         case MenuMove::Left:
             ui_.Navigate(-1, 0);
@@ -146,6 +158,7 @@ void InputSystem::Apply(Engine& engine, const Event& e) {
         case Event::Kind::Key: {
             MenuMove move = MenuMove::None;
             if (e.key == KeyCode::Return || e.key == KeyCode::Space) move = MenuMove::Submit;
+            if (e.key == KeyCode::Escape || e.key == KeyCode::Backspace) move = MenuMove::Cancel;
             if (e.key == KeyCode::LeftArrow) move = MenuMove::Left;
             if (e.key == KeyCode::RightArrow) move = MenuMove::Right;
             if (e.key == KeyCode::UpArrow) move = MenuMove::Up;
@@ -157,6 +170,8 @@ void InputSystem::Apply(Engine& engine, const Event& e) {
         case Event::Kind::Pad: {
             MenuMove move = MenuMove::None;
             if (e.padButton == PadButton::A) move = MenuMove::Submit;
+            if (e.padButton == PadButton::B || e.padButton == PadButton::Back)
+                move = MenuMove::Cancel;
             if (e.padButton == PadButton::DPadLeft) move = MenuMove::Left;
             if (e.padButton == PadButton::DPadRight) move = MenuMove::Right;
             if (e.padButton == PadButton::DPadUp) move = MenuMove::Up;

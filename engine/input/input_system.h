@@ -10,6 +10,7 @@
 // the pad's Back button are the back key.
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,7 +93,7 @@ private:
     };
     const State& key(KeyCode k) const { return keys_[static_cast<size_t>(k)]; }
     const State& pad(PadButton b) const { return pads_[static_cast<size_t>(b)]; }
-    enum class MenuMove { None, Submit, Left, Right, Up, Down };
+    enum class MenuMove { None, Submit, Cancel, Left, Right, Up, Down };
     void Apply(Engine& engine, const Event& e);
     void ApplyButton(Engine& engine, State& s, bool down, bool isBack, MenuMove move);
     // Keys and pad buttons behind a named input ("Submit", "Cancel"); empty for others.
@@ -102,6 +103,7 @@ private:
     State pads_[static_cast<size_t>(PadButton::Count)];
     std::map<std::string, State, std::less<>> virtual_;
     State pointer_;
+    std::set<const State*> swallowed_;  // keys whose press went to a panel's back button
     Vector2 mousePosition_;
     float axes_[2] = {0, 0};
     bool anyDown_ = false;

@@ -272,6 +272,28 @@ private:
         }
     }
 
+public:
+    // A bright frame just outside the selected widget, over everything, so a keyboard or pad
+    // player sees where Enter / A will press.
+    void FocusFrame(const GameObject& selected) {
+        const auto* rt = selected.GetComponent<RectTransform>();
+        if (!rt || !selected.activeInHierarchy()) return;
+        const UiRect r = rt->ScreenRect(screen_);
+        if (r.width <= 0 || r.height <= 0) return;
+        constexpr float kGap = 3, kWidth = 4;  // pixels
+        const Color c{1.0f, 0.93f, 0.35f, 1.0f};
+        const Font& font = Font::Default();
+        const float u = font.whiteU(), v = font.whiteV();
+        const float x0 = r.x - kGap - kWidth, y0 = r.y - kGap - kWidth;
+        const float x1 = r.x + r.width + kGap + kWidth, y1 = r.y + r.height + kGap + kWidth;
+        Batch(std::string());
+        Quad({x0, y0}, {x1, y0 + kWidth}, u, v, u, v, c);
+        Quad({x0, y1 - kWidth}, {x1, y1}, u, v, u, v, c);
+        Quad({x0, y0 + kWidth}, {x0 + kWidth, y1 - kWidth}, u, v, u, v, c);
+        Quad({x1 - kWidth, y0 + kWidth}, {x1, y1 - kWidth}, u, v, u, v, c);
+    }
+
+private:
     Vector2 screen_;
     const UiSelectionState& state_;
     bool geometry_;
@@ -311,6 +333,7 @@ void BuildUiDrawList(World& world, Vector2 screenSize, const UiSelectionState& s
     });
     Builder b(screenSize, state, geometry, out);
     for (Canvas* c : canvases) b.Canvas(*c);
+    if (geometry && state.showFocus && state.selected) b.FocusFrame(*state.selected);
 }
 
 }  // namespace eng

@@ -51,6 +51,7 @@ struct UiDrawList {
 struct UiSelectionState {
     const GameObject* selected = nullptr;
     const GameObject* pressed = nullptr;
+    bool showFocus = false;  // keyboard or pad in use: a frame marks the selected widget
 };
 
 // Walks every active canvas, lowest sorting order first, each in depth-first order, and

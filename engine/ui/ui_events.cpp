@@ -38,6 +38,7 @@ Selectable* UiEvents::SelectableAt(GameObject* hit) const {
 }
 
 void UiEvents::PointerDown(Vector2 p, int id) {
+    keyboardInUse_ = false;
     GameObject* hit = HitTest(p);
     Press press;
     if (hit) {
@@ -113,15 +114,73 @@ std::vector<std::string> UiEvents::ClickableNames() {
     return names;
 }
 
+bool UiEvents::CanPress(const Selectable* s) {
+    if (!s || !s->IsInteractable()) return false;
+    auto* rt = s->gameObject().GetComponent<RectTransform>();
+    return rt && SelectableAt(HitTest(rt->ScreenRect(screenSize).center())) == s;
+}
+
+Selectable* UiEvents::Pressable(GameObject* go) {
+    if (!go || !go->activeInHierarchy()) return nullptr;
+    Selectable* s = go->GetComponent<Selectable>();
+    return CanPress(s) ? s : nullptr;
+}
+
+void UiEvents::AddFocusScope(GameObject* panel, GameObject* defaultButton,
+                             GameObject* cancelButton) {
+    RemoveFocusScope(panel);
+    scopes_.push_back(
+        {Ref<GameObject>(panel), Ref<GameObject>(defaultButton), Ref<GameObject>(cancelButton)});
+}
+
+void UiEvents::RemoveFocusScope(GameObject* panel) {
+    std::erase_if(scopes_,
+                  [panel](const FocusScope& f) { return !f.panel || f.panel.get() == panel; });
+}
+
+void UiEvents::RepairSelection() {
+    if (Pressable(selected_.get())) return;
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
+        if (it->panel && it->panel->activeInHierarchy())
+            for (GameObject* go : {it->defaultButton.get(), it->cancelButton.get()})
+                if (Selectable* s = Pressable(go)) {
+                    selected_ = &s->gameObject();
+                    return;
+                }
+    selected_ = nullptr;
+}
+
+bool UiEvents::Cancel() {
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+        if (!it->panel || !it->panel->activeInHierarchy()) continue;
+        // The top panel is the last one up whose buttons are not covered.
+        if (!Pressable(it->defaultButton.get()) && !Pressable(it->cancelButton.get())) continue;
+        // The back button backs out even while it is not shown (a panel that hides its close
+        // button until something is done still closes on Esc).
+        GameObject* go = it->cancelButton.get();
+        Selectable* back = go ? go->GetComponent<Selectable>() : nullptr;
+        if (!back || !back->interactable || !back->enabled()) return false;
+        back->OnClick();
+        return true;
+    }
+    return false;
+}
+
 UiSelectionState UiEvents::selectionState() const {
     UiSelectionState s;
     s.selected = selected_.get();
+    s.showFocus = keyboardInUse_;
     for (auto& [id, press] : presses_)
         if (Selectable* t = press.target.get()) s.pressed = &t->gameObject();
     return s;
 }
 
 void UiEvents::Navigate(int dx, int dy) {
+    keyboardInUse_ = true;
+    GameObject* before = selected_.get();
+    RepairSelection();
+    // A key that brings the focus back onto the screen only shows where it is.
+    if (selected_.get() != before) return;
     GameObject* cur = selected_.get();
     Selectable* curSel = cur ? cur->GetComponent<Selectable>() : nullptr;
     if (curSel && !cur->activeInHierarchy()) curSel = nullptr;
@@ -129,7 +188,7 @@ void UiEvents::Navigate(int dx, int dy) {
 
     std::vector<Selectable*> candidates;
     for (Selectable* s : world().FindObjectsOfType<Selectable>())
-        if (s->IsInteractable() && s->GetComponent<RectTransform>()) candidates.push_back(s);
+        if (CanPress(s)) candidates.push_back(s);  // never under a panel that covers it
     if (candidates.empty() || !curSel) return;
     Vector2 from = curSel->GetComponent<RectTransform>()
                        ? curSel->GetComponent<RectTransform>()->ScreenRect(screenSize).center()
@@ -154,6 +213,10 @@ void UiEvents::Navigate(int dx, int dy) {
 }
 
 void UiEvents::Submit() {
+    keyboardInUse_ = true;
+    GameObject* before = selected_.get();
+    RepairSelection();
+    if (selected_.get() != before) return;
     GameObject* cur = selected_.get();
     if (!cur || !cur->activeInHierarchy()) return;
     if (auto* s = cur->GetComponent<Selectable>(); s && s->IsInteractable()) s->OnClick();

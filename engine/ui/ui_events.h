@@ -53,8 +53,27 @@ public:
     void Navigate(int dx, int dy);
     // Submit while something is selected clicks it.
     void Submit();
-    // What is being pressed right now (for the pressed tint).
+    // What is being pressed right now (for the pressed tint), and the selection while the
+    // keyboard or a pad is in use (for the focus frame).
     UiSelectionState selectionState() const;
+
+    // Focus scopes: a panel that is up offers its default button to keyboard and pad players,
+    // and the button that backs out of it (Esc / pad B). The panel added last whose default
+    // can be pressed is the one on top.
+    void AddFocusScope(GameObject* panel, GameObject* defaultButton, GameObject* cancelButton);
+    void RemoveFocusScope(GameObject* panel);
+    // Keeps the selection on something a key can press: once the selected widget is hidden,
+    // disabled or covered by a panel above it, the top scope's default takes over (nothing
+    // when no scope offers one: a key the game drives with never reaches a HUD button).
+    void RepairSelection();
+    // Esc / pad B: presses the top scope's back button (also while it is hidden). False when
+    // the top scope has none.
+    bool Cancel();
+    // True while the keyboard or a pad was used last (a pointer press hides the focus frame).
+    bool keyboardInUse() const { return keyboardInUse_; }
+    void SetKeyboardInUse(bool inUse) { keyboardInUse_ = inUse; }
+    // Whether a press at the widget's centre would reach it now.
+    bool CanPress(const Selectable* s);
 
 private:
     struct Press {
@@ -65,8 +84,15 @@ private:
 
     World& world() const;
 
+    struct FocusScope {
+        Ref<GameObject> panel, defaultButton, cancelButton;
+    };
+    Selectable* Pressable(GameObject* go);
+
     World* world_ = nullptr;
     Ref<GameObject> selected_;
+    std::vector<FocusScope> scopes_;  // in the order the panels came up
+    bool keyboardInUse_ = false;
     std::map<int, Press> presses_;
     UiDrawList scratch_;
 };

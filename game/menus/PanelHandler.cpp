@@ -8,7 +8,12 @@ void PanelHandler::OnEnable() {
     if (auto* ui = eng::UiEvents::Current()) {
         ui->SetSelectedGameObject(nullptr);
         ui->SetSelectedGameObject(defaultSelectedBtn.get());
+        ui->AddFocusScope(&gameObject(), defaultSelectedBtn.get(), cancelBtn.get());
     }
+}
+
+void PanelHandler::OnDisable() {
+    if (auto* ui = eng::UiEvents::Current()) ui->RemoveFocusScope(&gameObject());
 }
 
 void PanelHandler::ButtonAction(eng::GameObject* button) {

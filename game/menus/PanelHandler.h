@@ -1,5 +1,7 @@
 #pragma once
-// Gives a panel its default focused button, so keyboard and pad navigation start there.
+// Gives a panel its default focused button, so keyboard and pad navigation start there, and
+// the button that Esc / pad B presses to back out of it. While the panel is up it is a focus
+// scope of the UI: when a panel above it closes, the focus comes back to its default.
 
 #include <string>
 
@@ -13,7 +15,9 @@ class GameObject;
 class PanelHandler : public eng::Component {
 public:
     eng::Ref<eng::GameObject> defaultSelectedBtn;
+    eng::Ref<eng::GameObject> cancelBtn;  // Esc / pad B presses it; empty: the game's own back
 
     void OnEnable() override;
+    void OnDisable() override;
     void ButtonAction(eng::GameObject* button);
 };
