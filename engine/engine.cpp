@@ -1,8 +1,8 @@
 #include "engine/engine.h"
 
-#include <cassert>
 #include <cmath>
 
+#include "engine/platform/check.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -30,7 +30,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    assert(current_ && "no engine is running");
+    SKV_CHECK(current_, "Engine::Current needs a running engine");
     return *current_;
 }
 

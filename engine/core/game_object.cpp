@@ -1,10 +1,10 @@
 #include "engine/core/game_object.h"
 
-#include <cassert>
 #include <mutex>
 #include <unordered_map>
 
 #include "engine/core/world.h"
+#include "engine/platform/check.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -16,12 +16,16 @@ GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name) {
     World* w = World::Current();
-    assert(w && "GameObject::Create needs a running world");
+    SKV_CHECK(w, "GameObject::Create needs a running world");
     return w->Create(std::move(name));
 }
 
 void GameObject::SetLayer(int layer) {
-    assert(layer >= 0 && layer < 32);
+    if (layer < 0 || layer >= 32) {
+        LogWarning("Layer " + std::to_string(layer) + " of '" + name +
+                   "' is outside 0..31; the object keeps layer " + std::to_string(layer_));
+        return;
+    }
     layer_ = layer;
 }
 

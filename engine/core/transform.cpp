@@ -1,10 +1,10 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/platform/check.h"
 
 namespace eng {
 
@@ -114,7 +114,7 @@ Transform& Transform::root() {
 }
 
 Transform& Transform::GetChild(int index) const {
-    assert(index >= 0 && index < childCount());
+    SKV_CHECK(index >= 0 && index < childCount(), "GetChild takes an index below childCount");
     return children_[static_cast<size_t>(index)]->transform();
 }
 

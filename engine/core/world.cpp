@@ -1,9 +1,9 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
-#include <cassert>
 #include <unordered_set>
 
+#include "engine/platform/check.h"
 #include "engine/platform/log.h"
 #include "engine/time/scheduler.h"
 
@@ -70,7 +70,7 @@ void World::BeginBuild(SceneHandle target) {
 }
 
 std::vector<Ref<GameObject>> World::EndBuild() {
-    assert(!builds_.empty());
+    SKV_CHECK(!builds_.empty(), "EndBuild closes a BeginBuild");
     auto created = std::move(builds_.back().created);
     builds_.pop_back();
     return created;
@@ -370,7 +370,8 @@ void World::FinishDestroy(GameObject& root) {
     }
     for (GameObject* go : doomed) {
         size_t idx = go->worldIndex_;
-        assert(idx < objects_.size() && objects_[idx].get() == go);
+        SKV_CHECK(idx < objects_.size() && objects_[idx].get() == go,
+                  "a destroyed object is where the world keeps it");
         objects_[idx].reset();
         --liveCount_;
     }

@@ -1,10 +1,9 @@
 #include "engine/physics/physics.h"
 
-#include <cassert>
-
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
+#include "engine/platform/check.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -17,7 +16,7 @@ namespace Physics {
 
 PhysicsSystem& Get(Engine& engine) {
     PhysicsSystem* s = engine.GetSystem<PhysicsSystem>();
-    assert(s && "the engine has no PhysicsSystem");
+    SKV_CHECK(s, "physics needs the engine's PhysicsSystem");
     return *s;
 }
 
