@@ -224,6 +224,9 @@ struct Panels {
         }
         Label(w, box, "RewardCaption", {-120, 20}, {240, 50}, "Reward", 28);
         Label(w, box, "TotalCaption", {-120, -40}, {240, 50}, "Coins", 28);
+        // Every win panel shows what the level paid and the total it brought the coins to.
+        Label(w, box, "RewardText", {120, 20}, {240, 50}, "0", 32);
+        Label(w, box, "TotalRewardText", {120, -40}, {240, 50}, "0", 32);
         auto* retry = Btn(p, "Retry", {-240, -170}, "Retry", pal::kNeutral, [c = eng::Ref(c)] {
             if (c) c->RetryLevel();
         });
@@ -301,8 +304,8 @@ void BuildUi(KZT_GameController* c, World& w) {
     e.gtStuntsMode_LevelComplete = p.Win("gtStuntsMode_LevelComplete", "Stunt Complete", true);
     e.FinalComplete = p.Win("FinalComplete", "All Levels Complete", false);
     auto* win = p.Box(e.careerLevelComplete.get());
-    c->RewardText = Label(w, win, "RewardText", {120, 20}, {240, 50}, "0", 32);
-    c->TotalRewardText = Label(w, win, "TotalRewardText", {120, -40}, {240, 50}, "0", 32);
+    c->RewardText = win->FindChild("RewardText")->GetComponent<eng::Text>();
+    c->TotalRewardText = win->FindChild("TotalRewardText")->GetComponent<eng::Text>();
 
     e.LevelFailed = p.Panel("LevelFailed", "Level Failed");
     e.ReasonObject =
@@ -682,7 +685,9 @@ void BuildGamePlayScene(eng::SceneBuild& b) {
     c->PlayableLevels = levels::kCareerLevelCount;
     c->gtStuntsPlayableLevels = levels::kGtLevelCount;
     c->ReasonBased = true;
-    c->States = {{"Clock", "Time is up!"}, {"Wreck", "Your car was wrecked!"}};
+    // By KZT_GameController's reason indices: the clock, the revive offer, a fall.
+    c->States = {
+        {"Clock", "Time is up!"}, {"Wreck", "Your car was wrecked!"}, {"Fall", "You fell off!"}};
     c->GameLooseDelay = 1.5f;
     auto* sfx = w.Create("SFXController");
     auto* music = w.Create("BGMusic", &sfx->transform());

@@ -219,7 +219,24 @@ private:
             bool last = i + 1 == objs.size();
             if (last && at != static_cast<int>(pieces_.size()) - 1)
                 Report(member + ".FinishPoint", "the last goal must lie on the last piece");
+            else if (last)
+                CheckRunOut(member, objs[i].FinishPoint->position);
         }
+    }
+
+    // The road goes on straight past the finish far enough for a car braked there to stop.
+    void CheckRunOut(const std::string& member, const eng::Vector3& finish) {
+        const PieceDesc& lastPiece = pieces_.back();
+        TrackPose end = PieceEnd(lastPiece);
+        TrackPose start = PieceStart(lastPiece);
+        const eng::Vector3 along = FromLocal({}, end.yaw, {0, 0, 1});
+        eng::Vector3 left = end.position - finish;
+        float runOut = left.x * along.x + left.z * along.z;
+        if (std::fabs(start.yaw - end.yaw) > kChainYawTolerance)
+            Report(member + ".FinishPoint", "the road past the finish must run straight");
+        else if (runOut < kFinishRunOut)
+            Report(member + ".FinishPoint", "only " + Fmt(runOut) + " m of road past the finish (" +
+                                                Fmt(kFinishRunOut) + " m needed to stop)");
     }
 
     void CheckClockAndRewards() {

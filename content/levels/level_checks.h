@@ -18,6 +18,9 @@ constexpr float kTakeoffSpeedMargin = 8.0f;  // m/s over the needed speed a land
 constexpr float kMaxLoopRadius = 12.0f;      // metres
 constexpr float kLoopNitroReach = 120.0f;    // metres of track a loop's nitro pad may lie before it
 constexpr float kMaxSpawnHeight = 3.0f;      // metres above the surface
+// Metres of road past the last goal: the finish brakes the car with its wheels straight, and
+// the fastest vehicle arriving at its top speed (250 km/h) stops within about 65 m.
+constexpr float kFinishRunOut = 75.0f;
 
 // Every problem found, one line each: "<path>: <member>: <what>". Empty when the level passes.
 // An unplayable slot reports its load error and nothing else.

@@ -35,6 +35,11 @@ void GameManager::TaskComplete() {
 }
 
 void GameManager::GameLoose(int reasonIndex) {
+    // A won level stays won: a fall, a fail zone or the clock after the finish changes nothing.
+    if (GameStatus == "Complete") {
+        CustomDebugLog("Game loose after the level was won: ignored");
+        return;
+    }
     if (GameStatus == "Loose") {
         eng::LogWarning("Game loose being called multiple times !");
         return;

@@ -53,7 +53,7 @@ bool ReviveOfferWall::ShowOfferWall() {
 void ReviveOfferWall::CountdownEnded() {
     engine().clock().SetTimeScale(1.0f);
     if (auto* level = gameController.get()) level->GameLooseDelay = 0.1f;
-    GameManager::Instance().GameLoose(1);
+    GameManager::Instance().GameLoose(KZT_GameController::kReasonReviveRanOut);
     gameObject().SetActive(false);
 }
 

@@ -8,7 +8,9 @@
 void DeepFallWatcher::Update() {
     auto controller = KZT_GameController::instance;
     auto& gm = GameManager::Instance();
-    if (!controller || !controller->player || gm.GameStatus == "Loose") return;
+    if (!controller || !controller->player || gm.GameStatus == "Loose" ||
+        gm.GameStatus == "Complete")
+        return;
     if (controller->player->transform().position().y > controller->spawnPos.y - fallDepth) return;
     if (reviveOffer && !offered && KZT_GameController::lastSpawnPoint()) {
         offered = true;
@@ -20,5 +22,5 @@ void DeepFallWatcher::Update() {
             KZT_GameController::lastSpawnPoint()->transform().position());
         return;
     }
-    gm.GameLoose(0);
+    gm.GameLoose(KZT_GameController::kReasonFell);
 }

@@ -39,7 +39,12 @@ public:
     std::vector<Level_Data> gtStuntsLevels;
     bool ReasonBased = false;
     std::vector<GameOver> States;  // loss reasons by index
-    float GameLooseDelay = 1;      // seconds of game time between a loss and its panel
+    // The loss reasons the game reports: the clock ran out, the revive offer ran out, the car
+    // fell (a fail zone or off the level).
+    static constexpr int kReasonTimeUp = 0;
+    static constexpr int kReasonReviveRanOut = 1;
+    static constexpr int kReasonFell = 2;
+    float GameLooseDelay = 1;  // seconds of game time between a loss and its panel
     eng::Ref<eng::GameObject> starCam, uicam, carCam;
     eng::Ref<eng::GameObject> IIxrewardpnla;  // double-reward offer panel
     eng::Ref<eng::GameObject> counter;        // its 3-step countdown (three children)
@@ -78,6 +83,10 @@ public:
     bool isComplete = false;  // the win reward was paid
 
     int StarsCatched() const { return starsCatched; }
+    // How often the level-end sequence has started in this level (once, for a level's result).
+    int LevelEndRuns() const { return levelEndRuns_; }
+    // Coins this level has paid into the save so far.
+    int PaidReward() const { return paidReward_; }
     float ElapsedTime() const { return levelElapsedTime; }
     // The last checkpoint's respawn marker; empty once its level is unloaded.
     static eng::GameObject* lastSpawnPoint() { return lastSpawnPoint_.get(); }
@@ -97,6 +106,8 @@ public:
     void ActivateLevel();
     void LevelSpecificDecisions();
     void GameTimer();
+    // Starts the level clock (time trial) at "GO!"; the start countdown calls it.
+    void StartLevelClock();
     void ShowLoadingTip();
     void ActivateFreeMode();
     void ActivateFinishPoint();
@@ -159,12 +170,19 @@ private:
     eng::Routine HideAdtextLater();
     void PlayFx(const eng::AudioClipPtr& clip);
     void PlayWinStars();
+    void ShowClock();
+    int WinAmount();
+    void PayReward(int amount);
+    // The panel shown for a win in the current mode and level (the one its stars play on).
+    eng::Ref<eng::GameObject> WinPanel();
     // Hands a new vehicle to the finish target and the nitro manager.
     void AnnounceVehicle();
 
     int starsCatched = 3;
     int trucksDelivered_ = 0;
     int paidReward_ = 0;  // coins this level has paid so far
+    int levelEndRuns_ = 0;
+    bool clockStarted_ = false;
     eng::Ref<eng::GameObject> lastDeliveredTruck_;
     static inline eng::Ref<eng::GameObject> lastSpawnPoint_;
 };

@@ -52,17 +52,33 @@ void KZT_GameController::OnLevelCheck(int reasonIndex) {
         else
             eng::LogWarning("No Objectives have been defined in the inspector !");
     };
+    const std::string tag = "level " + std::to_string(currentLevel);
     if (gm.Objectives > 0 && !lost) {
         advance();
     } else if (gm.Objectives == 0 && !lost) {
+        if (levelEndRuns_ > 0) {
+            // Won already: a later report (the double-reward offer's answer) only settles
+            // what the offer promised, at once, whether the player stays on the panel or not.
+            if (isreward) PayReward(WinAmount());
+            return;
+        }
+        gm.GameStatus = "Complete";
         advance();
         PlayFx(SFX_Elements.LevelCompleteSFX);
+        eng::LogInfo(tag + " won");
+        ++levelEndRuns_;
         StartCoroutine(OnLevelStatus());
         DisableAudio();
     } else if (lost) {
+        if (levelEndRuns_ > 0) return;
         DisableAudio();
         if (ReasonBased) SetGameOverReason(reasonIndex);
         PlayFx(SFX_Elements.LevelFailedSFX);
+        const bool named = reasonIndex >= 0 && static_cast<size_t>(reasonIndex) < States.size();
+        eng::LogInfo(tag + " failed: " +
+                     (named ? States[static_cast<size_t>(reasonIndex)].Reason
+                            : "reason " + std::to_string(reasonIndex)));
+        ++levelEndRuns_;
         StartCoroutine(OnLevelStatus());
     }
 }
@@ -103,7 +119,7 @@ eng::Routine KZT_GameController::OnLevelStatus() {
         AnalyticsEvents::Event("milestone_complete_" + level, "Career_complete_" + level,
                                "completed");
     } else {
-        Show(Game_Elements.careerLevelComplete, true);
+        Show(WinPanel(), true);
         bool rated = engine().settings().GetInt("Rated", 0) == 1;
         if (currentLevel % 2 == 0 && !rated && !ads.RatedInThisSession()) Show(RateUsPnl, true);
         if (player) StuntPhysics::Get().StopMotor(*player);
@@ -156,7 +172,7 @@ void KZT_GameController::UpdateLevel() {
     }
 }
 
-void KZT_GameController::GiveRewards() {
+int KZT_GameController::WinAmount() {
     auto mode = GameManager::Instance().currentGameMode;
     int amount = 0;
     switch (mode) {
@@ -172,7 +188,11 @@ void KZT_GameController::GiveRewards() {
         default:
             break;
     }
-    if (isreward) amount = SaturatingMul(amount, 2);
+    return isreward ? SaturatingMul(amount, 2) : amount;
+}
+
+void KZT_GameController::GiveRewards() {
+    const int amount = WinAmount();
     auto* lvl = CareerLevelData();
     if (lvl && !lvl->RewardLevels.empty()) {
         for (size_t i = 0; i < lvl->RewardLevels.size(); ++i)
@@ -181,20 +201,40 @@ void KZT_GameController::GiveRewards() {
         GameManager::CustomDebugLog("No rewards have been defined in the inspector !");
     }
     PlayWinStars();
-    if (RewardText) RewardText->text = std::to_string(amount);
-    if (!isComplete || (isreward && amount > paidReward_)) {
-        // Paid once per level; but when the doubled reward's video ends after the win was
-        // already paid, the player was promised double, so the rest is paid then, once.
-        auto& save = Save();
-        save.Coins = SaturatingAdd(save.Coins, amount - paidReward_);
-        paidReward_ = amount;
-        if (TotalRewardText) TotalRewardText->text = std::to_string(save.Coins);
-        isComplete = true;
-    }
+    PayReward(amount);
+}
+
+// Pays a win once per level; when the doubled reward's video ends after the win was paid,
+// the player was promised double, so the rest is paid then (and saved), once. The panel
+// shows what was paid and the coins it brought the total to.
+void KZT_GameController::PayReward(int amount) {
+    // The texts of the win panel on screen (when it is not the one the fields name) as well.
+    auto panel = WinPanel();
+    auto write = [&panel](const eng::Ref<eng::Text>& field, const char* name, int value) {
+        if (field) field->text = std::to_string(value);
+        eng::Transform* t = panel ? panel->transform().Find(std::string("Box/") + name) : nullptr;
+        if (auto* text = t ? t->gameObject().GetComponent<eng::Text>() : nullptr)
+            text->text = std::to_string(value);
+    };
+    write(RewardText, "RewardText", amount);
+    if (isComplete && amount <= paidReward_) return;
+    auto& save = Save();
+    save.Coins = SaturatingAdd(save.Coins, amount - paidReward_);
+    paidReward_ = amount;
+    write(TotalRewardText, "TotalRewardText", save.Coins);
+    const bool settling = isComplete;
+    isComplete = true;
     eng::LogInfo("Reward Added : " + std::to_string(amount));
+    if (settling) KZT_SaveLoad::SaveProgress();
 }
 
 void KZT_GameController::PlayWinStars() {
+    if (auto panel = WinPanel())
+        if (auto* effect = panel->GetComponentInChildren<WinStarEffect>(true))
+            effect->Play(starsCatched);
+}
+
+eng::Ref<eng::GameObject> KZT_GameController::WinPanel() {
     auto& e = Game_Elements;
     eng::Ref<eng::GameObject> panel;
     switch (GameManager::Instance().currentGameMode) {
@@ -216,9 +256,7 @@ void KZT_GameController::PlayWinStars() {
             panel = e.careerLevelComplete;
             break;
     }
-    if (!panel) return;
-    if (auto* effect = panel->GetComponentInChildren<WinStarEffect>(true))
-        effect->Play(starsCatched);
+    return panel;
 }
 
 void KZT_GameController::CalculateRewardAmount(int index) {
@@ -251,6 +289,8 @@ void KZT_GameController::ShowAds(std::string_view placeHolder) {
 }
 
 void KZT_GameController::winner() {
+    // The double-reward offer follows a win only.
+    if (GameManager::Instance().GameStatus == "Loose") return;
     StartCoroutine("ShowAds2", ShowAds2());
 }
 

@@ -18,6 +18,7 @@
 #include "game/stunt/KZT_GameController.h"
 #include "game/stunt/LevelAds.h"
 #include "game/stunt/NitroManager.h"
+#include "game/stunt/RaceStartCountDown.h"
 #include "game/stunt/StuntPhysics.h"
 #include "game/stunt/Target.h"
 
@@ -139,7 +140,8 @@ void KZT_GameController::ActivateLevel() {
     auto& levels = gt ? gtStuntsLevels : Levels;
     for (size_t i = 0; i < levels.size(); ++i)
         Show(levels[i].LevelObject, static_cast<int>(i) + 1 == currentLevel);
-    if (gt) return;
+    // Every mode, GT stunts too, sets the level's own objective count: a count left over from
+    // the last level (a lost two-objective level) would hold the car at the finish for ever.
     auto* lvl = CurrentLevelData();
     if (!lvl) {
         eng::LogError("Level " + std::to_string(currentLevel) + " has no level record");
@@ -160,14 +162,23 @@ void KZT_GameController::LevelSpecificDecisions() {
         isTimerEnabled = false;
         Show(Game_Elements.Timer, false);
     }
-    if (isTimerEnabled) InvokeRepeating("GameTimer", 0, 1);
+    if (!isTimerEnabled) return;
+    // The clock starts at "GO!", when the car may move: the countdown starts it. Until then
+    // it shows the whole limit. Without a countdown (none in the scene, none in multiplayer)
+    // it starts at once.
+    ShowClock();
+    const bool countdown = StartCountDown && StartCountDown->GetComponent<RaceStartCountDown>() &&
+                           GameManager::Instance().currentGameMode != GameMode::MULTIPLAYER;
+    if (!countdown) StartLevelClock();
 }
 
-void KZT_GameController::GameTimer() {
-    if (TimerPaused) return;
-    auto& gm = GameManager::Instance();
-    bool lost = gm.GameStatus == "Loose";
-    if (LevelTime >= 0 && !lost && gm.Objectives > 0) LevelTime -= 1;
+void KZT_GameController::StartLevelClock() {
+    if (!isTimerEnabled || clockStarted_) return;
+    clockStarted_ = true;
+    InvokeRepeating("GameTimer", 0, 1);
+}
+
+void KZT_GameController::ShowClock() {
     int s = static_cast<int>(LevelTime);
     minutes = s / 60;
     seconds = s % 60;
@@ -175,6 +186,16 @@ void KZT_GameController::GameTimer() {
     std::snprintf(buf, sizeof buf, "%02d:%02d", minutes, seconds);
     time = buf;
     if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->text = time;
+}
+
+void KZT_GameController::GameTimer() {
+    if (TimerPaused) return;
+    auto& gm = GameManager::Instance();
+    bool lost = gm.GameStatus == "Loose";
+    // The clock stops at the finish: what is left is what the level is rated on.
+    if (gm.GameStatus == "Complete") return;
+    if (LevelTime >= 0 && !lost && gm.Objectives > 0) LevelTime -= 1;
+    ShowClock();
     if (LevelTime > 0 && LevelTime <= 15) {
         if (Game_Elements.Timer_txt) Game_Elements.Timer_txt->color = eng::Color(1, 0, 0, 1);
         Show(SFX_Elements.CountDown, true);

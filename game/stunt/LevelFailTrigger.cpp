@@ -11,7 +11,7 @@ void LevelFailTrigger::TriggerEntered(eng::GameObject& other) {
     if (!PlayerEntering(other) || playerTriggered) return;
     auto& gm = GameManager::Instance();
     if (gm.currentGameMode != GameMode::FREE) {
-        gm.GameLoose(0);
+        gm.GameLoose(KZT_GameController::kReasonFell);
     } else {
         GameManager::CustomDebugLog("Resetting player car...");
         if (KZT_GameController::instance) KZT_GameController::instance->ResetPlayerCar();

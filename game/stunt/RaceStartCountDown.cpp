@@ -30,6 +30,7 @@ void RaceStartCountDown::Start() {
         return;
     }
     StartCountDown([this] {
+        if (auto c = KZT_GameController::instance) c->StartLevelClock();
         // The monster-truck driver starts on foot: "GO!" brings up the walk controls, as the
         // fly-around countdown does.
         if (GameManager::Instance().currentGameMode == GameMode::Monster_Truck) {

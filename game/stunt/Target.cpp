@@ -17,8 +17,10 @@ void Target::TriggerEntered(eng::GameObject& other) {
     auto* vehicle = PlayerEntering(other);
     if (!vehicle) return;
     auto& gm = GameManager::Instance();
+    // Once the level is won or lost the finish takes no more entries: a second collider of
+    // the same vehicle, or a car rolling in after a loss, changes nothing.
+    if (gm.GameStatus == "Complete" || gm.GameStatus == "Loose") return;
     if (gm.currentGameMode != GameMode::Monster_Truck) {
-        if (gm.GameStatus == "Complete") return;
         // A goal before the level's last one: the objective pointer moves on and the car
         // drives on to the next goal (holding it here would end the level unfinished).
         if (gm.currentGameMode != GameMode::GT_STUNTS && gm.Objectives > 1) {
@@ -35,7 +37,6 @@ void Target::TriggerEntered(eng::GameObject& other) {
         controller && !controller->TakeTruckAt(pointer, *vehicle))
         return;
     if (pointer == 3) {
-        if (gm.GameStatus == "Complete") return;
         Arrive(*vehicle, false);
         return;
     }
@@ -53,6 +54,8 @@ void Target::Arrive(eng::GameObject& vehicle, bool testAvailability) {
     }
     auto& physics = StuntPhysics::Get();
     physics.SetCanControl(vehicle, false);
+    // The level is won here, also while the double-reward offer runs before it completes.
+    GameManager::Instance().GameStatus = "Complete";
     auto& ads = LevelAds::Get();
     bool offer = ads.RewardedInterstitialSwitch() &&
                  (!testAvailability || ads.IsRewardedInterstitialAvailble());
@@ -69,7 +72,8 @@ void Target::Arrive(eng::GameObject& vehicle, bool testAvailability) {
 
 void Target::Brake(eng::GameObject& vehicle) {
     auto& physics = StuntPhysics::Get();
-    physics.HoldInputs(vehicle, 1, 1, 1);
+    // Wheels straight: a car braked on full lock at speed slides off the road after the line.
+    physics.HoldInputs(vehicle, 1, 0, 1);
     physics.SetDrag(vehicle, 1);
 }
 

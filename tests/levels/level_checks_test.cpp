@@ -15,7 +15,8 @@ using nlohmann::json;
 
 namespace {
 
-// Spawn on a straight, a kicker, a 20 m gap, a landing with the finish on it.
+// Spawn on a straight, a kicker, a 20 m gap, a landing with the finish on it and 88 m of road
+// past the finish.
 json GoodLevel() {
     return json::parse(R"({
       "name": "Test",
@@ -28,7 +29,7 @@ json GoodLevel() {
         {"kind": "straight", "length": 60},
         {"kind": "kicker", "position": [0, 0, 60], "length": 8, "angle": 20},
         {"kind": "gap", "position": [0, 2.912, 68], "length": 20},
-        {"kind": "straight", "position": [0, 2.912, 88], "length": 40}
+        {"kind": "straight", "position": [0, 2.912, 88], "length": 120}
       ]
     })");
 }
@@ -107,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                       d["record"]["Objectives"][0]["FinishPoint"]["position"] = {0, 4, 100};
                   },
                   "pieces[3]: the landing runs 15.0 m; 8.0 m/s over the take-off speed flies "
-                  "22.5 m past the gap"},
+                  "22.5 m past the gap",
+                  {"record.Objectives[0].FinishPoint: only 3.0 m of road past the finish (75.0 m "
+                   "needed to stop)"}},
         CheckCase{"landing_too_high",
                   [](json& d) {
                       d["pieces"][2]["drop"] = -9;
@@ -221,7 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ])");
                       d["record"]["Objectives"][0]["FinishPoint"]["position"] = {-15, 2, 50};
                   },
-                  "pieces[4]: runs into pieces[0]"},
+                  "pieces[4]: runs into pieces[0]",
+                  {"record.Objectives[0].FinishPoint: only 5.0 m of road past the finish (75.0 m "
+                   "needed to stop)"}},
+        CheckCase{"no_room_to_stop_past_the_finish", [](json& d) { d["pieces"][3]["length"] = 40; },
+                  "record.Objectives[0].FinishPoint: only 8.0 m of road past the finish (75.0 m "
+                  "needed to stop)"},
         CheckCase{"unknown_member", [](json& d) { d["pieces"][0]["lenght"] = 3; },
                   "pieces[0].lenght: unknown member"}),
     [](const auto& info) { return std::string(info.param.label); });

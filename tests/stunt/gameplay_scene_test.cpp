@@ -230,9 +230,18 @@ TEST_F(GamePlaySceneTest, EveryModeOpensItsLevel) {
         ASSERT_TRUE(c->player);
         EXPECT_EQ(c->player->name, k.vehicle);
         EXPECT_EQ(c->Game_Elements.Timer->activeSelf(), k.mode == GameMode::TIME_TRIAL);
-        engine->RunFor(2);
+        // The time-trial clock waits for "GO!" (10.5 s of countdown) and shows the whole
+        // limit until then; from "GO!" it counts.
+        const float limit = float(c->Levels[2].Minutes * 60 + c->Levels[2].Seconds);
+        engine->RunFor(9);
         if (k.mode == GameMode::TIME_TRIAL) {
-            EXPECT_LT(c->LevelTime, float(c->Levels[2].Minutes * 60 + c->Levels[2].Seconds));
+            EXPECT_EQ(c->LevelTime, limit);
+            EXPECT_EQ(c->Game_Elements.Timer_txt->text, "00:" + std::to_string(int(limit)));
+        }
+        engine->RunFor(4.5);
+        if (k.mode == GameMode::TIME_TRIAL) {
+            EXPECT_LT(c->LevelTime, limit);
+            EXPECT_GE(c->LevelTime, limit - 4);
         }
         EXPECT_FALSE(gm.GameStatus.has_value());
     }
@@ -316,7 +325,7 @@ TEST_F(GamePlaySceneTest, MonsterTruckLevelDeliversThreeTrucksThenDrivesToTheFin
         // Steer onto the track's centre line (x = 0) and follow it, damped by the turn rate.
         float lastYaw = 0;
         auto driving = [&] { return last ? !complete->activeSelf() : c->player.get() == truck; };
-        for (double t = 0; t < 60 && driving() && !gm.GameStatus; t += 0.02) {
+        for (double t = 0; t < 60 && driving() && gm.GameStatus != "Loose"; t += 0.02) {
             auto& tr = truck->transform();
             eng::Vector3 to = eng::Vector3(0, 0, tr.position().z + 12) - tr.position();
             float want = std::atan2(to.x, to.z) * 57.29578f;
@@ -338,7 +347,7 @@ TEST_F(GamePlaySceneTest, MonsterTruckLevelDeliversThreeTrucksThenDrivesToTheFin
         std::ostringstream where;
         where << "truck at " << truck->transform().position().x << ", "
               << truck->transform().position().y << ", " << truck->transform().position().z
-              << (gm.GameStatus ? " lost" : "");
+              << (gm.GameStatus == "Loose" ? " lost" : "");
         if (last) {
             ASSERT_TRUE(complete->activeSelf()) << where.str();
             break;
@@ -350,7 +359,7 @@ TEST_F(GamePlaySceneTest, MonsterTruckLevelDeliversThreeTrucksThenDrivesToTheFin
         engine->RunFor(0.5);
     }
     EXPECT_EQ(gm.Objectives, 0);
-    EXPECT_FALSE(gm.GameStatus.has_value());
+    EXPECT_EQ(gm.GameStatus, "Complete");
     EXPECT_EQ(SaveData::Instance->Coins, 100);
     EXPECT_EQ(SaveData::Instance->timelvl, 2);  // monster-truck wins raise the time-trial counter
 }

@@ -66,7 +66,7 @@ TEST_F(PiecesTest, FinishTargetCompletesOrOffersTheDoubleRewardAndBrakesTheCar) 
         auto& body = physics.bodies[car];
         EXPECT_FALSE(body.canControl);
         EXPECT_EQ(body.brake, 1);
-        EXPECT_EQ(body.steer, 1);
+        EXPECT_EQ(body.steer, 0) << "wheels straight, so the car stops on the road";
         EXPECT_EQ(body.handbrake, 1);
         EXPECT_EQ(body.drag, 1);
         EXPECT_EQ(target->playerCar.get(), car);

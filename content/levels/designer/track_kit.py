@@ -349,8 +349,13 @@ class Level:
         self.ramp(L, rise)
         return s, y
 
+    # Road left past the finish line: the finish brakes the car with its wheels straight,
+    # and the fastest vehicle arriving at its top speed (250 km/h) stops within about 65 m.
+    RUN_OUT = 80
+
     def finish(self, L=50, instruction="Reach the finish"):
-        s, y = self.straight(L)
+        s, y = self.straight(L - 12 + self.RUN_OUT)
+        self.length -= self.RUN_OUT - 12  # the run-out is not driven against the clock
         at = self.local(s, y, (0, 2.5, L - 12))
         fp = {"position": r3(at), "size": [self.width + 2, 5, 3]}
         if abs(y) > 1e-9:
