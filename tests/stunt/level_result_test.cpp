@@ -14,8 +14,8 @@
 #include "engine/input/input_system.h"
 #include "engine/kits/active_vehicle.h"
 #include "engine/kits/vehicle_controller.h"
-#include "engine/platform/log.h"
 #include "engine/physics/collider.h"
+#include "engine/platform/log.h"
 #include "game/stunt/LevelFailTrigger.h"
 #include "game/stunt/WinStarEffect.h"
 #include "stunt_fixture.h"
@@ -135,7 +135,8 @@ TEST_F(LevelResultTest, AWinAtTopSpeedStaysWonAndTheCarStopsOnTheRoad) {
         EXPECT_TRUE(Shown(c->Game_Elements.careerLevelComplete));
         EXPECT_FALSE(Shown(c->Game_Elements.LevelFailed));
         EXPECT_EQ(GameManager::Instance().GameStatus, "Complete");
-        EXPECT_GT(car.position().y, finish.y - 3.5f) << "fell off the road at z " << car.position().z;
+        EXPECT_GT(car.position().y, finish.y - 3.5f)
+            << "fell off the road at z " << car.position().z;
         EXPECT_LT(Car()->speed, 1) << "still moving";
         EXPECT_EQ(SaveData::Instance->Level, 2);
         EXPECT_EQ(SaveData::Instance->Coins, 100);
@@ -263,7 +264,7 @@ TEST_F(LevelResultTest, ALossSaysWhyAndTheLogHasOneLinePerResult) {
 TEST_F(LevelResultTest, FreeDriveAndTimeTrialShowTheirPanelWithItsStars) {
     struct Row {
         GameMode mode;
-        eng::Ref<eng::GameObject> Game_Dialogues::* panel;
+        eng::Ref<eng::GameObject> Game_Dialogues::*panel;
     };
     for (Row row : {Row{GameMode::FREE, &Game_Dialogues::freeMode_LevelComplete},
                     Row{GameMode::TIME_TRIAL, &Game_Dialogues::timeTrialMode_LevelComplete}}) {
