@@ -34,7 +34,6 @@ struct LevelResultTest : ::testing::Test {
         engine = std::make_unique<eng::Engine>(content::OfflineHeadlessOptions(dir));
         content::InstallSystems(*engine, content::GameSetup{});
         content::RegisterBuildList(engine->scenes());
-        LevelAds::Set(&ads);
     }
     ~LevelResultTest() override {
         engine.reset();
@@ -50,6 +49,7 @@ struct LevelResultTest : ::testing::Test {
         GameManager::Instance().Initialized = true;
         ads = FakeAds{};
         ads.canShowInterstitial = false;
+        LevelAds::Set(&ads);  // the run reset puts the facade back
     }
     KZT_GameController* Controller() { return KZT_GameController::instance.get(); }
     eng::VehicleController* Car() {
