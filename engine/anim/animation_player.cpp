@@ -65,16 +65,41 @@ int AnimationPlayer::IndexOf(std::string_view name) const {
 }
 
 void AnimationPlayer::AddTransition(std::string trigger, std::string to, std::string from,
-                                    int layer) {
-    transitions_.push_back(
-        {std::move(trigger), std::move(to), std::move(from), std::max(0, layer)});
+                                    int layer, float fadeSeconds) {
+    transitions_.push_back({std::move(trigger), std::move(to), std::move(from), std::max(0, layer),
+                            std::max(0.0f, fadeSeconds)});
 }
 
-void AnimationPlayer::Enter(int layer, int state, float time) {
+void AnimationPlayer::Enter(int layer, int state, float time, float fade) {
     if (layer < 0) return;
     if (static_cast<size_t>(layer) >= layers_.size())
         layers_.resize(static_cast<size_t>(layer) + 1);
-    layers_[static_cast<size_t>(layer)] = {state, std::max(0.0f, time)};
+    Layer& L = layers_[static_cast<size_t>(layer)];
+    Layer next{state, std::max(0.0f, time)};
+    if (fade > 0 && L.state >= 0) {
+        next.from = L.state;
+        next.fromTime = L.time;
+        next.fade = fade;
+    }
+    L = next;
+}
+
+void AnimationPlayer::CrossFade(std::string_view state, float seconds, int layer) {
+    const int i = IndexOf(state);
+    if (i < 0) {
+        LogWarning("Animation: " + gameObject().name + " has no state \"" + std::string(state) +
+                   "\"");
+        return;
+    }
+    if (layer >= 0 && static_cast<size_t>(layer) < layers_.size() &&
+        layers_[static_cast<size_t>(layer)].state == i)
+        return;
+    Enter(layer, i, 0, seconds);
+}
+
+bool AnimationPlayer::isFading(int layer) const {
+    return layer >= 0 && static_cast<size_t>(layer) < layers_.size() &&
+           layers_[static_cast<size_t>(layer)].from >= 0;
 }
 
 void AnimationPlayer::Play(std::string_view state, int layer, float normalizedTime) {
@@ -153,12 +178,17 @@ void AnimationPlayer::AnimateStep(float gameDt, float realDt) {
             const int to = IndexOf(tr.to);
             if (to < 0) continue;
             ResetTrigger(tr.trigger);
-            Enter(static_cast<int>(li), to, 0);
+            Enter(static_cast<int>(li), to, 0, tr.fade);
             break;
         }
         Layer& L = layers_[li];
         if (L.state < 0) continue;
         L.time = std::max(0.0f, L.time + dt);
+        if (L.from >= 0) {
+            L.fromTime = std::max(0.0f, L.fromTime + dt);
+            L.faded += std::fabs(dt);
+            if (L.faded >= L.fade) L.from = -1;
+        }
         // A state that ended may hand over to its next state, carrying the extra time.
         for (int hops = 0; hops < 8; ++hops) {
             const AnimationState& s = states_[static_cast<size_t>(L.state)];
@@ -172,34 +202,65 @@ void AnimationPlayer::AnimateStep(float gameDt, float realDt) {
     Sample();
 }
 
+void AnimationPlayer::SampleState(const AnimationState& s, float time, std::vector<Written>& out) {
+    float t = time;
+    if (s.loop && s.length > 0)
+        t = std::fmod(t, s.length);
+    else
+        t = std::min(t, s.length);
+    for (const AnimationTrack& track : s.tracks) {
+        Transform* tr = Resolve(track);
+        if (tr) out.push_back({tr, track.property, track.Sample(t)});
+    }
+}
+
 void AnimationPlayer::Sample() {
     for (const Layer& L : layers_) {
         if (L.state < 0) continue;
-        const AnimationState& s = states_[static_cast<size_t>(L.state)];
-        float t = L.time;
-        if (s.loop && s.length > 0)
-            t = std::fmod(t, s.length);
-        else
-            t = std::min(t, s.length);
-        for (const AnimationTrack& track : s.tracks) {
-            Transform* tr = Resolve(track);
-            if (!tr) continue;
-            const Vector3 v = track.Sample(t);
+        toPose_.clear();
+        SampleState(states_[static_cast<size_t>(L.state)], L.time, toPose_);
+        const float w = L.from >= 0 && L.fade > 0 ? Clamp01(L.faded / L.fade) : 1.0f;
+        fromPose_.clear();
+        if (w < 1) SampleState(states_[static_cast<size_t>(L.from)], L.fromTime, fromPose_);
+        auto write = [](const Written& x, const Written* blendFrom, float weight) {
+            Transform* tr = x.target;
             // A pose that holds still is not written again, so physics and the renderer do
             // not see a held platform as moved every frame.
-            switch (track.property) {
-                case TrackProperty::Position:
+            switch (x.property) {
+                case TrackProperty::Position: {
+                    Vector3 v =
+                        blendFrom ? Vector3::Lerp(blendFrom->value, x.value, weight) : x.value;
                     if (tr->localPosition() != v) tr->SetLocalPosition(v);
                     break;
+                }
                 case TrackProperty::Rotation: {
-                    const Quaternion q = Quaternion::Euler(v).normalized();
+                    Quaternion q = Quaternion::Euler(x.value).normalized();
+                    if (blendFrom)
+                        q = Quaternion::Slerp(Quaternion::Euler(blendFrom->value).normalized(), q,
+                                              weight);
                     if (tr->localRotation() != q) tr->SetLocalRotation(q);
                     break;
                 }
-                case TrackProperty::Scale:
+                case TrackProperty::Scale: {
+                    Vector3 v =
+                        blendFrom ? Vector3::Lerp(blendFrom->value, x.value, weight) : x.value;
                     if (tr->localScale() != v) tr->SetLocalScale(v);
                     break;
+                }
             }
+        };
+        for (const Written& x : toPose_) {
+            const Written* from = nullptr;
+            for (const Written& f : fromPose_)
+                if (f.target == x.target && f.property == x.property) from = &f;
+            write(x, from, w);
+        }
+        // What only the old state moved keeps its last value, blended nowhere.
+        for (const Written& f : fromPose_) {
+            bool inNew = false;
+            for (const Written& x : toPose_)
+                inNew = inNew || (x.target == f.target && x.property == f.property);
+            if (!inNew) write(f, nullptr, 1);
         }
     }
 }

@@ -58,11 +58,18 @@ public:
 
     AnimationState& AddState(std::string name, float length, bool loop = false);
     const AnimationState* FindState(std::string_view name) const;
-    // `trigger` moves layer 0's (or `layer`'s) state `from` (empty: any state) to `to`.
-    void AddTransition(std::string trigger, std::string to, std::string from = {}, int layer = 0);
+    // `trigger` moves layer 0's (or `layer`'s) state `from` (empty: any state) to `to`,
+    // blending over `fadeSeconds` (0: a cut).
+    void AddTransition(std::string trigger, std::string to, std::string from = {}, int layer = 0,
+                       float fadeSeconds = 0);
 
     // Plays `state` on `layer` from `normalizedTime` × its length (restarting it if it plays).
     void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
+    // Blends from what `layer` plays now into `state` over `seconds` (positions lerped,
+    // rotations slerped); a state already playing or fading in is left alone.
+    void CrossFade(std::string_view state, float seconds, int layer = 0);
+    // Blending into the current state on `layer` still.
+    bool isFading(int layer = 0) const;
     // Sets a trigger; it stays set until a transition from the current state uses it.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
@@ -90,13 +97,25 @@ private:
     struct Layer {
         int state = -1;  // index in states_
         float time = 0;  // seconds into it
+        int from = -1;   // the state faded out of, while fading
+        float fromTime = 0;
+        float fade = 0;   // seconds the blend takes
+        float faded = 0;  // seconds of it done
     };
     struct Transition {
         std::string trigger, to, from;
         int layer;
+        float fade;
     };
+    struct Written {
+        Transform* target;
+        TrackProperty property;
+        Vector3 value;
+    };
+    void SampleState(const AnimationState& s, float time, std::vector<Written>& out);
+    std::vector<Written> fromPose_, toPose_;  // kept between frames: no allocation per frame
     int IndexOf(std::string_view name) const;
-    void Enter(int layer, int state, float time);
+    void Enter(int layer, int state, float time, float fade = 0);
     Transform* Resolve(const AnimationTrack& track);
 
     std::deque<AnimationState> states_;  // stable addresses for callers that keep a reference

@@ -9,6 +9,7 @@ class btRigidBody;
 class btDynamicsWorld;
 class btActionInterface;
 class btCollisionObject;
+class btTypedConstraint;
 
 namespace eng {
 
@@ -29,6 +30,15 @@ struct PhysicsAccess {
     // when the body goes; the owner removes it before deleting it.
     static void AddAction(Rigidbody& rb, btActionInterface* action);
     static void RemoveAction(PhysicsSystem& system, btActionInterface* action);
+
+    // A joint between two bodies of the same system, stepped while both are in the world. The
+    // system takes it out of the world when either body goes (the owner then sees a new
+    // BodyGeneration and builds it again); the owner removes it before deleting it.
+    static void AddConstraint(Rigidbody& a, Rigidbody& b, btTypedConstraint* constraint,
+                              bool disableCollisionBetween);
+    static void RemoveConstraint(PhysicsSystem& system, btTypedConstraint* constraint);
+    // Two bodies that pass through each other (limbs of one figure), whatever their layers.
+    static void IgnoreCollision(Rigidbody& a, Rigidbody& b, bool ignore = true);
 
     // A wheel ray: the closest non-trigger collider that `self`'s layer collides with, `self`
     // excluded. Returns the hit object or nullptr; fraction along from→to.

@@ -142,6 +142,7 @@ struct BodyRec {
     std::vector<ColliderRec*> members;  // solid colliders, registration order
     std::vector<BodyChild> built;       // compound child index -> collider
     std::vector<btActionInterface*> actions;
+    std::vector<btTypedConstraint*> constraints;  // joints to other bodies (both keep them)
     ProxyInfo proxy;
     Vector3 com;              // centre of mass the body was built with, local
     Vector3 preStepVelocity;  // m/s, at the start of the last step: what contacts report
@@ -248,6 +249,9 @@ struct PhysicsSystem::Impl {
     void DeliverSide(Collider& self, Collider& other, const ContactEvent& e, bool selfIsA);
     void EndPairsOf(uint32_t id);
     void ReAddAll();
+    // Takes the joints of a body that leaves out of the world (their owners rebuild them).
+    void DropConstraints(BodyRec& b);
+    std::vector<std::pair<int, BodyRec*>> writeOrder;  // kept between steps
     int Group(int layer) const { return static_cast<int>(1u << (layer & 31)); }
     int Mask(int layer) const { return rows[layer & 31]; }
 };
@@ -512,8 +516,11 @@ void PhysicsSystem::Impl::Rebuild(BodyRec& b) {
     }
     btRigidBody& body = *b.body;
     body.setDamping(0, 0);  // drag is ours: see ApplyDrag
+    // A body built with no colliders yet passes through everything; once colliders join it
+    // (a ragdoll's limbs switched on), it must collide again.
     int flags = body.getCollisionFlags() &
-                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (!b.dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (b.members.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setCollisionFlags(flags);
@@ -650,8 +657,37 @@ void PhysicsSystem::Impl::ApplyDrag(float dt) {
     }
 }
 
+void PhysicsSystem::Impl::DropConstraints(BodyRec& b) {
+    for (btTypedConstraint* c : b.constraints) {
+        world.removeConstraint(c);
+        for (BodyRec* other : bodyList)
+            if (other != &b) std::erase(other->constraints, c);
+    }
+    b.constraints.clear();
+}
+
+namespace {
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+}  // namespace
+
+// Bodies under other bodies (the limbs of a ragdoll) are written parent first, so placing a
+// parent never moves a child that was already written.
 void PhysicsSystem::Impl::WriteBack() {
+    writeOrder.clear();
+    bool nested = false;
     for (BodyRec* b : bodyList) {
+        int d = Depth(b->rb->transform());
+        nested = nested || (!writeOrder.empty() && d != writeOrder.back().first);
+        writeOrder.push_back({d, b});
+    }
+    if (nested)
+        std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : writeOrder) {
         btRigidBody& body = *b->body;
         if (b->dynamic && !body.isActive()) continue;
         btTransform pose = body.getWorldTransform();
@@ -827,6 +863,10 @@ void PhysicsSystem::Impl::DeliverSide(Collider& self, Collider& other, const Con
 
 void PhysicsSystem::Impl::Clear() {
     for (BodyRec* b : bodyList) {
+        for (btTypedConstraint* c : b->constraints) world.removeConstraint(c);
+        b->constraints.clear();
+    }
+    for (BodyRec* b : bodyList) {
         for (btActionInterface* a : b->actions) world.removeAction(a);
         b->actions.clear();
         RemoveBodyFromWorld(*b);
@@ -942,6 +982,7 @@ void PhysicsSystem::Unregister(Rigidbody& rb) {
     BodyRec& b = *it->second;
     for (btActionInterface* a : b.actions) m.world.removeAction(a);
     b.actions.clear();
+    m.DropConstraints(b);
     m.RemoveBodyFromWorld(b);
     for (ColliderRec* c : m.colliderList)
         if (c->owner == &b) {
@@ -1212,6 +1253,39 @@ const btCollisionObject* PhysicsAccess::CastWheelRay(PhysicsSystem& system, cons
     if (normal) *normal = FromBt(cb.m_hitNormalWorld.normalized());
     if (fraction) *fraction = cb.m_closestHitFraction;
     return cb.m_collisionObject;
+}
+
+void PhysicsAccess::AddConstraint(Rigidbody& a, Rigidbody& b, btTypedConstraint* constraint,
+                                  bool disableCollisionBetween) {
+    if (!a.system_ || a.system_ != b.system_) return;
+    auto& m = *a.system_->impl_;
+    auto ia = m.bodies.find(&a);
+    auto ib = m.bodies.find(&b);
+    if (ia == m.bodies.end() || ib == m.bodies.end()) return;
+    ia->second->constraints.push_back(constraint);
+    ib->second->constraints.push_back(constraint);
+    m.world.addConstraint(constraint, disableCollisionBetween);
+}
+
+void PhysicsAccess::RemoveConstraint(PhysicsSystem& system, btTypedConstraint* constraint) {
+    auto& m = *system.impl_;
+    bool found = false;
+    for (BodyRec* b : m.bodyList) {
+        auto it = std::find(b->constraints.begin(), b->constraints.end(), constraint);
+        if (it != b->constraints.end()) {
+            b->constraints.erase(it);
+            found = true;
+        }
+    }
+    if (found) m.world.removeConstraint(constraint);
+}
+
+void PhysicsAccess::IgnoreCollision(Rigidbody& a, Rigidbody& b, bool ignore) {
+    btRigidBody* ba = Body(a);
+    btRigidBody* bb = Body(b);
+    if (!ba || !bb || ba == bb) return;
+    ba->setIgnoreCollisionCheck(bb, ignore);
+    bb->setIgnoreCollisionCheck(ba, ignore);
 }
 
 void PhysicsAccess::StepWorldOnly(PhysicsSystem& system, float dt) {

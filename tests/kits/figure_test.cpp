@@ -1,0 +1,216 @@
+// Figures of rigid limbs: six heroes told apart, clips that blend, two-bone IK for hands and
+// feet, and the ragdoll: joined limbs that fall, bend the right way and come to rest.
+#include <set>
+#include <tuple>
+
+#include "engine/anim/animation_player.h"
+#include "engine/anim/figure.h"
+#include "engine/anim/figure_ik.h"
+#include "engine/anim/ragdoll.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
+#include "kits_fixture.h"
+
+namespace kits_test {
+namespace {
+
+using eng::Bone;
+using eng::Figure;
+
+TEST_F(KitFixture, SixHeroesDifferInTheirLooks) {
+    std::set<std::tuple<float, float, float, bool, bool, int, float>> looks;
+    std::set<std::string> names;
+    for (int i = 0; i < eng::kHeroLookCount; ++i) {
+        eng::FigureDesc d = eng::HeroLook(i);
+        looks.insert({d.suit.r, d.suit.g, d.suit.b, d.cape, d.helmet, static_cast<int>(d.build),
+                      d.height});
+        names.insert(d.name);
+        Figure* f = eng::MakeFigure(world(), d);
+        EXPECT_EQ(f->transform().Find("Hips/Chest/Cape") != nullptr, d.cape) << d.name;
+        EXPECT_EQ(f->transform().Find("Hips/Chest/Head/Helmet") != nullptr, d.helmet) << d.name;
+        float top = f->bone(Bone::Head)->position().y + 0.25f * d.height / 1.8f;
+        EXPECT_NEAR(top, d.height, 0.1f) << d.name << " stands its height";
+    }
+    EXPECT_EQ(looks.size(), 6u);
+    EXPECT_EQ(names.size(), 6u);
+    // Not all one build, not all caped, not all helmeted.
+    std::set<int> builds;
+    int capes = 0, helmets = 0;
+    for (int i = 0; i < 6; ++i) {
+        builds.insert(static_cast<int>(eng::HeroLook(i).build));
+        capes += eng::HeroLook(i).cape;
+        helmets += eng::HeroLook(i).helmet;
+    }
+    EXPECT_EQ(builds.size(), 3u);
+    EXPECT_GT(capes, 1);
+    EXPECT_LT(capes, 6);
+    EXPECT_GT(helmets, 0);
+}
+
+TEST_F(KitFixture, ClipsPlayAndCrossFadeBlendsBetweenThem) {
+    eng::FigureDesc d;
+    d.ragdoll = false;
+    Figure* f = eng::MakeFigure(world(), d);
+    auto* anim = f->animation();
+    Run(0.1);
+    EXPECT_EQ(anim->currentState(), "idle");
+    for (const char* clip : {"idle", "walk", "run", "jump", "fly", "hover", "ride", "idle1",
+                             "idle2", "idle3", "idle4"})
+        EXPECT_NE(anim->FindState(clip), nullptr) << clip;
+    // The run swings the thighs far; halfway through a fade the swing is partway.
+    anim->Play("run");
+    Run(0.15);  // a quarter stride: the left thigh at its forward swing
+    const eng::Quaternion runThigh = f->bone(Bone::UpperLegL)->localRotation();
+    ASSERT_GT(eng::Quaternion::Angle(runThigh, eng::Quaternion::identity()), 30);
+    anim->Play("idle");
+    Run(0.05);
+    anim->Play("run", 0, 0.25f);
+    anim->SetTrigger("none");
+    anim->CrossFade("ride", 0.4f);
+    EXPECT_TRUE(anim->isFading());
+    Run(0.2);
+    const eng::Quaternion mid = f->bone(Bone::UpperLegL)->localRotation();
+    Run(0.4);
+    EXPECT_FALSE(anim->isFading());
+    const eng::Quaternion ride = f->bone(Bone::UpperLegL)->localRotation();
+    const eng::Quaternion start = eng::Quaternion::Euler(-45, 0, 0);  // run's forward swing
+    float total = eng::Quaternion::Angle(start, ride);
+    ASSERT_GT(total, 20);
+    EXPECT_GT(eng::Quaternion::Angle(start, mid), 0.2f * total) << "moved away from the run";
+    EXPECT_GT(eng::Quaternion::Angle(mid, ride), 0.2f * total) << "not yet at the ride";
+    // The standing heroes' idles are entered by the triggers "1".."4".
+    for (int i = 1; i <= 4; ++i) {
+        anim->SetTrigger(std::to_string(i));
+        Run(0.05);
+        EXPECT_EQ(anim->currentState(), "idle" + std::to_string(i));
+    }
+}
+
+TEST_F(KitFixture, TwoBoneIKPutsHandsAndFeetOnTheirGoals) {
+    eng::FigureDesc d;
+    d.ragdoll = false;
+    Figure* f = eng::MakeFigure(world(), d);
+    auto* ik = f->GetComponent<eng::FigureIK>();
+    Run(0.1);
+    const Vector3 shoulder = f->bone(Bone::UpperArmR)->position();
+    const Vector3 footBefore = f->bone(Bone::FootL)->position();
+    const float reach = (f->bone(Bone::LowerArmR)->position() - shoulder).magnitude() +
+                        (f->bone(Bone::HandR)->position() - f->bone(Bone::LowerArmR)->position())
+                            .magnitude();
+    struct Case {
+        const char* what;
+        Vector3 goal;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {"ahead, bent", shoulder + Vector3(0.1f, -0.1f, 0.35f), true},
+        {"up high", shoulder + Vector3(0, 0.4f, 0.2f), true},
+        {"out of reach", shoulder + Vector3(0, 0, 2.0f), false},
+    };
+    const eng::Quaternion grip = eng::Quaternion::Euler(0, 30, 80);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ik->SetIKPosition(eng::IKGoal::RightHand, c.goal);
+        ik->SetIKPositionWeight(eng::IKGoal::RightHand, 1);
+        ik->SetIKRotation(eng::IKGoal::RightHand, grip);
+        ik->SetIKRotationWeight(eng::IKGoal::RightHand, 1);
+        Run(1.0 / 60);
+        const Vector3 hand = f->bone(Bone::HandR)->position();
+        if (c.reachable) {
+            EXPECT_LT((hand - c.goal).magnitude(), 0.01f);
+        } else {
+            Vector3 toGoal = (c.goal - shoulder).normalized();
+            EXPECT_NEAR((hand - shoulder).magnitude(), reach, 0.01f) << "arm straight";
+            EXPECT_GT(eng::Vector3::Dot((hand - shoulder).normalized(), toGoal), 0.999f);
+        }
+        EXPECT_LT(eng::Quaternion::Angle(f->bone(Bone::HandR)->rotation(), grip), 0.5f);
+        // Bone lengths are kept.
+        EXPECT_NEAR((f->bone(Bone::LowerArmR)->position() - shoulder).magnitude(),
+                    f->limbLength(Bone::UpperArmR), 1e-3f);
+    }
+    EXPECT_LT((f->bone(Bone::FootL)->position() - footBefore).magnitude(), 1e-4f)
+        << "a goal with no weight leaves its limb to the animation";
+    // Half weight goes half way.
+    const Vector3 goal = shoulder + Vector3(0.1f, -0.1f, 0.35f);
+    ik->SetIKPosition(eng::IKGoal::RightHand, goal);
+    ik->SetIKPositionWeight(eng::IKGoal::RightHand, 0);
+    ik->SetIKRotationWeight(eng::IKGoal::RightHand, 0);
+    Run(1.0 / 60);
+    const Vector3 animated = f->bone(Bone::HandR)->position();
+    ik->SetIKPositionWeight(eng::IKGoal::RightHand, 0.5f);
+    Run(1.0 / 60);
+    EXPECT_LT((f->bone(Bone::HandR)->position() - (animated + goal) * 0.5f).magnitude(), 0.02f);
+}
+
+// The limb that a bone hangs from, and what it may be at most from it.
+float GapFromParent(const Figure& f, Bone b, Bone parent) {
+    float bind = f.bindPosition(b).magnitude() * f.transform().lossyScale().y;
+    float now = (f.bone(b)->position() - f.bone(parent)->position()).magnitude();
+    return now - bind;
+}
+
+TEST_F(KitFixture, RagdollLimbsFallJoinedBendTheRightWayAndComeToRest) {
+    Ground();
+    for (float scale : {1.0f, 0.8f}) {
+        SCOPED_TRACE(scale);
+        auto* holder = world().Create("Holder");
+        holder->transform().SetPosition({scale * 10, 1.5f, 0});
+        holder->transform().SetLocalScale({scale, scale, scale});
+        holder->transform().SetRotation(eng::Quaternion::Euler(20, 0, 10));
+        Figure* f = eng::MakeFigure(world(), eng::HeroLook(0), &holder->transform());
+        auto* rag = f->GetComponent<eng::Ragdoll>();
+        ASSERT_NE(rag, nullptr);
+        Run(0.1);
+        ASSERT_EQ(rag->limbs().size(), static_cast<size_t>(eng::kLimbCount));
+        ASSERT_EQ(rag->joints().size(), static_cast<size_t>(eng::kLimbCount - 1));
+        for (auto* rb : rag->limbs()) EXPECT_TRUE(rb->isKinematic());
+        for (auto* c : f->gameObject().GetComponentsInChildren<eng::Collider>(true))
+            EXPECT_FALSE(c->enabled());
+        f->animation()->Play("run");
+        f->transform().SetParent(nullptr, true);
+        rag->SetRagdoll(true);
+        rag->Throw({0, 0, 3});
+        EXPECT_FALSE(f->animation()->enabled());
+        const std::pair<Bone, Bone> links[] = {
+            {Bone::Chest, Bone::Hips},          {Bone::Head, Bone::Chest},
+            {Bone::UpperArmL, Bone::Chest},     {Bone::UpperArmR, Bone::Chest},
+            {Bone::LowerArmL, Bone::UpperArmL}, {Bone::LowerArmR, Bone::UpperArmR},
+            {Bone::UpperLegL, Bone::Hips},      {Bone::UpperLegR, Bone::Hips},
+            {Bone::LowerLegL, Bone::UpperLegL}, {Bone::LowerLegR, Bone::UpperLegR}};
+        float worstGap = 0, worstKnee = 0, worstElbow = 0;
+        const float hips0 = f->bone(Bone::Hips)->position().y;
+        Watch(6, [&] {
+            for (auto [b, p] : links) worstGap = std::max(worstGap, GapFromParent(*f, b, p));
+            // Knees fold the shin back (+X), elbows the forearm forward (-X): never the other
+            // way beyond what a soft limit gives under the body's weight (a hinge set the
+            // wrong way round bends 100 degrees and more).
+            for (Bone knee : {Bone::LowerLegL, Bone::LowerLegR}) {
+                float x = f->bone(knee)->localEulerAngles().x;
+                float signedX = x > 180 ? x - 360 : x;
+                worstKnee = std::min(worstKnee, signedX);
+            }
+            for (Bone elbow : {Bone::LowerArmL, Bone::LowerArmR}) {
+                float x = f->bone(elbow)->localEulerAngles().x;
+                float signedX = x > 180 ? x - 360 : x;
+                worstElbow = std::max(worstElbow, signedX);
+            }
+        });
+        EXPECT_LT(worstGap, 0.05f * scale) << "limbs stay joined";
+        EXPECT_GT(worstKnee, -20.0f);
+        EXPECT_LT(worstElbow, 20.0f);
+        EXPECT_LT(rag->maxLimbSpeed(), 0.1f) << "at rest";
+        EXPECT_LT(f->bone(Bone::Hips)->position().y, hips0 - 0.3f) << "it fell";
+        EXPECT_GT(f->bone(Bone::Hips)->position().y, 0.0f) << "on the ground, not through it";
+        // Off again: kinematic, no colliders, the animation resumes the bind lengths.
+        rag->SetRagdoll(false);
+        Run(0.1);
+        for (auto* rb : rag->limbs()) EXPECT_TRUE(rb->isKinematic());
+        for (auto [b, p] : links) EXPECT_NEAR(GapFromParent(*f, b, p), 0, 1e-3f);
+        world().Destroy(&f->gameObject());
+        world().Destroy(holder);
+        Run(0.05);
+    }
+}
+
+}  // namespace
+}  // namespace kits_test
