@@ -199,7 +199,7 @@ bool VehicleController::EnsureVehicle() {
         m.restLength.push_back(rest);
         m.connection.push_back(local);
     }
-    if (wheels_.empty())
+    if (wheels_.empty() && !floats)
         LogWarning("VehicleController on '" + gameObject().name + "' has no wheels");
     PhysicsAccess::AddAction(*rb, m.vehicle.get());
     return true;

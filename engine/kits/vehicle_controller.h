@@ -56,6 +56,8 @@ public:
     bool canControl = true;             // player input accepted
     bool externallyControlled = false;  // the input fields below are set by code and win
     bool runEngineAtAwake = true;
+    // A boat: no wheels; the Boat component on the object drives it from the inputs below.
+    bool floats = false;
 
     // Inputs in [-1, 1] (brake and handbrake use 0..1). Set by code while externally
     // controlled; otherwise they show what the car is doing with the player's inputs.
