@@ -51,7 +51,7 @@ constexpr BoneSpec kSpecs[kBones] = {
 // clang-format on
 
 // Shares of the figure's mass per limb (hands and feet ride on the forearms and shins).
-constexpr float kMassShare[kLimbCount] = {0.15f, 0.30f, 0.08f, 0.03f, 0.025f, 0.03f,
+constexpr float kMassShare[kLimbCount] = {0.15f,  0.30f, 0.08f, 0.03f, 0.025f, 0.03f,
                                           0.025f, 0.10f, 0.06f, 0.10f, 0.06f};
 
 float WidthOf(FigureBuild b) {
@@ -172,7 +172,7 @@ FigureDesc RiderLook(int index) {
 
 Figure* MakeFigure(World& w, const FigureDesc& desc, Transform* parent) {
     const float s = std::max(desc.height, 0.5f) / 1.8f;  // lengths
-    const float k = WidthOf(desc.build);                  // girths
+    const float k = WidthOf(desc.build);                 // girths
     auto* root = w.Create(desc.name, parent);
     root->SetLayer(desc.layer);
     auto* fig = root->AddComponent<Figure>();
@@ -185,20 +185,19 @@ Figure* MakeFigure(World& w, const FigureDesc& desc, Transform* parent) {
     at[static_cast<size_t>(Bone::Head)] = {0, 0.52f * s, 0};
     at[static_cast<size_t>(Bone::UpperArmL)] = {-0.23f * s * k, 0.46f * s, 0};
     at[static_cast<size_t>(Bone::UpperArmR)] = {0.23f * s * k, 0.46f * s, 0};
-    at[static_cast<size_t>(Bone::LowerArmL)] = at[static_cast<size_t>(Bone::LowerArmR)] = {
-        0, -0.3f * s, 0};
-    at[static_cast<size_t>(Bone::HandL)] = at[static_cast<size_t>(Bone::HandR)] = {0, -0.27f * s,
-                                                                                   0};
+    at[static_cast<size_t>(Bone::LowerArmL)] =
+        at[static_cast<size_t>(Bone::LowerArmR)] = {0, -0.3f * s, 0};
+    at[static_cast<size_t>(Bone::HandL)] =
+        at[static_cast<size_t>(Bone::HandR)] = {0, -0.27f * s, 0};
     at[static_cast<size_t>(Bone::UpperLegL)] = {-0.1f * s * k, -0.06f * s, 0};
     at[static_cast<size_t>(Bone::UpperLegR)] = {0.1f * s * k, -0.06f * s, 0};
-    at[static_cast<size_t>(Bone::LowerLegL)] = at[static_cast<size_t>(Bone::LowerLegR)] = {
-        0, -0.45f * s, 0};
-    at[static_cast<size_t>(Bone::FootL)] = at[static_cast<size_t>(Bone::FootR)] = {0, -0.43f * s,
-                                                                                   0};
+    at[static_cast<size_t>(Bone::LowerLegL)] =
+        at[static_cast<size_t>(Bone::LowerLegR)] = {0, -0.45f * s, 0};
+    at[static_cast<size_t>(Bone::FootL)] =
+        at[static_cast<size_t>(Bone::FootR)] = {0, -0.43f * s, 0};
 
     for (const BoneSpec& spec : kSpecs) {
-        Transform* p = spec.parent == Bone::Count ? &root->transform()
-                                                  : fig->bone(spec.parent);
+        Transform* p = spec.parent == Bone::Count ? &root->transform() : fig->bone(spec.parent);
         auto* go = w.Create(spec.name, p);
         go->SetLayer(desc.layer);
         go->transform().SetLocalPosition(at[static_cast<size_t>(spec.bone)]);
@@ -230,8 +229,7 @@ Figure* MakeFigure(World& w, const FigureDesc& desc, Transform* parent) {
             {0, 0.24f * s, 0}, desc.suit);
     AddMesh(w, B(Bone::Chest), "Emblem", Primitives::Box({0.14f * s, 0.12f * s, 0.02f * s}),
             {0, 0.3f * s, 0.125f * s * k}, desc.emblem);
-    AddMesh(w, B(Bone::Head), "Mesh", Primitives::Sphere(0.115f * s), {0, 0.13f * s, 0},
-            desc.skin);
+    AddMesh(w, B(Bone::Head), "Mesh", Primitives::Sphere(0.115f * s), {0, 0.13f * s, 0}, desc.skin);
     AddMesh(w, B(Bone::Head), "Neck", Primitives::Box({0.09f * s, 0.08f * s, 0.09f * s}),
             {0, 0.02f * s, 0}, desc.skin);
     if (desc.helmet) {
@@ -425,18 +423,20 @@ void AddFigureClips(AnimationPlayer& player, const Figure& fig) {
              {3, stand, {}}});
     AddClip(player, fig, "walk", 1.0f, true, Stride(1.0f, 25, 35, 20, 15, 3, 0.02f));
     AddClip(player, fig, "run", 0.6f, true, Stride(0.6f, 45, 90, 45, 80, 12, 0.05f));
-    const Pose tuck{{Bone::UpperLegL, {-60, 0, 0}}, {Bone::UpperLegR, {-40, 0, 0}},
-                    {Bone::LowerLegL, {90, 0, 0}},  {Bone::LowerLegR, {70, 0, 0}},
+    const Pose tuck{{Bone::UpperLegL, {-60, 0, 0}},    {Bone::UpperLegR, {-40, 0, 0}},
+                    {Bone::LowerLegL, {90, 0, 0}},     {Bone::LowerLegR, {70, 0, 0}},
                     {Bone::UpperArmL, {-150, 0, -10}}, {Bone::UpperArmR, {-150, 0, 10}}};
-    AddClip(player, fig, "jump", 0.8f, false, {{0, stand, {}}, {0.25f, tuck, {}}, {0.8f, tuck, {}}});
+    AddClip(player, fig, "jump", 0.8f, false,
+            {{0, stand, {}}, {0.25f, tuck, {}}, {0.8f, tuck, {}}});
     // Flying: body along the way it goes, one fist ahead, legs together, the cape streaming.
-    const Pose fly{{Bone::Hips, {80, 0, 0}},          {Bone::Head, {-60, 0, 0}},
-                   {Bone::UpperArmR, {-170, 0, 0}},   {Bone::UpperArmL, {-10, 0, -10}},
-                   {Bone::UpperLegL, {5, 0, 0}},      {Bone::UpperLegR, {10, 0, 0}},
+    const Pose fly{{Bone::Hips, {80, 0, 0}},        {Bone::Head, {-60, 0, 0}},
+                   {Bone::UpperArmR, {-170, 0, 0}}, {Bone::UpperArmL, {-10, 0, -10}},
+                   {Bone::UpperLegL, {5, 0, 0}},    {Bone::UpperLegR, {10, 0, 0}},
                    {Bone::LowerLegR, {20, 0, 0}}};
     AddClip(player, fig, "fly", 1.2f, true,
             {{0, fly, {0, 0.1f, 0}},
-             {0.6f, with(fly, {{Bone::UpperLegL, {10, 0, 0}}, {Bone::UpperLegR, {5, 0, 0}}}),
+             {0.6f,
+              with(fly, {{Bone::UpperLegL, {10, 0, 0}}, {Bone::UpperLegR, {5, 0, 0}}}),
               {0, 0.12f, 0}},
              {1.2f, fly, {0, 0.1f, 0}}});
     const Pose hover{{Bone::UpperArmL, {-10, 0, -35}}, {Bone::UpperArmR, {-10, 0, 35}},
@@ -458,8 +458,10 @@ void AddFigureClips(AnimationPlayer& player, const Figure& fig) {
             {{0, wave, {}},
              {0.6f, with(wave, {{Bone::LowerArmR, {0, 0, -25}}}), {}},
              {1.2f, wave, {}}});
-    const Pose hips{{Bone::UpperArmL, {10, 0, -40}}, {Bone::UpperArmR, {10, 0, 40}},
-                    {Bone::LowerArmL, {-100, 0, 0}}, {Bone::LowerArmR, {-100, 0, 0}},
+    const Pose hips{{Bone::UpperArmL, {10, 0, -40}},
+                    {Bone::UpperArmR, {10, 0, 40}},
+                    {Bone::LowerArmL, {-100, 0, 0}},
+                    {Bone::LowerArmR, {-100, 0, 0}},
                     {Bone::Chest, {-5, 0, 0}}};
     AddClip(player, fig, "idle2", 2, true, {{0, hips, {}}, {2, hips, {}}});
     AddClip(player, fig, "idle3", 4, true,
@@ -467,10 +469,13 @@ void AddFigureClips(AnimationPlayer& player, const Figure& fig) {
              {1, with(stand, {{Bone::Head, {0, -50, 0}}}), {}},
              {3, with(stand, {{Bone::Head, {0, 50, 0}}}), {}},
              {4, stand, {}}});
-    const Pose flex{{Bone::UpperArmL, {0, 0, -90}}, {Bone::UpperArmR, {0, 0, 90}},
-                    {Bone::LowerArmL, {-100, 0, 0}}, {Bone::LowerArmR, {-100, 0, 0}}};
-    AddClip(player, fig, "idle4", 1.5f, true,
-            {{0, flex, {}}, {0.75f, with(flex, {{Bone::Chest, {-6, 0, 0}}}), {}}, {1.5f, flex, {}}});
+    const Pose flex{{Bone::UpperArmL, {0, 0, -90}},
+                    {Bone::UpperArmR, {0, 0, 90}},
+                    {Bone::LowerArmL, {-100, 0, 0}},
+                    {Bone::LowerArmR, {-100, 0, 0}}};
+    AddClip(
+        player, fig, "idle4", 1.5f, true,
+        {{0, flex, {}}, {0.75f, with(flex, {{Bone::Chest, {-6, 0, 0}}}), {}}, {1.5f, flex, {}}});
     player.defaultState = "idle";
     for (const char* t : {"1", "2", "3", "4"})
         player.AddTransition(t, std::string("idle") + t, {}, 0, 0.25f);

@@ -58,14 +58,14 @@ struct FigureDesc {
     FigureBuild build = FigureBuild::Regular;
     float mass = 75;  // kg, shared over the limbs' bodies
     Color skin = Color::FromBytes(224, 180, 140);
-    Color suit = Color::FromBytes(40, 80, 200);   // torso and legs
-    Color trim = Color::FromBytes(220, 40, 40);   // gloves, boots, belt
+    Color suit = Color::FromBytes(40, 80, 200);     // torso and legs
+    Color trim = Color::FromBytes(220, 40, 40);     // gloves, boots, belt
     Color emblem = Color::FromBytes(255, 214, 64);  // the chest badge
     bool cape = false;
     Color capeColor = Color::FromBytes(200, 30, 30);
     bool helmet = false;  // a full helmet with a visor (riders) instead of a bare head
     Color helmetColor = Color::FromBytes(30, 30, 36);
-    bool mask = false;  // an eye mask in the trim colour
+    bool mask = false;    // an eye mask in the trim colour
     bool ragdoll = true;  // one body, collider and joint per limb (kinematic until switched on)
     int layer = 0;        // of every limb object
 };

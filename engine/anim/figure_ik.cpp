@@ -62,10 +62,11 @@ void FigureIK::Solve() {
         Bone upper, lower, end;
         bool arm;
     };
-    const Chain chains[] = {{IKGoal::LeftHand, Bone::UpperArmL, Bone::LowerArmL, Bone::HandL, true},
-                            {IKGoal::RightHand, Bone::UpperArmR, Bone::LowerArmR, Bone::HandR, true},
-                            {IKGoal::LeftFoot, Bone::UpperLegL, Bone::LowerLegL, Bone::FootL, false},
-                            {IKGoal::RightFoot, Bone::UpperLegR, Bone::LowerLegR, Bone::FootR, false}};
+    const Chain chains[] = {
+        {IKGoal::LeftHand, Bone::UpperArmL, Bone::LowerArmL, Bone::HandL, true},
+        {IKGoal::RightHand, Bone::UpperArmR, Bone::LowerArmR, Bone::HandR, true},
+        {IKGoal::LeftFoot, Bone::UpperLegL, Bone::LowerLegL, Bone::FootL, false},
+        {IKGoal::RightFoot, Bone::UpperLegR, Bone::LowerLegR, Bone::FootR, false}};
     for (const Chain& ch : chains) {
         const Goal& g = goals_[Index(ch.goal)];
         if (g.positionWeight <= 0 && g.rotationWeight <= 0) continue;

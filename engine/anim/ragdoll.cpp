@@ -11,8 +11,7 @@
 namespace eng {
 
 void Ragdoll::Switch(GameObject& root, bool active) {
-    for (Rigidbody* rb : root.GetComponentsInChildren<Rigidbody>(true))
-        rb->SetIsKinematic(!active);
+    for (Rigidbody* rb : root.GetComponentsInChildren<Rigidbody>(true)) rb->SetIsKinematic(!active);
     for (Collider* c : root.GetComponentsInChildren<Collider>(true))
         if (c->enabled() != active) c->SetEnabled(active);
 }

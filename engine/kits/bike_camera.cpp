@@ -25,7 +25,8 @@ void BikeCamera::SnapToTarget() {
     Vector3 pos = WantedPosition(t->transform());
     transform().SetPosition(pos);
     Vector3 dir = t->transform().position() + Vector3::up() * lookHeight - pos;
-    if (dir.sqrMagnitude() > 1e-6f) transform().SetRotation(Quaternion::LookRotation(dir.normalized()));
+    if (dir.sqrMagnitude() > 1e-6f)
+        transform().SetRotation(Quaternion::LookRotation(dir.normalized()));
     snapped_ = true;
 }
 

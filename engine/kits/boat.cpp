@@ -47,7 +47,8 @@ void Boat::FixedUpdate() {
         if (depth <= 0) continue;
         ++wet;
         float f = std::min(depth / hullDepth, 1.0f);
-        Vector3 pv = v + Vector3::Cross(w, p - (centre + transform().rotation() * rb->centerOfMass()));
+        Vector3 pv =
+            v + Vector3::Cross(w, p - (centre + transform().rotation() * rb->centerOfMass()));
         // Lift, and the water's resistance to bobbing.
         float lift = share * f - pv.y * m * 3.0f / static_cast<float>(samplePoints.size());
         rb->AddForceAtPosition(Vector3::up() * lift, p);
@@ -134,8 +135,8 @@ Boat* MakeBoat(World& w, const BoatDesc& d, const Vector3& position, const Quate
     vc->maxspeed = 75;
     auto* boat = root->AddComponent<Boat>();
     const float hx = d.hull.x * 0.45f, hz = d.hull.z * 0.45f;
-    boat->samplePoints = {{0, 0, -hz},  {-hx, 0, -hz}, {hx, 0, -hz}, {-hx, 0, 0},
-                          {hx, 0, 0},   {-hx * 0.6f, 0, hz}, {hx * 0.6f, 0, hz}};
+    boat->samplePoints = {{0, 0, -hz}, {-hx, 0, -hz},       {hx, 0, -hz},      {-hx, 0, 0},
+                          {hx, 0, 0},  {-hx * 0.6f, 0, hz}, {hx * 0.6f, 0, hz}};
     boat->hullDepth = d.hull.y * 0.8f;
     Piece(w, root, "Hull", Primitives::Box(d.hull), {0, d.hull.y * 0.5f, 0}, d.paint);
     Piece(w, root, "Stripe", Primitives::Box({d.hull.x + 0.02f, 0.15f, d.hull.z + 0.02f}),

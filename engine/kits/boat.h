@@ -27,13 +27,13 @@ constexpr int kWaterLayer = 4;
 
 class Boat : public Component {
 public:
-    float buoyancy = 2.5f;    // the hull's lift fully under water, in multiples of its weight
-    float hullDepth = 0.7f;   // metres from a sample point down... its depth for full lift
-    float thrust = 0.65f;     // push at full throttle, in multiples of its weight
+    float buoyancy = 2.5f;       // the hull's lift fully under water, in multiples of its weight
+    float hullDepth = 0.7f;      // metres from a sample point down... its depth for full lift
+    float thrust = 0.65f;        // push at full throttle, in multiples of its weight
     float reverseShare = 0.35f;  // of the thrust, backwards on the brake at low speed
-    float dragAlong = 0.02f;  // 1/m: quadratic drag along the hull (sets the top speed)
-    float dragSide = 2.5f;    // 1/s: linear drag across it (the keel)
-    float turnRate = 55;      // degrees per second at full steer, at speed
+    float dragAlong = 0.02f;     // 1/m: quadratic drag along the hull (sets the top speed)
+    float dragSide = 2.5f;       // 1/s: linear drag across it (the keel)
+    float turnRate = 55;         // degrees per second at full steer, at speed
     int waterLayer = kWaterLayer;
     std::vector<Vector3> samplePoints;  // local points of the hull where it floats
     Ref<ParticleSystem> wake;           // played while moving on water (optional)

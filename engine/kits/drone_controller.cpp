@@ -199,9 +199,9 @@ void DroneController::Helicopter(float dt, bool engine) {
     Rigidbody& rb = *rigid();
     Impl& m = *impl_;
     // Skids: a short look under the body.
-    auto hit = Physics::Raycast(transform().position() + Vector3::up() * 0.3f, Vector3::down(),
-                                0.6f, LayerMask::kDefaultRaycastLayers,
-                                QueryTriggerInteraction::Ignore);
+    auto hit =
+        Physics::Raycast(transform().position() + Vector3::up() * 0.3f, Vector3::down(), 0.6f,
+                         LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore);
     m.skidsDown = hit && hit->rigidbody != &rb;
     if (!engine) return;  // no rotor: no lift, no control; it sits or falls as it is
     const float g = std::fabs(Physics::gravity().y);
@@ -269,8 +269,8 @@ void DroneController::Aeroplane(float dt, bool engine) {
         return;
     }
     // Propeller: the throttle follows the up / down input; pull along the nose.
-    throttle_ = std::clamp(throttle_ + std::clamp(inputs_.vertical, -1.0f, 1.0f) * 0.5f * dt,
-                           0.0f, 1.0f);
+    throttle_ =
+        std::clamp(throttle_ + std::clamp(inputs_.vertical, -1.0f, 1.0f) * 0.5f * dt, 0.0f, 1.0f);
     rb.AddForce(fwd * (throttle_ * maxThrust * g * rotor_), ForceMode::Acceleration);
     // Drag, and the keel turning the flight path into the nose's way.
     rb.AddForce(fwd * (-air * std::fabs(air) * 0.0012f), ForceMode::Acceleration);
@@ -297,12 +297,15 @@ void DroneController::Aeroplane(float dt, bool engine) {
     const float wantBank = onGround ? 0 : std::clamp(inputs_.roll, -1.0f, 1.0f) * 50;
     const float pitchRateNow =
         std::clamp((wantPitch - pitchNow) * 2, -pitchRate, pitchRate) * kDeg2Rad;
-    const float rollRateNow = std::clamp((wantBank - bankNow) * 2.5f, -rollRate, rollRate) * kDeg2Rad;
+    const float rollRateNow =
+        std::clamp((wantBank - bankNow) * 2.5f, -rollRate, rollRate) * kDeg2Rad;
     Vector3 want = noseUp * (pitchRateNow * (stalled_ ? 1.0f : authority)) +
                    rollRight * (rollRateNow * authority);
     // Banked, the nose follows the turn (the tail's work); the rudder adds to it.
-    float turn = !onGround && air > 5 ? g * std::tan(std::clamp(bankNow * kDeg2Rad, -1.2f, 1.2f)) / air : 0;
-    turn += std::clamp(inputs_.yaw, -1.0f, 1.0f) * 0.3f * std::max(authority, onGround ? 0.5f : 0.0f);
+    float turn =
+        !onGround && air > 5 ? g * std::tan(std::clamp(bankNow * kDeg2Rad, -1.2f, 1.2f)) / air : 0;
+    turn +=
+        std::clamp(inputs_.yaw, -1.0f, 1.0f) * 0.3f * std::max(authority, onGround ? 0.5f : 0.0f);
     want += Vector3::up() * turn;
     Vector3 acc = (want - w) * 4;
     if (onGround) acc = acc - rollRight * Vector3::Dot(acc, rollRight);
@@ -349,8 +352,8 @@ GameObject* SpawnSparks(World& w, const Vector3& point, const Vector3& droneScal
 // ---------------------------------------------------------------- building
 
 namespace {
-GameObject* Piece(World& w, GameObject* parent, const char* name, MeshPtr mesh, Vector3 at,
-                  Color c, Quaternion rot = Quaternion::identity()) {
+GameObject* Piece(World& w, GameObject* parent, const char* name, MeshPtr mesh, Vector3 at, Color c,
+                  Quaternion rot = Quaternion::identity()) {
     auto* go = w.Create(name, &parent->transform());
     go->SetLayer(parent->layer());
     go->transform().SetLocalPosition(at);

@@ -53,9 +53,9 @@ class DroneController : public Component {
 public:
     FlightModel model = FlightModel::Helicopter;
     // --- helicopter ---
-    float climbSpeed = 6;    // m/s at full up or down
-    float maxTilt = 22;      // degrees at full forward or side input
-    float yawRate = 70;      // degrees per second at full yaw
+    float climbSpeed = 6;  // m/s at full up or down
+    float maxTilt = 22;    // degrees at full forward or side input
+    float yawRate = 70;    // degrees per second at full yaw
     // --- aeroplane ---
     float takeOffSpeed = 30;  // m/s: level on the runway, lift equals weight here
     float maxThrust = 0.45f;  // of its weight, at full throttle

@@ -43,14 +43,14 @@ void HeroCamera::LateUpdate() {
     const Vector3 look = t->transform().position() + Vector3::up() * lookHeight;
     const Vector3 want = Wanted(look);
     const float dt = engine().clock().deltaTime();
-    Vector3 pos = !snapped_ || dt <= 0
-                      ? want
-                      : Vector3::Lerp(transform().position(), want,
-                                      1 - std::exp(-followSharpness * dt));
+    Vector3 pos = !snapped_ || dt <= 0 ? want
+                                       : Vector3::Lerp(transform().position(), want,
+                                                       1 - std::exp(-followSharpness * dt));
     snapped_ = true;
     transform().SetPosition(pos);
     Vector3 dir = look - pos;
-    if (dir.sqrMagnitude() > 1e-6f) transform().SetRotation(Quaternion::LookRotation(dir.normalized()));
+    if (dir.sqrMagnitude() > 1e-6f)
+        transform().SetRotation(Quaternion::LookRotation(dir.normalized()));
 }
 
 }  // namespace eng

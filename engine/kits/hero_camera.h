@@ -13,11 +13,11 @@ class GameObject;
 
 class HeroCamera : public Component {
 public:
-    Ref<GameObject> target;      // the followed character
-    float distance = 5;          // metres from the look point
-    float lookHeight = 1.5f;     // metres above the character's origin
-    float yaw = 0;               // degrees round the character (0 looks along +Z)
-    float pitch = 15;            // degrees down
+    Ref<GameObject> target;   // the followed character
+    float distance = 5;       // metres from the look point
+    float lookHeight = 1.5f;  // metres above the character's origin
+    float yaw = 0;            // degrees round the character (0 looks along +Z)
+    float pitch = 15;         // degrees down
     float minPitch = -30, maxPitch = 70;
     float followSharpness = 10;  // 1/s
 

@@ -98,7 +98,8 @@ void HeroController::Face(const Vector3& direction, float dt) {
     Vector3 d(direction.x, 0, direction.z);
     if (d.sqrMagnitude() < 1e-4f) return;
     Quaternion want = Quaternion::LookRotation(d.normalized());
-    transform().SetRotation(Quaternion::RotateTowards(transform().rotation(), want, turnSpeed * dt));
+    transform().SetRotation(
+        Quaternion::RotateTowards(transform().rotation(), want, turnSpeed * dt));
 }
 
 void HeroController::FixedUpdate() {

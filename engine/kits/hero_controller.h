@@ -23,16 +23,16 @@ enum class HeroState { Grounded, Airborne, TakingOff, Flying, Landing };
 class HeroController : public Component {
 public:
     // --- settings ---
-    float walkSpeed = 1.75f;     // m/s
-    float runSpeed = 6;          // m/s
-    float jumpHeight = 1.3f;     // metres the feet rise
-    float flySpeed = 14;         // m/s at full stick while flying
-    float climbSpeed = 5;        // m/s up or down while flying
-    float takeOffTime = 0.5f;    // seconds of the take-off climb
-    float takeOffSpeed = 4;      // m/s upwards during it
-    float turnSpeed = 600;       // degrees per second the hero turns to where it goes
-    float maxSlope = 45;         // degrees: steeper ground is not stood on
-    float groundSnap = 0.25f;    // metres below the feet that still count as standing
+    float walkSpeed = 1.75f;   // m/s
+    float runSpeed = 6;        // m/s
+    float jumpHeight = 1.3f;   // metres the feet rise
+    float flySpeed = 14;       // m/s at full stick while flying
+    float climbSpeed = 5;      // m/s up or down while flying
+    float takeOffTime = 0.5f;  // seconds of the take-off climb
+    float takeOffSpeed = 4;    // m/s upwards during it
+    float turnSpeed = 600;     // degrees per second the hero turns to where it goes
+    float maxSlope = 45;       // degrees: steeper ground is not stood on
+    float groundSnap = 0.25f;  // metres below the feet that still count as standing
 
     // --- control (set every frame by HeroInput or by code) ---
     // x right, y ahead, relative to `viewYaw`; length up to 1.
@@ -46,9 +46,7 @@ public:
     // --- state ---
     HeroState state() const { return state_; }
     bool isGrounded() const { return state_ == HeroState::Grounded; }
-    bool isFlying() const {
-        return state_ == HeroState::Flying || state_ == HeroState::TakingOff;
-    }
+    bool isFlying() const { return state_ == HeroState::Flying || state_ == HeroState::TakingOff; }
     Vector3 groundNormal() const { return groundNormal_; }
     float horizontalSpeed() const;  // m/s
     Rigidbody* rigid() const;

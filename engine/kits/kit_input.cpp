@@ -52,12 +52,14 @@ void MotorbikeInput::Update() {
     if (in->GetButton("BikeBrake") || in->GetPadButton(P::B)) brake = 1;
     if (in->GetButton("BikeLeft")) steer -= 1;
     if (in->GetButton("BikeRight")) steer += 1;
-    if (in->GetButton("BikeWheelie") || in->GetKey(K::LeftShift) || in->GetPadButton(P::RightShoulder))
+    if (in->GetButton("BikeWheelie") || in->GetKey(K::LeftShift) ||
+        in->GetPadButton(P::RightShoulder))
         pitch += 1;
     if (in->GetButton("BikeStoppie") || in->GetKey(K::LeftControl) ||
         in->GetPadButton(P::LeftShoulder))
         pitch -= 1;
-    b->SetPlayerInputs(throttle, brake, std::clamp(steer, -1.0f, 1.0f), std::clamp(pitch, -1.0f, 1.0f));
+    b->SetPlayerInputs(throttle, brake, std::clamp(steer, -1.0f, 1.0f),
+                       std::clamp(pitch, -1.0f, 1.0f));
 }
 
 void HeroInput::Update() {
@@ -118,8 +120,7 @@ void DroneInput::Update() {
         x.roll += sx + x.side;
     }
     d->SetInputs(x);
-    if (in->GetPadButtonDown(P::Start) || in->GetButtonDown("DroneEngine") ||
-        in->GetKeyDown(K::G))
+    if (in->GetPadButtonDown(P::Start) || in->GetButtonDown("DroneEngine") || in->GetKeyDown(K::G))
         d->ToggleEngine();
 }
 

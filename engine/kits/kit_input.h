@@ -3,17 +3,19 @@
 // controller and the on-screen buttons (virtual buttons by name, held while pressed), read
 // every frame and handed to the driven kit.
 //
-// | kit        | keyboard                          | controller            | on screen (buttons)            |
-// | motorbike  | W/S or arrows: throttle/brake,    | A/B, left stick,      | "BikeThrottle" "BikeBrake"     |
-// |            | A/D or arrows: lean, Shift/Ctrl:  | right/left shoulder   | "BikeLeft" "BikeRight"         |
-// |            | wheelie/stoppie                   |                       | "BikeWheelie" "BikeStoppie"    |
-// | hero       | W/A/S/D or arrows: move, Shift:   | left stick, X: run,   | stick area "HeroStick",        |
-// |            | run, Space: jump / climb, F: fly  | A: jump, Y: fly, B:   | "HeroRun" "HeroJump" "HeroFly" |
-// |            | or land, C: descend, J/L: camera  | descend, shoulders:   | "HeroDown" "HeroCamLeft/Right" |
-// | helicopter | W/S: forward/back, A/D: sideways, | stick, A/B: up/down,  | "DroneUp" "DroneDown" "DroneFwd"|
-// | aeroplane  | Q/E: yaw, Space/C: up/down (heli) | shoulders: yaw,       | "DroneBack" "DroneLeft"        |
-// |            | or throttle up/down (plane),      | Start: engine         | "DroneRight" "DroneYawL/R"     |
-// |            | arrows: pitch and roll (plane)    |                       | "DroneEngine"                  |
+// | kit        | keyboard                          | controller            | on screen (buttons) |
+// | motorbike  | W/S or arrows: throttle/brake,    | A/B, left stick,      | "BikeThrottle"
+// "BikeBrake"     | |            | A/D or arrows: lean, Shift/Ctrl:  | right/left shoulder   |
+// "BikeLeft" "BikeRight"         | |            | wheelie/stoppie                   | |
+// "BikeWheelie" "BikeStoppie"    | | hero       | W/A/S/D or arrows: move, Shift:   | left stick,
+// X: run,   | stick area "HeroStick",        | |            | run, Space: jump / climb, F: fly  |
+// A: jump, Y: fly, B:   | "HeroRun" "HeroJump" "HeroFly" | |            | or land, C: descend, J/L:
+// camera  | descend, shoulders:   | "HeroDown" "HeroCamLeft/Right" | | helicopter | W/S:
+// forward/back, A/D: sideways, | stick, A/B: up/down,  | "DroneUp" "DroneDown" "DroneFwd"| |
+// aeroplane  | Q/E: yaw, Space/C: up/down (heli) | shoulders: yaw,       | "DroneBack" "DroneLeft"
+// | |            | or throttle up/down (plane),      | Start: engine         | "DroneRight"
+// "DroneYawL/R"     | |            | arrows: pitch and roll (plane)    |                       |
+// "DroneEngine"                  |
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"

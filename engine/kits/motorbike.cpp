@@ -78,8 +78,7 @@ Motorbike::~Motorbike() {
 
 void Motorbike::Awake() {
     impl_->safePos[0] = impl_->safePos[1] = transform().position();
-    impl_->safeRot[0] = impl_->safeRot[1] =
-        Quaternion::Euler(0, transform().eulerAngles().y, 0);
+    impl_->safeRot[0] = impl_->safeRot[1] = Quaternion::Euler(0, transform().eulerAngles().y, 0);
 }
 
 void Motorbike::Start() {
@@ -165,9 +164,9 @@ bool Motorbike::EnsureVehicle() {
     m.rearTop = transform().InverseTransformPoint(m.rear->transform().position());
     for (int i = 0; i < 2; ++i) {
         const Vector3 top = i == 0 ? m.frontTop : m.rearTop;
-        btWheelInfo& info = m.vehicle->addWheel(ToBt(top - com), btVector3(0, -1, 0),
-                                                btVector3(-1, 0, 0), kSuspension, m.radius,
-                                                tuning, i == 0);
+        btWheelInfo& info =
+            m.vehicle->addWheel(ToBt(top - com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                kSuspension, m.radius, tuning, i == 0);
         info.m_maxSuspensionTravelCm = kSuspension * 100;
     }
     PhysicsAccess::AddAction(*rb, m.vehicle.get());
@@ -225,8 +224,10 @@ void Motorbike::FixedUpdate() {
     // Gears from the rear wheel's turn rate.
     const float wheelRpm = std::fabs(forwardSpeed) / (2 * kPi * m.radius) * 60;
     engineRpm_ = wheelRpm * kRatios[gear_];
-    if (engineRpm_ > shiftUpRPM && gear_ < 5) ++gear_;
-    else if (gear_ > 0 && wheelRpm * kRatios[gear_ - 1] < shiftUpRPM * 0.6f) --gear_;
+    if (engineRpm_ > shiftUpRPM && gear_ < 5)
+        ++gear_;
+    else if (gear_ > 0 && wheelRpm * kRatios[gear_ - 1] < shiftUpRPM * 0.6f)
+        --gear_;
     engineRpm_ = std::max(wheelRpm * kRatios[gear_], 800.0f);
     const float pull = gear_ == 0 ? power : shiftPower * kRatios[gear_] / kRatios[1];
     const float top = std::max(maxSpeedKmh, 1.0f) / 3.6f;
@@ -249,8 +250,8 @@ void Motorbike::FixedUpdate() {
     const float lean = leanAngle() * kDeg2Rad;
     const float v2 = std::max(forwardSpeed * forwardSpeed, 1.0f);
     float steer = std::atan(wheelbase * 9.81f * std::tan(lean) / v2) * kRad2Deg;
-    const float lock = lowSpeedSteer * std::clamp(6.0f / std::max(std::fabs(forwardSpeed), 1.0f),
-                                                  0.15f, 1.0f);
+    const float lock =
+        lowSpeedSteer * std::clamp(6.0f / std::max(std::fabs(forwardSpeed), 1.0f), 0.15f, 1.0f);
     if (std::fabs(forwardSpeed) < 3) steer = steerInput * lowSpeedSteer;
     if (crash) steer = 0;
     steer = std::clamp(steer, -lock, lock);
@@ -304,7 +305,8 @@ void Motorbike::Balance(float dt, float forwardSpeed) {
         // Nobody holds it up: it tips over to the side it leans to.
         if (grounded && std::fabs(leanAngle()) < 60) {
             float side = leanAngle() >= 0 ? 1.0f : -1.0f;
-            rb.AddTorque(Vector3::Cross(up, rightH * side).normalized() * 6, ForceMode::Acceleration);
+            rb.AddTorque(Vector3::Cross(up, rightH * side).normalized() * 6,
+                         ForceMode::Acceleration);
         }
         return;
     }
@@ -409,11 +411,10 @@ void Motorbike::LateUpdate() {
     for (int i = 0; i < 2; ++i) {
         if (!models[i]) continue;
         const btWheelInfo& info = m.vehicle->getWheelInfo(i);
-        float len = info.m_raycastInfo.m_isInContact ? info.m_raycastInfo.m_suspensionLength
-                                                     : kSuspension;
+        float len =
+            info.m_raycastInfo.m_isInContact ? info.m_raycastInfo.m_suspensionLength : kSuspension;
         Vector3 centre = transform().TransformPoint(tops[i] + Vector3::down() * len);
-        Quaternion turn =
-            Quaternion::Euler(info.m_rotation * kRad2Deg, i == 0 ? steerNow_ : 0, 0);
+        Quaternion turn = Quaternion::Euler(info.m_rotation * kRad2Deg, i == 0 ? steerNow_ : 0, 0);
         models[i]->transform().SetPositionAndRotation(centre, transform().rotation() * turn);
     }
 }

@@ -33,16 +33,16 @@ public:
     ~Motorbike() override;
 
     // --- settings ---
-    float power = 1000;       // N of pull at the rear wheel in first gear
-    float shiftPower = 500;   // N of pull in second gear; the higher gears pull less by ratio
-    float shiftUpRPM = 2000;  // engine revolutions per minute at which it changes up a gear
-    float maxSpeedKmh = 150;  // top speed, km/h
-    float brakeForce = 3000;  // N at full brake, shared by the wheels
-    float maxLean = 40;       // degrees the bike leans at full steer and speed
-    float lowSpeedSteer = 30;  // degrees of front-wheel lock at walking pace
-    float wheelieAngle = 35;   // degrees of pitch at full wheelie (or stoppie) input
-    float crashRestTime = 5;   // seconds the crashed bike lies before it is set upright
-    float tireGrip = 2.0f;     // friction slip of the tyres
+    float power = 1000;            // N of pull at the rear wheel in first gear
+    float shiftPower = 500;        // N of pull in second gear; the higher gears pull less by ratio
+    float shiftUpRPM = 2000;       // engine revolutions per minute at which it changes up a gear
+    float maxSpeedKmh = 150;       // top speed, km/h
+    float brakeForce = 3000;       // N at full brake, shared by the wheels
+    float maxLean = 40;            // degrees the bike leans at full steer and speed
+    float lowSpeedSteer = 30;      // degrees of front-wheel lock at walking pace
+    float wheelieAngle = 35;       // degrees of pitch at full wheelie (or stoppie) input
+    float crashRestTime = 5;       // seconds the crashed bike lies before it is set upright
+    float tireGrip = 2.0f;         // friction slip of the tyres
     Ref<AudioSource> engineSound;  // looped while ridden (optional)
 
     // --- control ---
@@ -63,9 +63,9 @@ public:
     // Set by the rider's impact check. The bike stops balancing and lies down; after
     // crashRestTime it is set upright at its last safe pose, at rest, and this clears.
     bool crash = false;
-    int gear() const { return gear_; }             // 0 = first .. 5 = sixth
+    int gear() const { return gear_; }              // 0 = first .. 5 = sixth
     float engineRPM() const { return engineRpm_; }  // revolutions per minute
-    float leanAngle() const;  // degrees, + to the right
+    float leanAngle() const;                        // degrees, + to the right
     bool frontGrounded() const;
     bool rearGrounded() const;
     Rigidbody* rigid() const;

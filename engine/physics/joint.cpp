@@ -114,7 +114,8 @@ bool Joint::Ensure() {
     // The same frame in B's body space, from the rest placing (so the joint starts relaxed
     // at the bind pose even when the figure has moved since).
     Vector3 anchorInB = m.restPosition + m.restRotation * anchor;
-    btTransform frameB(ToBt(m.restRotation * frameRot), ToBt(Vector3::Scale(anchorInB, scaleB) - b->centerOfMass()));
+    btTransform frameB(ToBt(m.restRotation * frameRot),
+                       ToBt(Vector3::Scale(anchorInB, scaleB) - b->centerOfMass()));
     if (hinge) {
         auto h = std::make_unique<btHingeConstraint>(*ba, *bb, frameA, frameB);
         h->setLimit(lowerLimit * kDeg2Rad, upperLimit * kDeg2Rad, 1.0f, 0.6f, 0.5f);

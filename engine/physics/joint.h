@@ -27,12 +27,12 @@ class Joint : public Component {
 public:
     Ref<Rigidbody> connectedBody;  // the other body (the parent limb); required
     JointType type = JointType::ConeTwist;
-    Vector3 anchor;               // metres, local to this object: where the two turn about
-    Vector3 axis{0, 1, 0};        // local: the twist axis (cone) or the hinge axis
-    float swingLimit = 45;        // degrees either way off the twist axis (cone)
-    float twistLimit = 30;        // degrees either way about the twist axis (cone)
-    float lowerLimit = -90;       // degrees (hinge)
-    float upperLimit = 90;        // degrees (hinge)
+    Vector3 anchor;                 // metres, local to this object: where the two turn about
+    Vector3 axis{0, 1, 0};          // local: the twist axis (cone) or the hinge axis
+    float swingLimit = 45;          // degrees either way off the twist axis (cone)
+    float twistLimit = 30;          // degrees either way about the twist axis (cone)
+    float lowerLimit = -90;         // degrees (hinge)
+    float upperLimit = 90;          // degrees (hinge)
     bool collideConnected = false;  // whether the two bodies still collide with each other
 
     // Built in the world now (both bodies exist).

@@ -73,8 +73,9 @@ void BikeAnimation2::Update() {
                                : et.TransformDirection(eng::Vector3(0, -0.25f, 1));
         GameManager::CustomDebugLog("Hitting");
         // Level triggers (checkpoints, finish volumes) are no walls.
-        auto hit = eng::Physics::Raycast(et.position(), dir, 1, eng::LayerMask::kDefaultRaycastLayers,
-                                         eng::QueryTriggerInteraction::Ignore);
+        auto hit =
+            eng::Physics::Raycast(et.position(), dir, 1, eng::LayerMask::kDefaultRaycastLayers,
+                                  eng::QueryTriggerInteraction::Ignore);
         if (hit && bike && bike->speed > 600) {
             eng::Transform& hitRoot = hit->transform()->root();
             const bool ownRig = &hitRoot == &p->transform().root();

@@ -38,14 +38,14 @@ public:
     eng::Ref<eng::GameObject> player;      // the rider's root; its limbs carry the ragdoll
     eng::Ref<eng::GameObject> eventPoint;  // origin and orientation of the impact ray
     eng::Ref<eng::AudioSource> crashSound;
-    bool isQuadBike = false;  // the bike's controller and body are not looked up
+    bool isQuadBike = false;                 // the bike's controller and body are not looked up
     eng::Ref<eng::Rigidbody> bikeRigidbody;  // run-time
     eng::Ref<eng::Motorbike> BikeScript;     // run-time: gives grounded and speed, takes crash
     eng::Vector3 myPosition;                 // run-time: the riding pose, local to the parent
     eng::Quaternion myRotation;
-    float timer = 0;  // run-time: ragdoll seconds left
+    float timer = 0;                    // run-time: ragdoll seconds left
     float steer = 0, groundedTime = 0;  // not used
-    float speed = 0;  // compared with -1 before the right-hand and right-foot goals are set
+    float speed = 0;       // compared with -1 before the right-hand and right-foot goals are set
     bool grounded = true;  // not used
 
     // Every rigid body under the rider non-kinematic when `active`, kinematic otherwise;

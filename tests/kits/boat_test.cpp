@@ -56,7 +56,9 @@ TEST_F(BoatFixture, PassesFortyKmhOnWaterAndTurns) {
     // The brake slows it and then backs it up.
     boat->controller()->SetPlayerInputs(0, 1, 0, 0);
     Run(10);
-    EXPECT_LT(eng::Vector3::Dot(boat->controller()->rigid()->velocity(), boat->transform().forward()), -0.5f);
+    EXPECT_LT(
+        eng::Vector3::Dot(boat->controller()->rigid()->velocity(), boat->transform().forward()),
+        -0.5f);
     EXPECT_GT(boat->transform().position().y, -0.6f) << "never sinks";
 }
 

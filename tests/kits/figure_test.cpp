@@ -22,8 +22,8 @@ TEST_F(KitFixture, SixHeroesDifferInTheirLooks) {
     std::set<std::string> names;
     for (int i = 0; i < eng::kHeroLookCount; ++i) {
         eng::FigureDesc d = eng::HeroLook(i);
-        looks.insert({d.suit.r, d.suit.g, d.suit.b, d.cape, d.helmet, static_cast<int>(d.build),
-                      d.height});
+        looks.insert(
+            {d.suit.r, d.suit.g, d.suit.b, d.cape, d.helmet, static_cast<int>(d.build), d.height});
         names.insert(d.name);
         Figure* f = eng::MakeFigure(world(), d);
         EXPECT_EQ(f->transform().Find("Hips/Chest/Cape") != nullptr, d.cape) << d.name;
@@ -94,9 +94,9 @@ TEST_F(KitFixture, TwoBoneIKPutsHandsAndFeetOnTheirGoals) {
     Run(0.1);
     const Vector3 shoulder = f->bone(Bone::UpperArmR)->position();
     const Vector3 footBefore = f->bone(Bone::FootL)->position();
-    const float reach = (f->bone(Bone::LowerArmR)->position() - shoulder).magnitude() +
-                        (f->bone(Bone::HandR)->position() - f->bone(Bone::LowerArmR)->position())
-                            .magnitude();
+    const float reach =
+        (f->bone(Bone::LowerArmR)->position() - shoulder).magnitude() +
+        (f->bone(Bone::HandR)->position() - f->bone(Bone::LowerArmR)->position()).magnitude();
     struct Case {
         const char* what;
         Vector3 goal;

@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
+#include "engine/anim/tween_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/anim/tween_system.h"
 #include "engine/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"

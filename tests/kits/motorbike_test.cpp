@@ -99,7 +99,10 @@ TEST_F(BikeFixture, LeanSteerTurnsTheWayItLeans) {
         const float yaw0 = bike->transform().eulerAngles().y;
         bike->SetPlayerInputs(0.4f, 0, steer, 0);
         float lean = 0;
-        Watch(2, [&] { lean = steer > 0 ? std::max(lean, bike->leanAngle()) : std::min(lean, bike->leanAngle()); });
+        Watch(2, [&] {
+            lean =
+                steer > 0 ? std::max(lean, bike->leanAngle()) : std::min(lean, bike->leanAngle());
+        });
         const float turned = eng::DeltaAngle(yaw0, bike->transform().eulerAngles().y);
         EXPECT_GT(turned * steer, 30) << "turned the way of the lean";
         EXPECT_GT(lean * steer, 20) << "leaned into the turn";
@@ -122,7 +125,10 @@ TEST_F(BikeFixture, PitchInputPopsAWheelieAndAStoppie) {
     Run(3);
     bike->SetPlayerInputs(0.6f, 0, 0, 1);
     bool wheelie = false;
-    Watch(2, [&] { wheelie = wheelie || (!bike->frontGrounded() && bike->rearGrounded() && bike->transform().forward().y > 0.2f); });
+    Watch(2, [&] {
+        wheelie = wheelie || (!bike->frontGrounded() && bike->rearGrounded() &&
+                              bike->transform().forward().y > 0.2f);
+    });
     EXPECT_TRUE(wheelie) << "front up on the rear wheel";
     bike->SetPlayerInputs(0.5f, 0, 0, 0);
     Run(2);
@@ -130,7 +136,10 @@ TEST_F(BikeFixture, PitchInputPopsAWheelieAndAStoppie) {
     EXPECT_GT(bike->transform().up().y, 0.97f);
     bike->SetPlayerInputs(0, 0.6f, 0, -1);
     bool stoppie = false;
-    Watch(1.5, [&] { stoppie = stoppie || (bike->frontGrounded() && !bike->rearGrounded() && bike->transform().forward().y < -0.1f); });
+    Watch(1.5, [&] {
+        stoppie = stoppie || (bike->frontGrounded() && !bike->rearGrounded() &&
+                              bike->transform().forward().y < -0.1f);
+    });
     EXPECT_TRUE(stoppie) << "rear up on the front wheel";
 }
 

@@ -152,7 +152,8 @@ TEST_F(RiderFixture, TheCrashSoundPlaysOnlyWhileTheRiderIsOn) {
     EXPECT_TRUE(sound->isPlaying());
     sound->Stop();
     Run(0.5);  // hit again and again, detached
-    EXPECT_NEAR(ridden.animation->timer, ridden.animation->RestTime, 0.05f) << "each hit restarts the rest";
+    EXPECT_NEAR(ridden.animation->timer, ridden.animation->RestTime, 0.05f)
+        << "each hit restarts the rest";
     EXPECT_TRUE(RagdollOn());
     EXPECT_FALSE(sound->isPlaying());
 }
@@ -175,9 +176,10 @@ TEST_F(RiderFixture, AfterTheRestTheRiderRidesTheBikeAgain) {
     EXPECT_FALSE(ridden.bike->crash) << "the bike was set upright";
     const Vector3 hips = ridden.rider->bone(eng::Bone::Hips)->position();
     EXPECT_LT((hips - ridden.bike->riderMount()->position()).magnitude(), 1.0f);
-    EXPECT_LT((ridden.rider->bone(eng::Bone::HandR)->position() - ridden.bike->grip(false)->position())
-                  .magnitude(),
-              0.03f);
+    EXPECT_LT(
+        (ridden.rider->bone(eng::Bone::HandR)->position() - ridden.bike->grip(false)->position())
+            .magnitude(),
+        0.03f);
     // And rides on.
     ridden.bike->SetPlayerInputs(1, 0, 0, 0);
     Run(3);
