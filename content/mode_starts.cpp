@@ -7,6 +7,10 @@
 #include "engine/platform/log.h"
 #include "engine/settings/settings_store.h"
 #include "game/core/GameManager.h"
+#include "game/gen2/GameManagernew.h"
+#include "game/gen2/SaveDatanew.h"
+#include "game/gen2/SecondGenProgress.h"
+#include "game/gen2/SubModes.h"
 
 namespace content {
 namespace {
@@ -36,9 +40,26 @@ void SelectLotLevel(eng::Engine& engine, const ModeStart&, int level, int) {
     engine.settings().SetInt("LevelNo", level - 1);
 }
 
+// The second-generation sub-modes: SavedGameNew.json's ModeNo, and the level and vehicle in
+// GameManagernew, as the extra modes panel sets them.
+void SelectSecondGenLevel(eng::Engine&, const ModeStart& row, int level, int vehicle) {
+    second_gen::EnsureInitialized();
+    const int modeNo = row.name == "SecondRamps"          ? sub_modes::kRamps
+                       : row.name == "SecondCareerRandom" ? sub_modes::kCareerRandom
+                       : row.name == "SecondEndless"      ? sub_modes::kEndless
+                       : row.name == "SecondMultiplayer"  ? sub_modes::kMultiplayer
+                                                          : sub_modes::kCareer;
+    SaveDatanew::Instance->ModeNo = modeNo;
+    GameManagernew& gm = GameManagernew::Instance();
+    gm.CurrentLevel = row.hasLevels() ? level : 1;
+    gm.CurrentPlayer = vehicle;
+    gm.onFreeMode = modeNo == sub_modes::kCareerRandom;
+}
+
 std::vector<ModeStart> MakeRows() {
     const int stuntVehicles = static_cast<int>(vehicles::StuntVehicleDescs().size());
     const std::string stuntLevel = "GameManager.CurrentLevel";
+    const std::string gen2Level = "GameManagernew.CurrentLevel";
     // The level grids' counts: what the level selection can ever offer in each mode.
     return {
         {"FREE", "GamePlay", stuntLevel, 1, 12, stuntVehicles, "ModeFree", SelectStuntLevel},
@@ -62,6 +83,16 @@ std::vector<ModeStart> MakeRows() {
         {"Vandor_Mode", "Vandor_Mode", "", 0, 0, 0, "ModeOpenWorld", SelectModeOnly},
         {"ClearTheLot", "ClearTheLot", "\"LevelNo\" (level N stores N - 1)", 1,
          minigames::kClearTheLotLevelCount, 0, "", SelectLotLevel},
+        {"SecondCareer", "GamePlaynew", gen2Level, 1, sub_modes::kCareerLevels, stuntVehicles,
+         "ExtraCareer", SelectSecondGenLevel},
+        {"SecondRamps", "GamePlaynew", gen2Level, 1, sub_modes::kSkyvaultLevels, stuntVehicles,
+         "ExtraRamps", SelectSecondGenLevel},
+        {"SecondCareerRandom", "GamePlaynew", gen2Level, 1, sub_modes::kCareerLevels, 0,
+         "ExtraRandomCar", SelectSecondGenLevel},
+        {"SecondEndless", "GamePlaynew", "", 0, 0, stuntVehicles, "ExtraEndless",
+         SelectSecondGenLevel},
+        {"SecondMultiplayer", "GamePlaynew", gen2Level, 1, sub_modes::kMultiplayerLevels,
+         stuntVehicles, "ExtraMultiplayer", SelectSecondGenLevel},
     };
 }
 

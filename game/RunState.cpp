@@ -10,6 +10,8 @@
 #include "game/core/SaveData.h"
 #include "game/gen2/ExtraModesMenu.h"
 #include "game/gen2/GameManagernew.h"
+#include "game/gen2/KZT_GameControllernew.h"
+#include "game/gen2/LevelManager1.h"
 #include "game/gen2/SaveDatanew.h"
 #include "game/menus/LoadingSceneHandler.h"
 #include "game/menus/MenuServices.h"
@@ -42,6 +44,9 @@ void ResetRunState() {
     GameManagernew::instance.reset();
     SaveDatanew::Instance.reset();
     ExtraModesMenu::OpenOnArrival = false;
+    KZT_GameControllernew::Instance = nullptr;
+    LevelManager1::instance = nullptr;
+    ExtraModesMenu::ReturnToModeNo = 0;
 
     // minigames/
     ClearTheLotHandler::Instance.reset();

@@ -9,6 +9,7 @@
 #include "content/autoplay/route_driver.h"
 #include "content/build_list.h"
 #include "content/game_setup.h"
+#include "content/gen2/second_gen_validation.h"
 #include "content/levels/level_checks.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/engine.h"
@@ -200,6 +201,8 @@ int ValidateLevels(const std::vector<int>& vehicles) {
         for (auto index : {heaviest, lightest})
             play(set.career[0], false, 1, static_cast<int>(index), label(static_cast<int>(index)));
     }
+    // The second-generation level scenes, by the same rule.
+    second_gen_validation::ValidateAll(vehicles, named, &total, &failed);
     std::printf("%d passed, %d failed\n", total - failed, failed);
     return failed == 0 ? 0 : 1;
 }

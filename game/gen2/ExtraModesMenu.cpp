@@ -14,9 +14,16 @@
 #include "game/menus/MenuCommon.h"
 
 void ExtraModesMenu::Start() {
-    if (!OpenOnArrival) return;
+    const int back = ReturnToModeNo;
+    ReturnToModeNo = 0;
+    const bool open = OpenOnArrival;
     OpenOnArrival = false;
-    Open();
+    if (sub_modes::Valid(back)) {
+        Open();
+        if (back != sub_modes::kEndless) PickSubMode(back);
+    } else if (open) {
+        Open();
+    }
 }
 
 void ExtraModesMenu::Open() {

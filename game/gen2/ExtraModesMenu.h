@@ -24,6 +24,9 @@ class Text;
 class ExtraModesMenu : public eng::Component {
 public:
     static constexpr const char* kGameplayScene = "GamePlaynew";
+    // Set by a second-generation level's menu action: the main menu opens on that sub-mode's
+    // level grid (0: on its own panel).
+    static inline int ReturnToModeNo = 0;
 
     eng::Ref<eng::GameObject> Panel;        // the whole overlay
     eng::Ref<eng::GameObject> ModesPanel;   // the list of entries

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "content/build_list.h"
@@ -17,6 +18,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
 #include "game/core/ShippedData.h"
+#include "game/gen2/GameManagernew.h"
+#include "game/gen2/KZT_GameControllernew.h"
+#include "game/gen2/SaveDatanew.h"
+#include "game/gen2/SubModes.h"
 #include "game/menus/ModeStandIn.h"
 #include "game/minigames/ClearTheLotHandler.h"
 #include "game/stunt/KZT_GameController.h"
@@ -105,6 +110,28 @@ TEST_F(ModeStartTest, EveryModeOpensItsOwnSceneWithTheChoiceWhereItReadsIt) {
         content::StartMode(*engine, row, level, vehicle);
         engine->RunFor(1.5);
         EXPECT_EQ(engine->scenes().GetActiveScene().name, row.scene);
+        if (row.scene == "GamePlaynew") {
+            // The second-generation sub-modes: ModeNo in the secondary record, the level in
+            // GameManagernew, and the controller playing it.
+            ASSERT_TRUE(SaveDatanew::Instance);
+            const int modeNo = SaveDatanew::Instance->ModeNo;
+            const std::map<std::string, int> modeNos = {{"SecondCareer", 1},
+                                                        {"SecondRamps", 2},
+                                                        {"SecondCareerRandom", 3},
+                                                        {"SecondEndless", 4},
+                                                        {"SecondMultiplayer", 5}};
+            EXPECT_EQ(modeNo, modeNos.at(row.name));
+            EXPECT_EQ(GameManagernew::Instance().CurrentLevel, level.value_or(1));
+            if (modeNo != sub_modes::kEndless) {
+                auto c = KZT_GameControllernew::Instance;
+                ASSERT_TRUE(c);
+                EXPECT_EQ(c->currentLevel, *level);
+                EXPECT_TRUE(engine->scenes()
+                                .GetSceneByName(sub_modes::LevelSceneName(modeNo, *level))
+                                .isLoaded);
+            }
+            continue;
+        }
         // The mini-games are no GameMode of the stunt family: they leave the game state alone.
         if (GameModeFromName(row.name)) {
             EXPECT_EQ(GameModeName(GameManager::Instance().currentGameMode), row.name);

@@ -1,0 +1,191 @@
+#include "content/gen2/second_gen_validation.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "content/autoplay/route_driver.h"
+#include "content/build_list.h"
+#include "content/game_setup.h"
+#include "content/gen2/second_gen_levels.h"
+#include "content/levels/level_checks.h"
+#include "content/vehicles/vehicle_templates.h"
+#include "engine/engine.h"
+#include "engine/input/input_system.h"
+#include "engine/kits/active_vehicle.h"
+#include "engine/platform/text_format.h"
+#include "engine/ui/selectable.h"
+#include "game/core/ShippedData.h"
+#include "game/gen2/GameManagernew.h"
+#include "game/gen2/KZT_GameControllernew.h"
+#include "game/gen2/SaveDatanew.h"
+#include "game/gen2/SecondGenProgress.h"
+#include "game/gen2/SubModes.h"
+
+namespace fs = std::filesystem;
+
+namespace second_gen_validation {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr double kCountdownLimit = 45;  // real seconds to "GO!": intro, cut-scenes, countdown
+constexpr double kWinPanelLimit = 30;   // real seconds from the finish to its panel
+
+bool WinShown(const KZT_GameControllernew& c) {
+    const auto& e = c.Game_Elements;
+    return (e.careerLevelComplete && e.careerLevelComplete->activeSelf()) ||
+           (e.FinalComplete && e.FinalComplete->activeSelf());
+}
+
+std::string Where(const eng::Vector3& p) {
+    return "(" + eng::FormatFixed(p.x, 1) + ", " + eng::FormatFixed(p.y, 1) + ", " +
+           eng::FormatFixed(p.z, 1) + ")";
+}
+
+// The tutorial's next tip button, pressed as a player would once it is on screen.
+void AnswerTutorial(eng::Engine& engine, double& lastPress) {
+    if (engine.clock().realtimeSinceStartup() - lastPress < 0.6) return;
+    for (int n = 1; n <= 3; ++n) {
+        const std::string name = "TutorialNext" + std::to_string(n);
+        eng::GameObject* go = engine.world().Find(name);
+        if (!go) continue;
+        auto* s = go->GetComponent<eng::Selectable>();
+        if (s && !s->IsInteractable()) continue;
+        engine.GetSystem<eng::InputSystem>()->QueueClick(name);
+        lastPress = engine.clock().realtimeSinceStartup();
+        return;
+    }
+}
+
+}  // namespace
+
+LevelRun PlayLevel(int modeNo, int level, int vehicle) {
+    LevelRun run;
+    const auto* file = second_gen_levels::ShippedLevel(modeNo, level);
+    if (!file || !file->file.playable) {
+        run.why = file ? file->error : "no such level";
+        return run;
+    }
+    fs::path dir =
+        fs::temp_directory_path() / ("skv-validate2-" + std::to_string(::getpid()) + "-" +
+                                     std::to_string(modeNo) + "-" + std::to_string(level));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    content::StartFreshRun();
+    {
+        eng::Engine engine(content::OfflineHeadlessOptions(dir));
+        content::InstallSystems(engine, content::GameSetup{});
+        content::RegisterBuildList(engine.scenes());
+        second_gen::EnsureInitialized();
+        SaveDatanew::Instance->ModeNo = modeNo;
+        GameManagernew& gm = GameManagernew::Instance();
+        gm.CurrentLevel = level;
+        gm.CurrentPlayer = vehicle;
+        const int coinsBefore = SaveDatanew::Instance->Coins;
+        content::StartInScene(engine, "GamePlaynew");
+
+        const auto& record = file->file.record;
+        const float limit = static_cast<float>(record.Minutes * 60 + record.Seconds);
+        eng::Ref<content::RouteDriver> driver;
+        eng::Ref<eng::VehicleController> car;
+        double go = -1, finish = -1, waited = 0, lastPress = -10;
+        for (;;) {
+            engine.Step(kFrame);
+            const double now = engine.clock().time();
+            AnswerTutorial(engine, lastPress);
+            auto c = KZT_GameControllernew::Instance;
+            eng::VehicleController* active = eng::ActiveVehicle::Get();
+            if (!driver) {
+                if (active && active->canControl) {
+                    car = active;
+                    driver = content::RouteDriver::Attach(*active, file->file);
+                    driver->allowResets = false;
+                    go = now;
+                    waited = 0;
+                } else if ((waited += kFrame) > kCountdownLimit) {
+                    run.why = "the car never got its controls";
+                    break;
+                }
+                continue;
+            }
+            run.seconds = static_cast<float>((finish >= 0 ? finish : now) - go);
+            const eng::Vector3 at = car ? car->transform().position() : eng::Vector3{};
+            if (c && WinShown(*c)) {
+                run.won = true;
+                break;
+            }
+            if (gm.GameStatus == "Loose") {
+                run.why = "lost, the car at " + Where(at) + ", leg " +
+                          std::to_string(driver->leg() + 1) + " of " +
+                          std::to_string(driver->legCount());
+                break;
+            }
+            if (finish < 0 && car && !car->canControl) finish = now;
+            if (finish >= 0) {
+                if ((waited += kFrame) > kWinPanelLimit) {
+                    run.why = "the car was held at " + Where(at) + " but no win panel showed";
+                    break;
+                }
+                continue;
+            }
+            if (now - go > limit) {
+                run.why = "not at the finish after " + eng::FormatFixed(limit, 0) +
+                          " s, the car at " + Where(at);
+                break;
+            }
+        }
+        if (SaveDatanew::Instance) run.coinsPaid = SaveDatanew::Instance->Coins - coinsBefore;
+        engine.Shutdown();
+    }
+    content::StartFreshRun();
+    fs::remove_all(dir);
+    return run;
+}
+
+void ValidateAll(const std::vector<int>& vehicles, bool named, int* total, int* failed) {
+    const auto& descs = vehicles::StuntVehicleDescs();
+    const fs::path dataDir = ShippedDataDir();
+    for (int mode : {sub_modes::kCareer, sub_modes::kRamps, sub_modes::kMultiplayer}) {
+        for (int n = 1; n <= sub_modes::LevelCount(mode); ++n) {
+            const fs::path path = second_gen_levels::LevelPath(dataDir, mode, n);
+            const std::string file = path.lexically_relative(dataDir).string();
+            const std::string scene = " \"" + sub_modes::LevelSceneName(mode, n) + "\"";
+            auto report = [&](const std::string& label, const std::string& result, float s) {
+                ++*total;
+                if (result != "PASS") ++*failed;
+                std::printf("%s%s%s: %s, %.1f simulated s\n", file.c_str(), scene.c_str(),
+                            label.c_str(), result.c_str(), s);
+                std::fflush(stdout);
+            };
+            const auto* level = second_gen_levels::ShippedLevel(mode, n);
+            if (!level || !level->file.playable) {
+                report("", "FAIL " + (level ? level->error : std::string("missing")), 0);
+                continue;
+            }
+            // The level-1 tutorial's objective is completed by the tutorial, not at a goal.
+            levels::LevelFile checked = level->file;
+            auto& objectives = checked.record.Objectives;
+            objectives.erase(std::remove_if(objectives.begin(), objectives.end(),
+                                            [](const auto& o) { return !o.FinishPoint; }),
+                             objectives.end());
+            if (auto problems = levels::CheckLevel(checked); !problems.empty()) {
+                report("", "FAIL " + problems.front(), 0);
+                continue;
+            }
+            for (int v : vehicles) {
+                LevelRun run = PlayLevel(mode, n, v);
+                std::string result = "PASS";
+                if (!run.won)
+                    result = "FAIL drive: " + run.why;
+                else if (run.coinsPaid <= 0)
+                    result = "FAIL the win paid no coins";
+                report(named ? " [" + descs[static_cast<size_t>(v)].name + "]" : "", result,
+                       run.seconds);
+            }
+        }
+    }
+}
+
+}  // namespace second_gen_validation

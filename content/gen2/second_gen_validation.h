@@ -1,0 +1,26 @@
+#pragma once
+// The second-generation levels proved the way the stunt levels are: each shipped file is
+// checked, then its level scene is played in the real "GamePlaynew" scene headless, from the
+// intro and any start cut-scene through the countdown, the route driver at the wheel from
+// "GO!" (and the level-1 tutorial's buttons pressed as a player would) to the win panel.
+
+#include <string>
+#include <vector>
+
+namespace second_gen_validation {
+
+struct LevelRun {
+    bool won = false;
+    float seconds = 0;  // of game time from "GO!" to the finish (or to the failure)
+    std::string why;    // what went wrong, when not won
+    int coinsPaid = 0;  // SaveDatanew::Coins after the run minus before
+};
+
+// Level `level` of sub-mode `modeNo` with vehicle `vehicle`, in a fresh run of its own.
+LevelRun PlayLevel(int modeNo, int level, int vehicle = 0);
+
+// Every second-generation level file checked and played with each vehicle of `vehicles`,
+// one line per level and vehicle; adds to *total and *failed.
+void ValidateAll(const std::vector<int>& vehicles, bool named, int* total, int* failed);
+
+}  // namespace second_gen_validation
