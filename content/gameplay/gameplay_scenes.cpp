@@ -504,8 +504,10 @@ std::vector<eng::Ref<GameObject>> Scenery(World& w, EnvironmentEnum env) {
                     break;
                 }
                 case EnvironmentEnum::DESSERT: {
+                    // A low mound rising out of the sand, its widest part below the surface.
                     auto* dune = Painted(w, "Dune", g, P::Sphere(10), C::FromBytes(225, 190, 130));
-                    dune->transform().SetLocalScale({1.6f, 0.35f, 1});
+                    dune->transform().SetLocalScale({2.0f, 0.45f, 1.3f});
+                    dune->transform().SetLocalPosition({0, -1.5f, 0});
                     Painted(w, "Cactus", g, P::Cylinder(0.6f, 5), C::FromBytes(70, 130, 60))
                         ->transform()
                         .SetLocalPosition({side * -12, 2.5f, 0});
@@ -530,6 +532,15 @@ std::vector<eng::Ref<GameObject>> Scenery(World& w, EnvironmentEnum env) {
                     break;
                 }
             }
+        }
+    }
+    if (env == EnvironmentEnum::DESSERT) {
+        // The sand the dunes and cacti stand on: a strip each side of the course, for the eye
+        // only (no collider), so a fall from the track still ends in the fail zones below.
+        for (float side : {-1.0f, 1.0f}) {
+            auto* sand =
+                Painted(w, "Sand", root, P::Box({90, 0.2f, 420}), C::FromBytes(214, 178, 118));
+            sand->transform().SetPosition({side * 80, -0.1f, 180});
         }
     }
     root->SetActive(false);

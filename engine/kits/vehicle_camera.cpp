@@ -39,6 +39,7 @@ void VehicleCamera::SnapToTarget() {
     if (dir.sqrMagnitude() > 1e-6f)
         transform().SetRotation(Quaternion::LookRotation(dir.normalized(), tt.up()));
     snapped_ = true;
+    lastTargetPosition_ = tt.position();
 }
 
 void VehicleCamera::SetFixedFieldOfView(float degrees) {
@@ -87,9 +88,27 @@ void VehicleCamera::LateUpdate() {
     }
     if (dt <= 0) return;
     Transform& tt = t->transform();
+    // A reset or teleport moves the car further in one frame than it can drive: the rig
+    // follows at once instead of swooping across the level.
+    const Vector3 moved = tt.position() - lastTargetPosition_;
+    lastTargetPosition_ = tt.position();
+    if (moved.magnitude() > teleportDistance) {
+        SnapToTarget();
+        return;
+    }
     Vector3 wantPos = tt.TransformPoint({0, height, -distance});
     Vector3 pos =
         Vector3::Lerp(transform().position(), wantPos, 1 - std::exp(-followSharpness * dt));
+    // However the car moves towards the lagging rig (reversing, falling back), the camera
+    // stays outside it.
+    const Vector3 centre = tt.position();
+    const Vector3 away = pos - centre;
+    if (away.magnitude() < minDistance) {
+        const Vector3 behind = wantPos - centre;
+        const Vector3 dirOut =
+            away.sqrMagnitude() > 1e-4f ? away.normalized() : behind.normalized();
+        pos = centre + dirOut * minDistance;
+    }
     Vector3 look = tt.position() + tt.up() * lookHeight;
     transform().SetPosition(pos);
     Vector3 dir = look - pos;

@@ -23,7 +23,11 @@ public:
     float turnSharpness = 8;         // 1/s: the same for its rotation
     float fieldOfView = 60;          // degrees, vertical, while not held
     float fieldOfViewSharpness = 5;  // 1/s towards a held or released value
-    Ref<GameObject> pivot;           // the camera's parent below the rig; made in Awake if unset
+    // Metres the camera keeps from the target's centre whatever the lag (reversing, a fall):
+    // more than a vehicle's half length, so the view never ends inside the body.
+    float minDistance = 4.5f;
+    float teleportDistance = 8;  // metres the target may jump in a frame before the rig snaps
+    Ref<GameObject> pivot;       // the camera's parent below the rig; made in Awake if unset
 
     void SetTarget(GameObject* vehicle);
     void SetTarget(VehicleController* vehicle);
@@ -49,6 +53,7 @@ private:
     void ApplyPivot();
     void ApplyFieldOfView();
     bool snapped_ = false;
+    Vector3 lastTargetPosition_;
     bool fovHeld_ = false;
     float heldFov_ = 60;
     float currentFov_ = 60;

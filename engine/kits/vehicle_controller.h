@@ -31,7 +31,7 @@ public:
 
     // --- settings ---
     float maxspeed = 180;                    // km/h, forward top speed
-    float maxReverseSpeed = 35;              // km/h
+    float maxReverseSpeed = 30;              // km/h: a manoeuvring speed
     float engineTorque = 2200;               // N·m, shared by the driven wheels
     float brakeTorque = 2500;                // N·m per wheel at full brake
     float handbrakeTorque = 4000;            // N·m per handbrake wheel

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -13,7 +15,9 @@
 #include "content/game_setup.h"
 #include "content/levels/level_file.h"
 #include "engine/anim/animation_player.h"
+#include "engine/core/world.h"
 #include "engine/engine.h"
+#include "engine/input/input_system.h"
 #include "engine/kits/active_vehicle.h"
 #include "engine/platform/log.h"
 #include "game/core/GameManager.h"
@@ -32,7 +36,7 @@ struct RouteLevel : ::testing::Test {
     eng::VehicleController* car = nullptr;
     content::RouteDriver* driver = nullptr;
 
-    void Play(int n) {
+    void Play(int n, bool withDriver = true) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         content::StartFreshRun();
@@ -54,6 +58,7 @@ struct RouteLevel : ::testing::Test {
         levels::LevelFile level =
             levels::LoadLevelFile(fs::path(SKV_DATA_DIR) / "levels" / "career" / name);
         ASSERT_TRUE(level.playable) << level.error;
+        if (!withDriver) return;
         driver = content::RouteDriver::Attach(*car, level);
         driver->allowResets = false;
     }
@@ -155,3 +160,39 @@ TEST_F(RouteLevel, OnItsRoofTheCarIsPutBackByTheGamesResetAndTheRouteGoesOn) {
 }
 
 }  // namespace
+
+// The player holds the brake from "GO!": the car reverses off the back of the start and falls
+// (a manoeuvring speed, never a race backwards), and the driving camera stays outside the car
+// the whole way; the game's reset then brings the camera straight behind it.
+TEST_F(RouteLevel, ReversingOffTheStartKeepsTheCameraOutsideTheCarAndAResetBringsItBack) {
+    Play(1, false);
+    auto* input = engine->GetSystem<eng::InputSystem>();
+    eng::GameObject* cam = engine->world().FindWithTag("MainCamera");
+    ASSERT_NE(cam, nullptr);
+    auto distance = [&] {
+        return eng::Vector3::Distance(cam->transform().position(), car->transform().position());
+    };
+    input->QueueKey(eng::KeyCode::DownArrow, true);
+    float closest = 1e9f, fastestOnDeck = 0;
+    const float deckY = car->transform().position().y;
+    for (int i = 0; i < 6 * 60; ++i) {
+        engine->Step(1.0 / 60);
+        closest = std::min(closest, distance());
+        if (car->transform().position().y > deckY - 0.5f)
+            fastestOnDeck = std::max(fastestOnDeck, car->speed);
+    }
+    input->QueueKey(eng::KeyCode::DownArrow, false);
+    EXPECT_LT(car->transform().position().y, deckY - 5) << "it went off the back and fell";
+    EXPECT_LE(fastestOnDeck, 32.0f) << "km/h in reverse";
+    EXPECT_GT(fastestOnDeck, 15.0f);
+    EXPECT_GE(closest, 3.0f) << "metres from the car's centre: outside its body";
+
+    KZT_GameController::instance->ResetPlayerCar();
+    ASSERT_TRUE(RunUntil([&] { return car->transform().position().y > deckY - 1; }, 5));
+    engine->Step(1.0 / 60);
+    // At once behind the car, not still on its way up from where the car fell.
+    auto behind = car->transform().InverseTransformPoint(cam->transform().position());
+    EXPECT_LT(behind.z, -3.0f) << "behind the car after the reset";
+    EXPECT_LT(std::fabs(behind.x), 1.5f);
+    EXPECT_LT(distance(), 10.0f);
+}

@@ -1,5 +1,6 @@
 // The car kit driving like a game car: acceleration, steering, brakes, handbrake stops,
 // ramps, loops, landings, resets, the AI driver and determinism.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/kits/active_vehicle.h"
@@ -89,6 +90,10 @@ TEST_F(VehicleFixture, BrakingStopsTheCarThenHoldingBrakeReverses) {
     Run(2.0);
     EXPECT_EQ(car->direction(), eng::VehicleDirection::Reverse);
     EXPECT_LT(eng::Vector3::Dot(car->rigid()->velocity(), car->transform().forward()), -1.0f);
+    // Held on, reverse stays a manoeuvring speed.
+    Run(10.0);
+    EXPECT_LE(car->speed, 32.0f);
+    EXPECT_GT(car->speed, 15.0f);
 }
 
 // The finish target's stop: externally controlled, brake, steering and handbrake at 1 and a
