@@ -244,8 +244,10 @@ int main(int argc, char** argv) {
     }
     for (const auto& m : o.pushMessages) {
         auto& push = eng::PushMessaging::Of(engine);
-        bool ok = std::filesystem::is_regular_file(m) ? push.InjectFromFile(m)
-                                                      : push.InjectFromArgument(m);
+        // Not the throwing form: a long "sender:payload" is no file name the system takes.
+        std::error_code notAFile;
+        bool ok = std::filesystem::is_regular_file(m, notAFile) ? push.InjectFromFile(m)
+                                                                : push.InjectFromArgument(m);
         if (!ok) {
             std::fprintf(stderr,
                          "--push-message: '%s' is neither sender:payload nor a message file\n",

@@ -2,6 +2,7 @@
 // played one for each progress record, and a settings file with each kind of value. Run by
 // hand (fuzz_make_seeds CORPUS_FOLDER) when a record's form changes; the output is committed.
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 
@@ -52,6 +53,14 @@ int main(int argc, char** argv) {
     s.environments = {{"SUNNY", false}, {"SNOW", true}, {"NIGHT", true}};
     KZT_SaveLoad::SaveProgress();
     fs::copy_file(KZT_SaveLoad::GetSavePath(), corpus / "save_progress" / "played.json",
+                  fs::copy_options::overwrite_existing);
+
+    // Signed as the game signs, at the ends of the ranges: a full purse and no playable level.
+    s.Coins = INT_MAX;
+    s.Level = 0;
+    s.GtStuntsModeLevel = -5;
+    KZT_SaveLoad::SaveProgress();
+    fs::copy_file(KZT_SaveLoad::GetSavePath(), corpus / "save_progress" / "signed_edges.json",
                   fs::copy_options::overwrite_existing);
 
     SaveDatanew& n = *SaveDatanew::Instance;

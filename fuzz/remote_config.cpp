@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/platform/json_depth.h"
 #include "engine/platform/log.h"
 #include "engine/services/remote_config.h"
 #include "fuzz/fuzz_support.h"
@@ -38,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(remote.fetchesCompleted() == before + 1);
 
     using Status = eng::RemoteConfigService::ConfigRequestStatus;
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json doc =
+        eng::JsonNestedTooDeep(text)
+            ? nlohmann::json(nlohmann::json::value_t::discarded)
+            : nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     const auto& config = remote.appConfig();
     if (!doc.is_object()) {
         FUZZ_CHECK(status == Status::Failed);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/json_depth.h"
 #include "engine/platform/log.h"
 #include "fuzz/fuzz_support.h"
 #include "game/core/ProgressFile.h"
@@ -42,12 +43,17 @@ int CheckSaveFile(const uint8_t* data, size_t size, const char* digestMember,
     const Record loaded = loadFresh();
     FUZZ_CHECK(digestMatches(loaded));
 
-    const Json file = Json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+    const Json file = eng::JsonNestedTooDeep(bytes)
+                          ? Json(Json::value_t::discarded)
+                          : Json::parse(bytes, nullptr, /*allow_exceptions=*/false);
     Record held;
     if (file.is_object()) held.ReadFrom(file);
-    if (file.is_object() && digestMatches(held))
-        FUZZ_CHECK(loaded.ToJson() == held.ToJson());
-    else
+    if (file.is_object() && digestMatches(held)) {
+        // The record the game plays with: level counters below 1 are raised to 1 (and saved
+        // with a new digest, which the check above holds to the record's content).
+        if constexpr (requires { held.KeepLevelsPlayable(); }) held.KeepLevelsPlayable();
+        FUZZ_CHECK(withoutDigest(loaded) == withoutDigest(held));
+    } else
         FUZZ_CHECK(withoutDigest(loaded) == withoutDigest(Record()));
 
     // What is on disk now is a sound file of the same record: the next start loads it as is.

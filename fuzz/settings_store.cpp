@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/platform/json_depth.h"
 #include "engine/platform/log.h"
 #include "engine/settings/settings_store.h"
 #include "fuzz/fuzz_support.h"
@@ -42,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     eng::SettingsStore store(file);
     FUZZ_CHECK(!store.Dirty());
-    const Json parsed = Json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+    // Deeper than any document the game reads: refused like a broken one.
+    const Json parsed = eng::JsonNestedTooDeep(bytes)
+                            ? Json(Json::value_t::discarded)
+                            : Json::parse(bytes, nullptr, /*allow_exceptions=*/false);
     if (!parsed.is_object()) {
         // Kept aside for the player, never overwritten, and the store starts empty.
         FUZZ_CHECK(!std::filesystem::exists(file));

@@ -2,14 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/json_depth.h"
 #include "engine/platform/log.h"
 
 namespace levels {
@@ -469,6 +469,7 @@ LevelFile ParseLevelText(const std::string& text, const std::string& path) {
     LevelFile f = DefaultLevelFile();
     f.path = path;
     json doc;
+    if (eng::JsonNestedTooDeep(text)) return Unplayable(f, eng::JsonTooDeepMessage());
     try {
         doc = json::parse(text);
     } catch (const json::parse_error& e) {
@@ -504,15 +505,14 @@ LevelFile ParseLevelText(const std::string& text, const std::string& path) {
 }
 
 LevelFile LoadLevelFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in.is_open()) text << in.rdbuf();
-    if (!in.is_open() || in.bad()) {
+    // Never blocks: a FIFO in place of a level is refused, not waited on.
+    auto text = eng::ReadFile(path);
+    if (!text) {
         LevelFile f = DefaultLevelFile();
         f.path = path.generic_string();
         return Unplayable(f, "cannot be read");
     }
-    return ParseLevelText(text.str(), path.generic_string());
+    return ParseLevelText(*text, path.generic_string());
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/json_depth.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -88,6 +89,10 @@ bool PushMessaging::InjectFromFile(const std::filesystem::path& file) {
         LogWarning("Push message file " + file.string() + " cannot be read");
         return false;
     }
+    if (JsonNestedTooDeep(*text)) {
+        LogWarning("Push message file " + file.string() + " " + JsonTooDeepMessage());
+        return false;
+    }
     auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_object()) doc = nlohmann::json::array({doc});
     int count = 0;
@@ -97,7 +102,10 @@ bool PushMessaging::InjectFromFile(const std::filesystem::path& file) {
             PushMessage msg;
             msg.From = m["from"].get<std::string>();
             if (m.contains("data"))
-                msg.Data = m["data"].is_string() ? m["data"].get<std::string>() : m["data"].dump();
+                msg.Data =
+                    m["data"].is_string()
+                        ? m["data"].get<std::string>()
+                        : m["data"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             Inject(std::move(msg));
             ++count;
         }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/json_depth.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -81,7 +82,9 @@ void RemoteConfigService::Fetch() {
     worker_->Run(due, [this, path]() -> MainLoopQueue::Task {
         nlohmann::json doc;
         std::string problem;
-        if (auto text = ReadFile(path)) {
+        if (auto text = ReadFile(path); text && JsonNestedTooDeep(*text)) {
+            problem = JsonTooDeepMessage();
+        } else if (text) {
             doc = nlohmann::json::parse(*text, nullptr, false);
             if (doc.is_discarded() || !doc.is_object()) {
                 problem = "is not a JSON object";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/json_depth.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -95,6 +96,8 @@ void SettingsStore::Load() {
     Json parsed;
     if (const std::optional<std::string> text = ReadFile(file_); !text) {
         reason = "cannot read the file";
+    } else if (JsonNestedTooDeep(*text)) {
+        reason = JsonTooDeepMessage();
     } else {
         try {
             parsed = Json::parse(*text);

@@ -66,7 +66,7 @@ void KZT_SaveLoad::LoadProgress() {
         SaveProgress();
         eng::LogWarning("Save file modification detected, Resetting your progress !");
     }
-    Current().KeepLevelsPlayable();
+    if (Current().KeepLevelsPlayable()) SaveProgress();  // an unlock change, saved as every one is
     GameManager::CustomDebugLog("Game Load Successful --> " + path.string());
 }
 

@@ -74,9 +74,13 @@ Json SaveData::ToJson() const {
           })});
 }
 
-void SaveData::KeepLevelsPlayable() {
-    for (int* counter : {&Level, &GtStuntsModeLevel, &freelvl, &timelvl})
+bool SaveData::KeepLevelsPlayable() {
+    bool raised = false;
+    for (int* counter : {&Level, &GtStuntsModeLevel, &freelvl, &timelvl}) {
+        raised |= *counter < 1;
         *counter = std::max(*counter, 1);
+    }
+    return raised;
 }
 
 void SaveData::ReadFrom(const Json& file) {

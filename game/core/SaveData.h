@@ -68,6 +68,6 @@ public:
     // Overwrites the members the file has; the others keep their values.
     void ReadFrom(const nlohmann::ordered_json& file);
     // Raises a level counter below 1 (a file signed with 0 or -5) to 1, so every mode has a
-    // playable level. Applied after the digest check; the next save writes the raised value.
-    void KeepLevelsPlayable();
+    // playable level. Applied after the digest check; true when a counter was raised.
+    bool KeepLevelsPlayable();
 };

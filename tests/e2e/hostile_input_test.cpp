@@ -2,6 +2,7 @@
 // each case run as a player or a script would run it, with a time limit so a hang fails the
 // case instead of the suite.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,5 +56,83 @@ TEST(HostileInput, AHeadlessRunWhoseSavesFailEndsNonZeroAndSaysWhich) {
     EXPECT_NE(r.output.find("Progress not saved: SavedGame.json: Not a directory"),
               std::string::npos)
         << r.output;
+    fs::remove_all(dir);
+}
+
+namespace {
+
+std::string Nested(int depth, const std::string& inner = "1") {
+    return std::string(static_cast<size_t>(depth), '[') + inner +
+           std::string(static_cast<size_t>(depth), ']');
+}
+
+void WriteText(const fs::path& p, const std::string& text) {
+    ASSERT_TRUE(eng::WriteFileAtomic(p, text, false));
+}
+
+}  // namespace
+
+TEST(HostileInput, CommandLineAndDocumentsThatUsedToCrashAreRefusedOrRun) {
+    const fs::path dir = Scratch("docs");
+    WriteText(dir / "deep_remote.json", "{\"a\": " + Nested(200000) + "}");
+    WriteText(dir / "deep_push.json", "{\"from\": \"x\", \"data\": " + Nested(100000) + "}");
+    const std::string longPayload(300, 'x');
+    struct Case {
+        const char* what;
+        std::string args;
+        int status;
+        const char* says;  // a line the run must print
+    };
+    const Case cases[] = {
+        {"a long push message", "--push-message 'news:" + longPayload + "'", 0, ""},
+        {"a long argument that is neither message nor file", "--push-message " + longPayload, 2,
+         "is neither sender:payload nor a message file"},
+        {"a remote document nested 200k deep",
+         "--network on --remote-config " + (dir / "deep_remote.json").string(), 0,
+         "deep_remote.json is nested deeper than 64 levels: using defaults"},
+        {"a push-message file nested 100k deep",
+         "--push-message " + (dir / "deep_push.json").string(), 2,
+         "deep_push.json is nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = dir / ("data-" + std::to_string(&c - cases));
+        const GameRun r = RunGame("--headless --seconds 4 --log-level warning --data-dir " +
+                                  data.string() + " " + c.args);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("terminate"), std::string::npos) << r.output;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(HostileInput, AFifoInPlaceOfAFileIsRefusedNotWaitedOn) {
+    const fs::path dir = Scratch("fifo");
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    struct Case {
+        const char* what;
+        const char* inData;  // made a FIFO inside the data folder
+        std::string args;
+        int status;
+    };
+    const Case cases[] = {
+        {"progress file", "SavedGame.json", "", 0},
+        {"settings store", "settings.json", "", 0},
+        {"remote document", nullptr, "--network on --remote-config " + pipe.string(), 0},
+        {"run script", nullptr, "--script " + pipe.string(), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = dir / ("data-" + std::to_string(&c - cases));
+        fs::create_directories(data);
+        if (c.inData) {
+            ASSERT_EQ(::mkfifo((data / c.inData).c_str(), 0644), 0);
+        }
+        const GameRun r = RunGame(
+            "--headless --seconds 4 --log-level warning --data-dir " + data.string() + " " + c.args,
+            60);
+        EXPECT_EQ(r.status, c.status) << r.output;
+    }
     fs::remove_all(dir);
 }

@@ -19,6 +19,7 @@
 
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/digest.h"
+#include "engine/platform/json_depth.h"
 #include "engine/platform/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/random.h"
@@ -747,3 +748,32 @@ TEST(PlatformTest, DisplaySettingsDefaultsAndChangeNotices) {
 
 }  // namespace
 }  // namespace eng
+
+TEST(JsonDepth, DocumentsDeeperThanTheLimitAreCaughtBeforeTheParse) {
+    auto nested = [](int depth, char open, char close) {
+        return std::string(static_cast<size_t>(depth), open) +
+               std::string(static_cast<size_t>(depth), close);
+    };
+    struct Case {
+        std::string text;
+        bool tooDeep;
+    };
+    const Case cases[] = {
+        {nested(64, '[', ']'), false},
+        {nested(65, '[', ']'), true},
+        {"{\"a\": " + nested(63, '[', ']') + "}", false},
+        {"{\"a\": " + nested(64, '{', '}') + "}", true},
+        // Brackets in strings are text, escaped quotes included.
+        {"[\"" + nested(100, '[', ']') + "\"]", false},
+        {"[\"\\\"" + std::string(100, '[') + "\"]", false},
+        // Closing brackets never count below zero, and one deep branch is enough.
+        {std::string(500, ']') + nested(10, '[', ']'), false},
+        {"[[1], " + nested(70, '[', ']') + "]", true},
+        {std::string(1'000'000, '['), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        EXPECT_EQ(eng::JsonNestedTooDeep(c.text), c.tooDeep);
+    }
+    EXPECT_EQ(eng::JsonTooDeepMessage(), "is nested deeper than 64 levels");
+}

@@ -215,6 +215,7 @@ TEST_F(SettingsStoreTest, AnythingButAJsonObjectIsSetAside) {
         "\xff\xfe{}",
         "{\"bad utf8\": \"\xc3\x28\"}",
         std::string("{\"a\":\0 1}", 9),
+        "{\"a\": 1, \"b\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
     };
     for (const std::string& content : contents) {
         SCOPED_TRACE(::testing::PrintToString(content));

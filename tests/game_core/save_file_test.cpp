@@ -212,9 +212,13 @@ TEST_F(SaveFileTest, EditedFilesResetOnlyWhenTheRecordChanged) {
 }
 
 TEST_F(SaveFileTest, BrokenFilesAreKeptAsideAndTheGameStartsFresh) {
-    const std::string broken[] = {"{\"Coins\": 12", "", "[1, 2, 3]", "\xff\xfe{}"};
+    const std::string broken[] = {"{\"Coins\": 12", "", "[1, 2, 3]", "\xff\xfe{}",
+                                  // Nested past what the game reads: refused before the parse.
+                                  "{\"Coins\": 12, \"players\": " + std::string(100000, '[') +
+                                      std::string(100000, ']') + "}"};
     std::vector<std::string> asideNames = {"SavedGame.json.corrupt", "SavedGame.json.corrupt.1",
-                                           "SavedGame.json.corrupt.2", "SavedGame.json.corrupt.3"};
+                                           "SavedGame.json.corrupt.2", "SavedGame.json.corrupt.3",
+                                           "SavedGame.json.corrupt.4"};
     for (size_t i = 0; i < std::size(broken); ++i) {
         SCOPED_TRACE(i);
         WriteText("SavedGame.json", broken[i]);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "content/levels/level_checks.h"
 #include "content/levels/level_file.h"
@@ -210,7 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"top_is_array", "[]", "expected an object at the top"},
         MalformedCase{"syntax", "{\n  \"pieces\": [\n    {\"kind\": }\n  ]\n}",
                       "not valid JSON at line 3, column 14"},
-        MalformedCase{"empty", "", "not valid JSON at line 1, column 1"}),
+        MalformedCase{"empty", "", "not valid JSON at line 1, column 1"},
+        MalformedCase{"nested_too_deep",
+                      "{\"pieces\": [{\"kind\": \"gap\", \"x\": " + std::string(100000, '[') +
+                          std::string(100000, ']') + "}]}",
+                      "is nested deeper than 64 levels"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(LevelFileLoader, AFileThatCannotBeReadIsReportedWithItsPath) {
@@ -219,6 +224,11 @@ TEST(LevelFileLoader, AFileThatCannotBeReadIsReportedWithItsPath) {
     LevelFile level = LoadLevelFile(dir.path() / "nope.json");
     EXPECT_FALSE(level.playable);
     EXPECT_EQ(level.error, (dir.path() / "nope.json").generic_string() + ": cannot be read");
+    // A FIFO in its place is refused at once, not waited on for a writer.
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe.json").c_str(), 0644), 0);
+    level = LoadLevelFile(dir.path() / "pipe.json");
+    EXPECT_FALSE(level.playable);
+    EXPECT_EQ(level.error, (dir.path() / "pipe.json").generic_string() + ": cannot be read");
 }
 
 TEST(LevelFileLoader, ABrokenOrMissingFileKeepsItsSlotAndNoOtherLevelShifts) {
