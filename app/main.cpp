@@ -39,6 +39,8 @@ struct AppOptions {
     std::string screenshot;
     double screenshotAt = 0;
     std::string adViewer;  // "", "watch" or "close-early": how headless adverts end
+    bool adsTestMode = false;
+    std::string consentRegion = "not-required";
     bool autoplay = false;
     bool validateLevels = false;
     bool allVehicles = false;  // with validateLevels: every level with every vehicle
@@ -122,6 +124,12 @@ int main(int argc, char** argv) {
     app.add_option("--ad-viewer", o.adViewer,
                    "Headless full-screen adverts are watched to the end or closed early")
         ->check(CLI::IsMember({"watch", "close-early"}));
+    app.add_flag("--ads-test-mode", o.adsTestMode,
+                 "The advert manager uses the network's test units (every format on every "
+                 "device) instead of the live units chosen by the device's memory");
+    app.add_option("--consent-region", o.consentRegion,
+                   "Whether the device's region requires advert consent (the consent form)")
+        ->check(CLI::IsMember({"required", "not-required"}));
     auto* validate = app.add_flag(
         "--validate-levels", o.validateLevels,
         "Check every level file and drive each level with the AI driver; non-zero if any fails");
@@ -205,13 +213,12 @@ int main(int argc, char** argv) {
     content::GameSetup setup;
     setup.headless = o.headless;
     setup.remoteConfig = o.remoteConfig;
+    setup.adsTestMode = o.adsTestMode;
+    setup.consentRequired = o.consentRegion == "required";
+    if (o.adViewer == "close-early") setup.adViewer = eng::ViewerAction::CloseEarly;
+    // The self-playing game closes adverts with their close button, as a player does.
+    setup.playerClosesAdverts = o.autoplay;
     content::InstallSystems(engine, setup);
-    if (!o.adViewer.empty()) {
-        eng::AdNetworkOptions ads;
-        ads.viewer =
-            o.adViewer == "watch" ? eng::ViewerAction::WatchToEnd : eng::ViewerAction::CloseEarly;
-        engine.AddSystem<eng::AdNetwork>(engine, ads);
-    }
     content::RegisterBuildList(engine.scenes());
     if (!o.script.empty()) {
         std::vector<content::ScriptAction> actions;

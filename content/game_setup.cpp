@@ -6,12 +6,17 @@
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_system.h"
+#include "engine/services/consent.h"
 #include "engine/services/remote_config.h"
 #include "engine/services/sdk_overlay_view.h"
 #include "game/RunState.h"
 #include "game/core/SaveData.h"
 
 namespace content {
+
+namespace {
+bool adsTestMode = false;
+}  // namespace
 
 void InstallSystems(eng::Engine& engine, const GameSetup& setup) {
     // Phase order follows insertion: input folds in first, physics steps in the fixed steps,
@@ -29,10 +34,24 @@ void InstallSystems(eng::Engine& engine, const GameSetup& setup) {
     eng::RemoteConfigOptions rc;
     rc.documentPath = setup.remoteConfig;
     engine.AddSystem<eng::RemoteConfigService>(engine, rc);
+    eng::AdNetworkOptions ads;
+    ads.viewer = setup.adViewer;
+    if (setup.playerClosesAdverts) ads.autoClose = false;
+    engine.AddSystem<eng::AdNetwork>(engine, ads);
+    eng::ConsentOptions consent;
+    consent.region =
+        setup.consentRequired ? eng::ConsentRegion::Required : eng::ConsentRegion::NotRequired;
+    engine.AddSystem<eng::ConsentService>(engine, consent);
+    adsTestMode = setup.adsTestMode;
     // In a window the stand-in SDKs show what the real ones would: test adverts, banners and
-    // the consent form. Headless runs answer them by themselves.
-    if (!setup.headless) engine.AddSystem<eng::SdkOverlayView>(engine);
+    // the consent form. Headless runs answer them by themselves, unless a player closes the
+    // adverts.
+    if (!setup.headless || setup.playerClosesAdverts) engine.AddSystem<eng::SdkOverlayView>(engine);
     engine.AddSystem<SaveProblemNotice>();
+}
+
+bool AdsTestMode() {
+    return adsTestMode;
 }
 
 eng::EngineOptions OfflineHeadlessOptions(const std::filesystem::path& dataDir) {

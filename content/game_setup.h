@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/engine.h"
+#include "engine/services/ad_network.h"
 
 namespace content {
 
@@ -15,7 +16,19 @@ struct GameSetup {
     int width = 1280, height = 720;      // window size in pixels
     bool hiddenWindow = false;           // a real GL context without showing a window
     std::filesystem::path remoteConfig;  // empty: the shipped default document
+    // The advert manager uses the network's test units (every memory class allowed every
+    // format) instead of the live units, whose formats follow the device's memory.
+    bool adsTestMode = false;
+    // How headless full-screen adverts end when nobody presses their close button.
+    eng::ViewerAction adViewer = eng::ViewerAction::WatchToEnd;
+    // Full-screen adverts wait for their close button, headless too (the autoplay presses
+    // it as a player would); the overlay that holds the button is put up headless as well.
+    bool playerClosesAdverts = false;
+    bool consentRequired = false;  // the device is in a region where adverts need consent
 };
+
+// Whether the advert manager of the scenes uses test units (set by InstallSystems).
+bool AdsTestMode();
 
 // Adds the frame systems in the order the frame needs them, then the services the game
 // expects from the start of the run.

@@ -44,6 +44,10 @@ void Engine::StepTicks(Ticks realDelta) {
     World::SetCurrent(&world_);
     // Work from other threads due within this frame must be in before the clock passes it.
     queue_.WaitForPendingUpTo(clock_.realTicks() + realDelta);
+    if (framesSuspended_) {
+        StepSuspended(realDelta);
+        return;
+    }
     clock_.BeginFrame(realDelta);
 
     for (auto& s : systems_) s.second->BeginFrame(*this);
@@ -73,6 +77,17 @@ void Engine::StepTicks(Ticks realDelta) {
     for (auto& s : systems_) s.second->EndFrame(*this);
     world_.RunDestruction();
     scenes_.ProcessRequests();
+}
+
+void Engine::StepSuspended(Ticks realDelta) {
+    clock_.BeginSuspendedFrame(realDelta);
+    for (auto& s : systems_) s.second->BeginFrame(*this);
+    queue_.Drain(clock_.realTicks());
+    for (auto& s : systems_)
+        if (s.second->AnimatesWhileSuspended()) s.second->Animate(*this);
+    for (auto& s : systems_) s.second->Render(*this);
+    for (auto& s : systems_) s.second->EndFrame(*this);
+    world_.RunDestruction();
 }
 
 void Engine::RunFor(double seconds, double fps) {

@@ -40,6 +40,9 @@ public:
     virtual void Render(Engine&) {}
     virtual void EndFrame(Engine&) {}
     virtual void Shutdown(Engine&) {}
+    // True for the systems whose Animate still runs while the game's frames are suspended
+    // (what the platform draws over the game, such as a full-screen advert).
+    virtual bool AnimatesWhileSuspended() const { return false; }
 };
 
 struct EngineOptions {
@@ -94,6 +97,14 @@ public:
     // --- application events ---
     bool hasFocus() const { return focus_; }
     void SetFocus(bool hasFocus);
+    // A full-screen advert covers the game: its frames stop as a phone pauses the app. While
+    // suspended a frame only moves the real clock, lets the systems take input
+    // (BeginFrame), drains the main-loop queue (the advert's own events), animates the systems
+    // that draw over the game, renders and ends; no Start, Update, fixed step, delayed call,
+    // routine, tween or scene change runs, and game time stands still. Real-time waits that
+    // fell due meanwhile complete on the first frame back.
+    void SetFramesSuspended(bool suspended) { framesSuspended_ = suspended; }
+    bool framesSuspended() const { return framesSuspended_; }
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // The quit path: scene objects, then survivors, get OnDisable/OnDestroy; then the
@@ -106,6 +117,8 @@ public:
     bool IsBackKeyHeld() const;
 
 private:
+    void StepSuspended(Ticks realDelta);
+
     EngineOptions options_;
     Platform platform_;
     Clock clock_;
@@ -119,6 +132,7 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
     Engine* previous_ = nullptr;
     bool focus_ = false;
+    bool framesSuspended_ = false;
     bool launchFocusSent_ = false;
     bool quitRequested_ = false;
     bool shutDown_ = false;

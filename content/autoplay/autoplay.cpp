@@ -182,10 +182,35 @@ void AutoPlay::BeginFrame(eng::Engine& engine) {
                          " s in scene " + scene);
         return;
     }
+    if (OnAdvert(engine)) return;
     if (scene == "GamePlay")
         InLevel(engine);
     else
         InMenus(engine, scene);
+}
+
+bool AutoPlay::OnAdvert(eng::Engine& engine) {
+    auto* ads = engine.GetSystem<eng::AdNetwork>();
+    const eng::AdNetwork::Overlay overlay = ads ? ads->CurrentOverlay() : eng::AdNetwork::Overlay{};
+    if (!overlay.visible) {
+        if (advertUp_) {
+            advertUp_ = false;
+            Progress(engine, "advert closed");
+        }
+        return false;
+    }
+    if (!advertUp_) {
+        advertUp_ = true;
+        Progress(engine, "advert " + std::string(eng::AdFormatName(overlay.format)));
+    }
+    if (!overlay.closable) return true;
+    // The viewer watches to the end (a rewarded advert's reward) or closes it after a moment.
+    const eng::AdNetworkOptions& o = ads->options();
+    const double shown = o.adDurationSeconds - overlay.secondsLeft;
+    const bool toEnd = o.viewer == eng::ViewerAction::WatchToEnd;
+    if (toEnd ? overlay.secondsLeft > 0 : shown < o.closeEarlySeconds) return true;
+    Press(engine, "AdOverlayClose");
+    return true;
 }
 
 void AutoPlay::InMenus(eng::Engine& engine, const std::string& scene) {

@@ -3,7 +3,9 @@
 // input system's click path (never by setting game fields), takes the default choices (first
 // vehicle, career, sunny, the next level), lets the AI driver drive the level to its finish
 // along the level's planned route, takes the reward and goes on to the next level. One
-// progress line per scene change and per level result goes to standard output.
+// progress line per scene change and per level result goes to standard output. A full-screen
+// advert stops the game's frames; the autoplay closes it with the advert's close button, as a
+// player would, in a window and headless alike.
 //
 // The soak keeps playing for as long as the run lasts: now and then an attempt is driven
 // carelessly (full throttle, steering left, on the level's own buttons) until it is lost; a
@@ -86,6 +88,9 @@ private:
     enum class MenuTrip { None, LevelSelection, MainMenu };
 
     void Fail(eng::Engine& engine, const std::string& why);
+    // A full-screen advert over the game: closed with its overlay's close button, once it may
+    // be pressed, when the viewer of the run would (at the end, or early). True while one shows.
+    bool OnAdvert(eng::Engine& engine);
     bool Press(eng::Engine& engine, const char* objectName);
     bool Leave(eng::Engine& engine, const char* objectName);
     void InMenus(eng::Engine& engine, const std::string& scene);
@@ -108,6 +113,7 @@ private:
     bool environmentPicked_ = false;
     bool done_ = false;
     eng::Ticks quitAt_ = -1;
+    bool advertUp_ = false;
     std::string failure_;
 
     // Soak.

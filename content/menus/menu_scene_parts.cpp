@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/game_setup.h"
 #include "content/ui/menu_widgets.h"
 #include "content/vehicles/vehicle_look.h"
 #include "content/vehicles/vehicle_templates.h"
@@ -124,6 +125,21 @@ void AddRunWideComponents(World& w) {
 
     auto* adsGo = w.Create("AdsManager");
     auto* ads = adsGo->AddComponent<MyAdsManagernew>();
+    // The shipped game runs on the live units, whose formats follow the device's memory class;
+    // --ads-test-mode switches to the network's test units.
+    ads->adType = content::AdsTestMode() ? AdType::TestAds : AdType::LiveAds;
+    ads->bannerId_Two_Gb = "skyvaulter/banner-2gb";
+    ads->bannerId_Three_Gb = "skyvaulter/banner";
+    ads->adaptiveBannerId_Two_Gb = "skyvaulter/banner-300x250-2gb";
+    ads->adaptiveBannerId_Three_Gb = "skyvaulter/banner-300x250";
+    ads->interstitialId_Two_Gb = "skyvaulter/interstitial-2gb";
+    ads->interstitialId_Three_Gb = "skyvaulter/interstitial";
+    ads->rewardedVideoId_Two_Gb = "skyvaulter/rewarded-2gb";
+    ads->rewardedVideoId = "skyvaulter/rewarded";
+    ads->rewardedInterstitialId_Two_Gb = "skyvaulter/rewarded-interstitial-2gb";
+    ads->rewardedInterstitialId_Three_Gb = "skyvaulter/rewarded-interstitial";
+    ads->appOpenId_Two_Gb = "skyvaulter/app-open-2gb";
+    ads->appOpenId_Three_Gb = "skyvaulter/app-open";
     auto* adsCanvas = MakeCanvas(w, "AdsCanvas", 20000);
     adsCanvas->transform().SetParent(&adsGo->transform(), false);
     auto* banner = MakePanel(w, "SimpleBanner", adsCanvas, {0, -320}, {728, 80},

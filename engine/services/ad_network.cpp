@@ -161,6 +161,7 @@ void AdNetwork::BeginShow(FullScreenAd& ad, std::function<void(const AdReward&)>
     worker_->Run(now, [this, target, paid]() -> MainLoopQueue::Task {
         return [this, target, paid] {
             engine_.SetFocus(false);
+            engine_.SetFramesSuspended(true);
             if (target->OnAdFullScreenContentOpened) target->OnAdFullScreenContentOpened();
             if (target->OnAdImpressionRecorded) target->OnAdImpressionRecorded();
             if (target->OnAdPaid) target->OnAdPaid(paid);
@@ -185,6 +186,7 @@ void AdNetwork::FinishShow(uint64_t serial, bool watchedToEnd) {
         ad->format_ == AdFormat::Rewarded || ad->format_ == AdFormat::RewardedInterstitial;
     if (rewarded && watchedToEnd && s.onReward) s.onReward(AdReward{});
     if (ad->OnAdFullScreenContentClosed) ad->OnAdFullScreenContentClosed();
+    engine_.SetFramesSuspended(false);
     engine_.SetFocus(true);
 }
 

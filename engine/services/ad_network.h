@@ -8,8 +8,9 @@
 // the same adverts in the same order every time.
 //
 // A full-screen advert takes the application's focus while it shows and gives it back when
-// it closes, as on a phone. Headless, it closes by itself after a set duration; the windowed
-// game draws Overlay() and lets the player close it with CloseShowingAd().
+// it closes, as on a phone, and the game's frames stop while it covers them. Headless, it closes by
+// itself after a set duration; the windowed game draws Overlay() and lets the player close it with
+// CloseShowingAd().
 
 #include <cstdint>
 #include <deque>

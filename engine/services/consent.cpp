@@ -39,8 +39,9 @@ ConsentService& ConsentService::Of(Engine& engine) {
 
 ConsentStatus ConsentService::GetConsentStatus() const {
     const std::string s = engine_.settings().GetString(kStatusKey, "NotRequired");
-    if (s == "Required") return ConsentStatus::Required;
     if (s == "Obtained") return ConsentStatus::Obtained;
+    if (s == "Required" || options_.region == ConsentRegion::Required)
+        return ConsentStatus::Required;
     return ConsentStatus::NotRequired;
 }
 

@@ -4,7 +4,9 @@
 // Callbacks come from a worker thread through the main-loop queue.
 //
 // Settings-store keys (the device's side of the SDK):
-//   "ConsentSdk.Status"      string "NotRequired" (default), "Required" or "Obtained"
+//   "ConsentSdk.Status"      string "NotRequired" (default), "Required" or "Obtained";
+//                            in a region that requires consent the status is "Required"
+//                            until a form was answered with consent ("Obtained")
 //   "ConsentSdk.UpdateError" string: non-empty makes the information update fail with it
 //   "ConsentSdk.FormAvailable" int, default 1
 //   "ConsentSdk.LoadError"   string: non-empty makes form loads fail with it
@@ -36,11 +38,15 @@ struct ConsentRequestParameters {
 
 enum class ConsentAnswer { Consent, Dismiss, Error };
 
+// Where the device is: whether the law there requires consent before personalised adverts.
+enum class ConsentRegion { NotRequired, Required };
+
 struct ConsentOptions {
     double updateLatencySeconds = 0.3;  // simulated real time
     double loadLatencySeconds = 0.4;
     double formAnswerSeconds = 1.0;  // headless: a shown form is answered after this
     ConsentAnswer answer = ConsentAnswer::Consent;
+    ConsentRegion region = ConsentRegion::NotRequired;
 };
 
 class ConsentService;

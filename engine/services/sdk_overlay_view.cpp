@@ -14,7 +14,8 @@ namespace eng {
 
 namespace {
 
-constexpr int kOverlayOrder = 1000;  // above every game canvas, as the SDK's own window is
+constexpr int kOverlayOrder =
+    32000;  // above every game canvas (the fader too), as the SDK's own window is
 
 GameObject* Widget(World& w, const std::string& name, GameObject* parent, Vector2 pos,
                    Vector2 size) {

@@ -22,6 +22,7 @@ public:
     static SdkOverlayView& Of(Engine& engine);
 
     void Animate(Engine& engine) override;
+    bool AnimatesWhileSuspended() const override { return true; }
 
     GameObject* advertPanel() const { return advert_.get(); }
     GameObject* consentPanel() const { return consent_.get(); }

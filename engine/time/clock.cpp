@@ -20,6 +20,13 @@ void Clock::BeginFrame(Ticks realDelta) {
     gameTime_ += whole;
 }
 
+void Clock::BeginSuspendedFrame(Ticks realDelta) {
+    if (realDelta < 0) realDelta = 0;
+    realDelta_ = realDelta;
+    realTime_ += realDelta;
+    gameDelta_ = 0;
+}
+
 bool Clock::NextFixedStep() {
     if (fixedTime_ + kFixedStep > gameTime_) {
         inFixedStep_ = false;

@@ -32,6 +32,9 @@ public:
 
     // Begins a frame that advanced real time by `realDelta`.
     void BeginFrame(Ticks realDelta);
+    // A frame while the game is suspended (a full-screen advert over it): real time moves
+    // on, game time and the frame count stand still.
+    void BeginSuspendedFrame(Ticks realDelta);
     // True while another fixed step is due; advances the fixed clock when it returns true.
     bool NextFixedStep();
     void EndFixedSteps() { inFixedStep_ = false; }

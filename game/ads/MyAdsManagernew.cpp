@@ -215,8 +215,12 @@ void MyAdsManagernew::RegisterInterstitialEvents(const std::shared_ptr<eng::Full
         me->Invoke("RequestInterstitial", 0.2f);
         DebugLog("Interstitial ad full screen content closed.");
     };
+    // A failed show loads the format again, as a close does: left Idle, no later
+    // interstitial of the run would ever be loaded.
     ad->OnAdFullScreenContentFailed = [me](const eng::AdError&) {
-        if (me) me->interstitialViewState = AdViewState::Idle;
+        if (!me) return;
+        me->interstitialViewState = AdViewState::Idle;
+        me->RequestInterstitial();
     };
     ad->OnAdPaid = [](const eng::AdValue& v) { DebugLog(Paid("Interstitial ad paid", v)); };
 }
@@ -292,10 +296,13 @@ void MyAdsManagernew::RegisterRewardedEvents(const std::shared_ptr<eng::FullScre
         me->Invoke("RequestRewardedVideo", 1.0f);
         DebugLog("Rewarded ad full screen content closed.");
     };
+    // A failed show loads the format again, as a close does (the advert that failed may not
+    // be shown a second time, so keeping it would leave the format stuck).
     ad->OnAdFullScreenContentFailed = [me](const eng::AdError&) {
         if (!me) return;
-        me->rewardedViewState = AdViewState::IsLoaded;
+        me->rewardedViewState = AdViewState::Idle;
         me->StartCoroutine(me->ActionDrop(0.5f));
+        me->RequestRewardedVideo();
     };
     ad->OnAdPaid = [](const eng::AdValue& v) { DebugLog(Paid("Rewarded video ad paid", v)); };
 }
@@ -406,11 +413,13 @@ void MyAdsManagernew::RegisterRewardedInterstitialEvents(
         me->RequestRewardedInterstitial();
         DebugLog("Rewarded interstitial ad full screen content closed.");
     };
+    // A failed show loads the format again, as a close does.
     ad->OnAdFullScreenContentFailed = [me](const eng::AdError&) {
         if (!me) return;
-        me->rewardedInterstitialViewState = AdViewState::IsLoaded;
+        me->rewardedInterstitialViewState = AdViewState::Idle;
         me->StartCoroutine(me->SkippedRoutine(0.2f));
         me->isRewardedInterstitialGranted = false;
+        me->RequestRewardedInterstitial();
     };
     ad->OnAdPaid = [](const eng::AdValue& v) {
         DebugLog(Paid("Rewarded Interstitial ad paid", v));
@@ -707,8 +716,10 @@ void MyAdsManagernew::RegisterAppOpenEventHandlers(
     };
     advert->OnAdFullScreenContentFailed = [me](const eng::AdError& error) {
         if (!me) return;
-        me->openAppViewState = AdViewState::IsLoaded;
+        // A failed show loads the format again, as a close does.
+        me->openAppViewState = AdViewState::Idle;
         eng::LogError("App open ad failed to open full screen content with error : " +
                       error.message);
+        me->LoadAppOpenAd();
     };
 }

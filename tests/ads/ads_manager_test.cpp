@@ -146,17 +146,70 @@ TEST(AdsManager, RewardedInterstitialCallsExactlyOneActionAtItsDelay) {
     }
 }
 
-TEST(AdsManager, RewardedInterstitialShowFailureSkipsAndStaysLoaded) {
-    AdsWorld w;
-    w.RunUntilReady();
-    w.ads()->RequestRewardedInterstitial();
-    w.Run(1.05);
-    w.net->ScriptShowFailure(eng::AdFormat::RewardedInterstitial, "cannot show");
-    KZT_AdsManager::ShowRewardedInterstitial(w.Marker("reward"), w.Marker("skip"));
-    w.Run(0.5);
-    ASSERT_EQ(w.marks.size(), 1u);
-    EXPECT_EQ(w.marks[0].second, "skip");
-    EXPECT_EQ(w.ads()->rewardedInterstitialViewState, AdViewState::IsLoaded);
+// A failed show must not end a format for the rest of the run: the format loads again, as
+// after a close, and its next show plays (left Idle or holding the advert that failed, no
+// later advert of that format would ever be shown).
+TEST(AdsManager, AFailedShowLoadsTheFormatAgainAndTheNextShowPlays) {
+    struct Case {
+        const char* name;
+        eng::AdFormat format;
+        std::string load;  // history prefix of this format's loads
+        std::function<void(AdsWorld&)> request;
+        std::function<void(AdsWorld&)> show;
+        std::function<AdViewState(AdsWorld&)> state;
+    };
+    const Case cases[] = {
+        {"interstitial", eng::AdFormat::Interstitial, "load Interstitial ", [](AdsWorld&) {},
+         [](AdsWorld&) {
+             KZT_AdsManager::ShowInterstitial(PlaceholderName::OnComplete, "Gameplay");
+         },
+         [](AdsWorld& w) { return w.ads()->interstitialViewState; }},
+        {"rewarded video", eng::AdFormat::Rewarded, "load Rewarded ",
+         [](AdsWorld& w) { w.ads()->RequestRewardedVideo(); },
+         [](AdsWorld& w) { KZT_AdsManager::ShowRewardedVideo(w.Marker("reward")); },
+         [](AdsWorld& w) { return w.ads()->rewardedViewState; }},
+        {"rewarded interstitial", eng::AdFormat::RewardedInterstitial, "load RewardedInterstitial ",
+         [](AdsWorld& w) { w.ads()->RequestRewardedInterstitial(); },
+         [](AdsWorld& w) {
+             KZT_AdsManager::ShowRewardedInterstitial(w.Marker("reward"), w.Marker("skip"));
+         },
+         [](AdsWorld& w) { return w.ads()->rewardedInterstitialViewState; }},
+        {"app-open", eng::AdFormat::AppOpen, "load AppOpen ", [](AdsWorld&) {},
+         [](AdsWorld& w) { w.ads()->ShowOpenAppAdIfAvailable(); },
+         [](AdsWorld& w) { return w.ads()->openAppViewState; }},
+    };
+    for (const Case& k : cases) {
+        AdsWorld w;
+        w.RunUntilReady();
+        k.request(w);
+        w.Run(1.1);
+        ASSERT_EQ(k.state(w), AdViewState::IsLoaded) << k.name;
+        const int loads = w.Requests(k.load);
+        w.net->ScriptShowFailure(k.format, "busy");
+        k.show(w);
+        w.Run(0.05);
+        EXPECT_EQ(k.state(w), AdViewState::IsLoading) << k.name << ": loading again";
+        EXPECT_EQ(w.Requests(k.load), loads + 1) << k.name;
+        EXPECT_TRUE(w.engine->hasFocus()) << k.name;
+        w.Run(1.1);
+        ASSERT_EQ(k.state(w), AdViewState::IsLoaded) << k.name;
+        const std::string shown = "show " + std::string(eng::AdFormatName(k.format)) + " ";
+        const int shows = w.Requests(shown);
+        k.show(w);
+        w.Run(0.05);
+        EXPECT_EQ(w.Requests(shown), shows + 1) << k.name << ": the next show plays";
+        EXPECT_EQ(k.state(w), AdViewState::IsShowing) << k.name;
+        w.Run(6.0);
+        if (k.format == eng::AdFormat::RewardedInterstitial) {
+            // The failed show skipped; the one watched to the end rewards.
+            ASSERT_EQ(w.marks.size(), 2u) << k.name;
+            EXPECT_EQ(w.marks[0].second, "skip");
+            EXPECT_EQ(w.marks[1].second, "reward");
+        } else if (k.format == eng::AdFormat::Rewarded) {
+            ASSERT_EQ(w.marks.size(), 1u) << k.name;
+            EXPECT_EQ(w.marks[0].second, "reward");
+        }
+    }
 }
 
 TEST(AdsManager, MidMemoryDeviceServesRewardedVideoWithRewardedInterstitial) {
@@ -232,15 +285,6 @@ TEST(AdsManager, ShowInterstitialOnlyActsWhenIdleOrLoaded) {
     w.ads()->ShowInterstitialAd();  // IsShowing now: nothing
     w.Run(0.05);
     EXPECT_EQ(w.Requests("show Interstitial"), 1);
-
-    // A failed show returns to Idle and nothing reloads it.
-    w.Run(7.0);
-    ASSERT_TRUE(w.ads()->IsInterstitialAvailable());
-    w.net->ScriptShowFailure(eng::AdFormat::Interstitial, "busy");
-    w.ads()->ShowInterstitialAd();
-    w.Run(2.0);
-    EXPECT_EQ(w.ads()->interstitialViewState, AdViewState::Idle);
-    EXPECT_EQ(w.Requests("load Interstitial"), 2);
 }
 
 TEST(AdsManager, SameAdvertsInTheSameOrderEveryRun) {

@@ -78,7 +78,7 @@ TEST(AppOpen, NotLoadedWhenStoredRemoveAdsOrHiddenOrSmallDevice) {
     }
 }
 
-TEST(AppOpen, ShowFailureLogsAndStaysLoaded) {
+TEST(AppOpen, ShowFailureLogsAndLoadsAgain) {
     eng::LogCapture log;
     WorldSetup s;
     s.remoteDocument = kAppOpenOnDocument;
@@ -87,7 +87,7 @@ TEST(AppOpen, ShowFailureLogsAndStaysLoaded) {
     w.Run(4.0);
     EXPECT_TRUE(
         log.Contains("App open ad failed to open full screen content with error : not now"));
-    EXPECT_EQ(w.ads()->openAppViewState, AdViewState::IsLoaded);
+    EXPECT_EQ(w.Requests("load AppOpen"), 2) << "loaded again after the failed show";
     EXPECT_TRUE(w.engine->hasFocus());
 }
 

@@ -43,7 +43,7 @@ TEST(Autoplay, ThreeCareerLevelsThroughTheMenusPayAndSave) {
     int status = -1;
     // Online, with every rewarded advert closed before its end, so no reward is doubled.
     std::string out = RunGame(
-        "--headless --autoplay --levels 3 --network on --ad-viewer close-early "
+        "--headless --autoplay --levels 3 --network on --memory-mb 4096 --ad-viewer close-early "
         "--log-level error --data-dir " +
             dir.string(),
         &status);

@@ -1,4 +1,4 @@
-// Five simulated minutes of the game playing itself in a loop, with the soak's run script:
+// Seven simulated minutes of the game playing itself in a loop, with the soak's run script:
 // levels won and lost, a lost level retried with the real Retry button, a restart from the
 // pause menu, pauses from the script's Escape, and the process's memory about where it was
 // after the first minutes.
@@ -41,21 +41,22 @@ double Figure(const std::string& out, const std::string& label) {
     return std::stod(m[1]);
 }
 
-TEST(Soak, FiveMinutesOfLevelsRetriesAndPausesKeepTheirMemory) {
+TEST(Soak, SevenMinutesOfLevelsRetriesAndPausesKeepTheirMemory) {
     fs::path dir = fs::temp_directory_path() / ("skv-e2e-soak-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::path script = ShippedDataDir() / "scripts" / "soak.txt";
     ASSERT_TRUE(fs::is_regular_file(script)) << script;
     int status = -1;
     std::string out = RunGame(
-        "--headless --autoplay --soak --seconds 300 --network on --ad-viewer watch "
+        "--headless --autoplay --soak --seconds 420 --network on --memory-mb 4096 --ad-viewer "
+        "watch "
         "--log-level error --data-dir " +
             dir.string() + " --script " + script.string(),
         &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
-    EXPECT_NE(out.find("soak: 300.0 simulated s in"), std::string::npos)
-        << "the run lasts its five minutes\n"
+    EXPECT_NE(out.find("soak: 420.0 simulated s in"), std::string::npos)
+        << "the run lasts its seven minutes\n"
         << out;
     EXPECT_GE(Figure(out, "levels won"), 3) << out;
     // A careless attempt is lost and retried from the fail panel; another one is restarted
@@ -64,7 +65,7 @@ TEST(Soak, FiveMinutesOfLevelsRetriesAndPausesKeepTheirMemory) {
     EXPECT_GE(Figure(out, "retried"), 1) << out;
     EXPECT_GE(Figure(out, "restarted on purpose"), 1) << out;
     EXPECT_GE(Figure(out, "pauses"), 1) << out;
-    EXPECT_NE(out.find("autoplay: minute 4: memory"), std::string::npos)
+    EXPECT_NE(out.find("autoplay: minute 6: memory"), std::string::npos)
         << "a memory line every minute\n"
         << out;
 

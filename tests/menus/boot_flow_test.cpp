@@ -29,7 +29,12 @@ TEST(BootFlow, FirstSceneWalksThroughConsentAndSplashToTheMainMenu) {
     run.Run(0.3);  // the splash loads the progress 0.2 s in
     EXPECT_TRUE(GameManager::Instance().Initialized);
     ASSERT_TRUE(SaveData::Instance);
+    // The start-up app-open advert covers the splash for its five seconds; the splash's
+    // frames stand still under it and go on to the menu once it closes.
     run.Run(3.0);
+    EXPECT_EQ(run.ActiveScene(), "SplashScreen");
+    ASSERT_TRUE(run.engine->framesSuspended()) << "the app-open advert is up";
+    run.Run(5.0);
     EXPECT_EQ(run.ActiveScene(), "MainMenu");
     EXPECT_EQ(run.engine->platform().SleepTimeout(), eng::Platform::kSleepNever);
     // The run-wide components of the first scene came along, one of each.
