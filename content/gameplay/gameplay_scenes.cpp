@@ -6,6 +6,7 @@
 
 #include "content/levels/level_file.h"
 #include "content/levels/level_geometry.h"
+#include "content/levels/level_route.h"
 #include "content/ui/icons.h"
 #include "content/ui/menu_widgets.h"
 #include "content/vehicles/vehicle_templates.h"
@@ -41,6 +42,7 @@
 #include "game/stunt/GravityActivator.h"
 #include "game/stunt/KZT_GameController.h"
 #include "game/stunt/LevelFailTrigger.h"
+#include "game/stunt/LoopNitroHint.h"
 #include "game/stunt/MovingPlatform.h"
 #include "game/stunt/NitroManager.h"
 #include "game/stunt/NitroTriggerer.h"
@@ -258,6 +260,9 @@ void BuildUi(KZT_GameController* c, World& w) {
     e.Timer_txt = Label(w, e.Timer.get(), "Timer_txt", {0, 0}, {220, 60}, "00:00", 44);
     e.InstructionText = Label(w, hud, "InstructionText", {0, 260}, {900, 50}, "", 28);
     auto* speed = Label(w, hud, "Speed", {0, -270}, {300, 60}, "0", 40);
+    auto* nitroHint = Label(w, hud, LoopNitroHint::kHintTextName, {0, 150}, {600, 70}, "", 48);
+    nitroHint->fontStyle = eng::FontStyle::Bold;
+    nitroHint->gameObject().SetActive(false);
     speed->gameObject().AddComponent<SpeedIndicator>()->textComponent = speed;
     auto* coins = Label(w, hud, "Coins", {540, 320}, {200, 50}, "0", 32);
     e.coinsTextMountainClimbMode = coins->gameObject().AddComponent<DelayedCounter>();
@@ -844,6 +849,19 @@ void BuildLevelGeometryScene(eng::SceneBuild& b, LevelFamily family, int n) {
     for (auto* go : built.parkedTrucks)
         if (go) w.Destroy(go);
     Walk(built.root, [file](GameObject& go) { Equip(go, *file); });
+    // At each loop's mouth, the hint for a car too slow to make it round.
+    for (const auto& piece : file->geometry.pieces)
+        if (const auto* loop = std::get_if<levels::LoopDesc>(&piece)) {
+            auto* go = w.Create("LoopNitroHint", built.root ? &built.root->transform() : nullptr);
+            go->transform().SetPosition(loop->position);
+            go->transform().SetRotation(eng::Quaternion::Euler(0, loop->yaw, 0));
+            go->SetLayer(levels::kTriggerLayer);
+            auto* box = go->AddComponent<eng::BoxCollider>();
+            box->isTrigger = true;
+            box->size = {loop->width, 3, 2};
+            box->center = {0, 1.5f, -1};  // just before the loop starts to climb
+            go->AddComponent<LoopNitroHint>()->neededSpeedKmh = levels::LoopSpeedKmh(*loop);
+        }
 }
 
 eng::SceneBuilder LevelGeometrySceneBuilder(LevelFamily family, int n) {

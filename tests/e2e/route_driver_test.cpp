@@ -19,10 +19,14 @@
 #include "engine/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/active_vehicle.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/platform/log.h"
+#include "engine/ui/text.h"
 #include "game/core/GameManager.h"
 #include "game/stunt/KZT_GameController.h"
+#include "game/stunt/LoopNitroHint.h"
 #include "game/stunt/MovingPlatform.h"
+#include "game/stunt/NitroManager.h"
 
 namespace fs = std::filesystem;
 
@@ -195,4 +199,44 @@ TEST_F(RouteLevel, ReversingOffTheStartKeepsTheCameraOutsideTheCarAndAResetBring
     EXPECT_LT(behind.z, -3.0f) << "behind the car after the reset";
     EXPECT_LT(std::fabs(behind.x), 1.5f);
     EXPECT_LT(distance(), 10.0f);
+}
+
+// A car that drives into career level 7's loop slower than the loop needs is told to use its
+// nitro while it has some; fast enough, or with the nitro spent, it is not.
+TEST_F(RouteLevel, AnUnderspeedCarAtTheLoopIsToldToUseItsNitro) {
+    struct Case {
+        float kmh;
+        float nitro;
+        bool hint;
+    };
+    for (const Case& c : {Case{25, 100, true}, Case{95, 100, false}, Case{25, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.kmh << " km/h, nitro " << c.nitro);
+        engine.reset();  // the last case's run ends before the next one starts
+        car = nullptr;
+        Play(7, false);
+        auto hints = engine->world().FindObjectsOfType<LoopNitroHint>();
+        ASSERT_EQ(hints.size(), 1u);
+        ASSERT_GT(hints[0]->neededSpeedKmh, 40.0f);
+        NitroManager::Instance->currentNitroAmount = c.nitro;
+        // Set down on the road 6 m before the loop's mouth, heading in at the case's speed.
+        const eng::Transform& mouth = hints[0]->transform();
+        car->transform().SetPosition(mouth.position() - mouth.forward() * 6 +
+                                     eng::Vector3{0, 0.6f, 0});
+        car->transform().SetRotation(mouth.rotation());
+        car->rigid()->SetVelocity(mouth.forward() * (c.kmh / 3.6f));
+        car->rigid()->SetAngularVelocity({});
+        bool shown = false;
+        RunUntil(
+            [&] {
+                eng::GameObject* text = nullptr;
+                for (auto* t : engine->world().FindObjectsOfType<eng::Text>(true))
+                    if (t->gameObject().name == LoopNitroHint::kHintTextName)
+                        text = &t->gameObject();
+                shown = shown || (text && text->activeInHierarchy() &&
+                                  text->GetComponent<eng::Text>()->text == LoopNitroHint::kHint);
+                return shown;
+            },
+            2);
+        EXPECT_EQ(shown, c.hint);
+    }
 }
