@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/transform.h"
+#include "engine/input/input_system.h"
 #include "engine/services/ad_network.h"
 #include "engine/services/consent.h"
 #include "engine/ui/button.h"
@@ -65,9 +66,11 @@ void SdkOverlayView::Build() {
     title_ = Label(w, "TestAdvertTitle", advert, {0, 120}, {800, 80}, "Test advert", 48);
     countdown_ = Label(w, "TestAdvertCountdown", advert, {0, 20}, {800, 60}, "", 28);
     Engine* e = &engine_;
-    PushButton(w, "AdOverlayClose", advert, {520, 300}, "Close")->onClick.AddListener([e] {
+    auto* close = PushButton(w, "AdOverlayClose", advert, {520, 300}, "Close");
+    close->onClick.AddListener([e] {
         if (auto* net = e->GetSystem<AdNetwork>()) net->CloseShowingAd();
     });
+    advertClose_ = &close->gameObject();
     advert->SetActive(false);
     advert_ = advert;
 
@@ -76,12 +79,16 @@ void SdkOverlayView::Build() {
     Label(w, "ConsentText", consent, {0, 60}, {580, 160},
           "We and our partners use your data to show adverts that suit you. Do you agree?", 24)
         ->color = Color::black();
-    PushButton(w, "ConsentAgree", consent, {-120, -100}, "Agree")->onClick.AddListener([e] {
+    auto* agree = PushButton(w, "ConsentAgree", consent, {-120, -100}, "Agree");
+    agree->onClick.AddListener([e] {
         if (auto* sdk = e->GetSystem<ConsentService>()) sdk->AnswerForm(ConsentAnswer::Consent);
     });
-    PushButton(w, "ConsentDecline", consent, {120, -100}, "Not now")->onClick.AddListener([e] {
+    auto* decline = PushButton(w, "ConsentDecline", consent, {120, -100}, "Not now");
+    decline->onClick.AddListener([e] {
         if (auto* sdk = e->GetSystem<ConsentService>()) sdk->AnswerForm(ConsentAnswer::Dismiss);
     });
+    consentAgree_ = &agree->gameObject();
+    consentDecline_ = &decline->gameObject();
     consent->SetActive(false);
     consent_ = consent;
     strips_.clear();
@@ -112,7 +119,7 @@ void SdkOverlayView::Animate(Engine&) {
     }
 
     const AdNetwork::Overlay overlay = net ? net->CurrentOverlay() : AdNetwork::Overlay{};
-    advert_->SetActive(overlay.visible);
+    Show(advert_.get(), overlay.visible, advertClose_.get(), advertClose_.get());
     if (overlay.visible) {
         const bool rewarded = overlay.format == AdFormat::Rewarded ||
                               overlay.format == AdFormat::RewardedInterstitial;
@@ -165,7 +172,22 @@ void SdkOverlayView::Animate(Engine&) {
     for (size_t i = banners.size(); i < strips_.size(); ++i)
         if (strips_[i]) strips_[i]->SetActive(false);
 
-    consent_->SetActive(consentSdk && consentSdk->ShowingForm());
+    Show(consent_.get(), consentSdk && consentSdk->ShowingForm(), consentAgree_.get(),
+         consentDecline_.get());
+}
+
+void SdkOverlayView::Show(GameObject* panel, bool on, GameObject* first, GameObject* back) {
+    if (panel->activeSelf() == on) return;
+    panel->SetActive(on);
+    auto* input = engine_.GetSystem<InputSystem>();
+    if (!input) return;
+    UiEvents& ui = input->ui();
+    if (on) {
+        ui.AddFocusScope(panel, first, back);
+        ui.SetSelectedGameObject(first);
+    } else {
+        ui.RemoveFocusScope(panel);
+    }
 }
 
 std::vector<GameObject*> SdkOverlayView::bannerStrips() const {

@@ -33,6 +33,9 @@ public:
 private:
     void Build();
     GameObject* Strip(size_t i);
+    // Shows or hides one of the overlay's panels; a shown panel is a focus scope, so Enter
+    // presses its first button and Esc / Backspace / pad B its way out.
+    void Show(GameObject* panel, bool on, GameObject* first, GameObject* back);
 
     Engine& engine_;
     Ref<GameObject> root_;
@@ -40,6 +43,7 @@ private:
     Ref<Text> title_;
     Ref<Text> countdown_;
     Ref<GameObject> consent_;
+    Ref<GameObject> advertClose_, consentAgree_, consentDecline_;
     std::vector<Ref<GameObject>> strips_;
 };
 

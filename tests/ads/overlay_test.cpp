@@ -1,7 +1,10 @@
 // The on-screen side of the stand-ins: the advert overlay and its close button, banner strips
 // and the consent dialog, as widgets the renderer draws.
 
+#include <optional>
+
 #include "engine/core/transform.h"
+#include "engine/input/input_system.h"
 #include "engine/services/consent.h"
 #include "engine/services/sdk_overlay_view.h"
 #include "engine/ui/button.h"
@@ -15,16 +18,24 @@ eng::Button* Find(eng::Engine& e, const std::string& name) {
     return go ? go->GetComponent<eng::Button>() : nullptr;
 }
 
-TEST(SdkOverlay, PlayerClosesTheAdvertWithTheButton) {
+// The player closes the advert with its button, or with Enter, Esc or Backspace (the
+// keyboard reaches the advert as it reaches every panel).
+TEST(SdkOverlay, PlayerClosesTheAdvertWithTheButtonOrAKey) {
     struct Case {
         const char* name;
         double watchSeconds;
         bool expectReward;
+        std::optional<eng::KeyCode> key;  // none: a press of the close button
     };
-    const Case cases[] = {{"closed early", 2.0, false}, {"watched to the end", 5.2, true}};
+    const Case cases[] = {{"closed early", 2.0, false, {}},
+                          {"watched to the end", 5.2, true, {}},
+                          {"Esc", 2.0, false, eng::KeyCode::Escape},
+                          {"Enter", 5.2, true, eng::KeyCode::Return},
+                          {"Backspace", 2.0, false, eng::KeyCode::Backspace}};
     for (const auto& k : cases) {
         ads_test::AdsWorld w;
         w.net->options().autoClose = false;  // as in the windowed game
+        auto& input = w.engine->AddSystem<eng::InputSystem>();
         auto& view = w.engine->AddSystem<eng::SdkOverlayView>(*w.engine);
         w.RunUntilReady();
         w.ads()->RequestRewardedVideo();
@@ -36,9 +47,15 @@ TEST(SdkOverlay, PlayerClosesTheAdvertWithTheButton) {
         EXPECT_EQ(view.countdownText(), "Reward in 5 s") << k.name;
         w.Run(k.watchSeconds);
         EXPECT_TRUE(view.advertPanel()->activeSelf()) << "waits for the player: " << k.name;
-        eng::Button* close = Find(*w.engine, "AdOverlayClose");
-        ASSERT_NE(close, nullptr);
-        close->OnClick();
+        if (k.key) {
+            input.QueueKey(*k.key, true);
+            w.Run(0.05);
+            input.QueueKey(*k.key, false);
+        } else {
+            eng::Button* close = Find(*w.engine, "AdOverlayClose");
+            ASSERT_NE(close, nullptr);
+            close->OnClick();
+        }
         w.Run(0.5);
         EXPECT_FALSE(view.advertPanel()->activeSelf()) << k.name;
         EXPECT_TRUE(w.engine->hasFocus()) << k.name;
