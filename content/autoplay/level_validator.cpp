@@ -16,7 +16,9 @@
 #include "engine/kits/active_vehicle.h"
 #include "engine/platform/log.h"
 #include "engine/platform/text_format.h"
+#include "engine/ui/text.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveData.h"
 #include "game/core/ShippedData.h"
 #include "game/stunt/KZT_GameController.h"
 
@@ -28,6 +30,8 @@ namespace {
 constexpr double kFrame = 1.0 / 60;     // seconds of real time per headless frame
 constexpr double kCountdownLimit = 30;  // seconds of real time from loading to "GO!"
 constexpr double kWinPanelLimit = 30;   // seconds of real time from the finish to its panel
+constexpr double kAfterTheWin = 5;      // seconds of game time played on behind the win panel
+constexpr float kFlatOutFor = 80;       // metres before the finish of a flat-out run
 
 bool WinShown(const KZT_GameController& c) {
     const auto& e = c.Game_Elements;
@@ -54,6 +58,43 @@ std::string RouteState(const content::RouteDriver* driver) {
     return s;
 }
 
+int Number(const std::string& text) {
+    try {
+        return std::stoi(text);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+std::string PanelText(const eng::Ref<eng::GameObject>& panel, const char* name) {
+    eng::Transform* t = panel ? panel->transform().Find(std::string("Box/") + name) : nullptr;
+    auto* text = t ? t->gameObject().GetComponent<eng::Text>() : nullptr;
+    return text ? text->text : "";
+}
+
+// Plays on behind the win panel as a player who looks at it would; what is wrong then: the
+// result changed, the level-end ran again, or the coins paid are not what the panel says.
+std::string AfterTheWin(eng::Engine& engine, KZT_GameController& c) {
+    const double wonAt = engine.clock().time();
+    while (engine.clock().time() - wonAt < kAfterTheWin) engine.Step(kFrame);
+    GameManager& gm = GameManager::Instance();
+    if (gm.GameStatus == "Loose" ||
+        (c.Game_Elements.LevelFailed && c.Game_Elements.LevelFailed->activeSelf()))
+        return "won, then lost (the fail panel or a loss over the win panel)";
+    if (!WinShown(c)) return "won, then the win panel went away";
+    if (c.LevelEndRuns() != 1)
+        return "the level-end sequence ran " + std::to_string(c.LevelEndRuns()) + " times";
+    const int coins = SaveData::Instance ? SaveData::Instance->Coins : 0;
+    auto panel = c.WinPanel();
+    const int shown = Number(PanelText(panel, "RewardText"));
+    const int total = Number(PanelText(panel, "TotalRewardText"));
+    if (shown != c.PaidReward() || total != coins)
+        return "paid " + std::to_string(c.PaidReward()) + " coins (total " + std::to_string(coins) +
+               "), the panel says " + std::to_string(shown) + " (total " + std::to_string(total) +
+               ")";
+    return "";
+}
+
 }  // namespace
 
 std::optional<LevelSlot> ShippedSlot(const LevelFile& level) {
@@ -71,7 +112,7 @@ std::optional<LevelSlot> ShippedSlot(const LevelFile& level) {
     return std::nullopt;
 }
 
-LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle) {
+LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle, bool flatOut) {
     LevelRun run;
     fs::path dir = fs::temp_directory_path() /
                    ("skv-validate-" + std::to_string(::getpid()) + "-" + std::to_string(n));
@@ -102,7 +143,8 @@ LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle) {
                 eng::VehicleController* active = eng::ActiveVehicle::Get();
                 if (active && active->canControl) {
                     car = active;
-                    driver = content::RouteDriver::Attach(*active, level);
+                    driver =
+                        content::RouteDriver::Attach(*active, level, flatOut ? kFlatOutFor : 0);
                     driver->allowResets = false;
                     go = now;
                     waited = 0;
@@ -116,14 +158,20 @@ LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle) {
             auto* c = KZT_GameController::instance.get();
             eng::Vector3 at = car ? car->transform().position() : eng::Vector3{};
             if (c && WinShown(*c)) {
-                run.won = true;
+                const double panelAt = now;
+                run.why = AfterTheWin(engine, *c);
+                run.won = run.why.empty();
+                run.playedOnAfter = static_cast<float>(engine.clock().time() - panelAt);
                 break;
             }
             if (gm.GameStatus == "Loose") {
                 run.why = "lost, the car at " + Where(at) + RouteState(driver.get());
                 break;
             }
-            if (finish < 0 && car && !car->canControl) finish = now;
+            if (finish < 0 && car && !car->canControl) {
+                finish = now;
+                run.finishKmh = car->speed;
+            }
             if (finish >= 0) {
                 if ((waited += kFrame) > kWinPanelLimit) {
                     run.why = "the car was held at " + Where(at) + " but no win panel showed";
@@ -166,8 +214,9 @@ int ValidateLevels(const std::vector<int>& vehicles) {
         std::fflush(stdout);
     };
     auto label = [&](int vehicle) { return " [" + descs[static_cast<size_t>(vehicle)].name + "]"; };
-    auto play = [&](const LevelFile& level, bool gt, int n, int vehicle, const std::string& tag) {
-        LevelRun run = PlayLevel(level, gt, n, vehicle);
+    auto play = [&](const LevelFile& level, bool gt, int n, int vehicle, const std::string& tag,
+                    bool flatOut = false) {
+        LevelRun run = PlayLevel(level, gt, n, vehicle, flatOut);
         report(level, tag, run.won ? "PASS" : "FAIL drive: " + run.why, run.seconds);
     };
     // The first vehicle's lines carry no name, as they always have.
@@ -188,6 +237,10 @@ int ValidateLevels(const std::vector<int>& vehicles) {
             } else {
                 for (int v : vehicles)
                     play(level, gt, static_cast<int>(i) + 1, v, named ? label(v) : "");
+                // Once per level, racing for the line: the finish must hold the car.
+                const int v = vehicles.front();
+                play(level, gt, static_cast<int>(i) + 1, v,
+                     (named ? label(v) : std::string()) + " [flat out to the finish]", true);
             }
         }
     }

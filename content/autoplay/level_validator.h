@@ -22,14 +22,19 @@ std::optional<LevelSlot> ShippedSlot(const LevelFile& level);
 
 struct LevelRun {
     bool won = false;
-    float seconds = 0;  // of game time from "GO!" to the finish (or to the failure)
-    std::string why;    // what went wrong, when not won
+    float seconds = 0;        // of game time from "GO!" to the finish (or to the failure)
+    std::string why;          // what went wrong, when not won
+    float finishKmh = 0;      // the car's speed when the finish took it
+    float playedOnAfter = 0;  // seconds of game time played behind the win panel
 };
 
 // Plays `level` (career level n, or GT level n when `gt`) with vehicle `vehicle` (an index
-// into the game's vehicle list) until it is won, lost or its time limit has passed. Nothing
-// rescues the car: a level that needs the reset button fails.
-LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle = 0);
+// into the game's vehicle list) until it is won, lost or its time limit has passed, and then
+// on for a few seconds of game time behind the win panel: a win counts when it stays won, its
+// level-end sequence ran once and the coins paid are what the panel says. `flatOut`: the last
+// stretch to the finish at full throttle. Nothing rescues the car: a level that needs the
+// reset button fails.
+LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle = 0, bool flatOut = false);
 
 // Checks every shipped level file (the ones the game reads) and plays it with each vehicle of
 // `vehicles` (indices into the game's vehicle list), one line per level and vehicle (file,

@@ -32,9 +32,13 @@ eng::Vector3 DeckEnd(const levels::MovingPlatformDesc& mp) {
 
 }  // namespace
 
-RouteDriver* RouteDriver::Attach(eng::VehicleController& car, const levels::LevelFile& level) {
+RouteDriver* RouteDriver::Attach(eng::VehicleController& car, const levels::LevelFile& level,
+                                 float flatOutFor) {
     auto* driver = car.gameObject().AddComponent<RouteDriver>();
+    driver->flatOutFor = flatOutFor;
     driver->legs_ = levels::PlanDriveLegs(level);
+    if (!level.record.Objectives.empty() && level.record.Objectives.back().FinishPoint)
+        driver->finish_ = level.record.Objectives.back().FinishPoint->position;
     for (const levels::PieceDesc& piece : level.geometry.pieces)
         if (auto* mp = std::get_if<levels::MovingPlatformDesc>(&piece))
             driver->platforms_.push_back(*mp);
@@ -62,6 +66,21 @@ void RouteDriver::DriveFrom(size_t leg, size_t from) {
     ai->waypoints.assign(l.points.begin() + static_cast<long>(from), l.points.end());
     ai->waypointSpeeds.assign(l.speeds.begin() + static_cast<long>(from), l.speeds.end());
     ai->stopAtEnd = true;
+    if (flatOutFor > 0 && leg + 1 == legs_.size() && finish_ && !ai->waypoints.empty()) {
+        // The last stretch to the finish and beyond with the pedal down: no planned speed,
+        // no stop.
+        constexpr float kFlatOut = 999;  // km/h: more than any car makes
+        auto& w = ai->waypoints;
+        size_t atFinish = 0;
+        for (size_t k = 1; k < w.size(); ++k)
+            if ((w[k] - *finish_).sqrMagnitude() < (w[atFinish] - *finish_).sqrMagnitude())
+                atFinish = k;
+        size_t first = atFinish;
+        for (float d = 0; first > 0 && d < flatOutFor; --first)
+            d += (w[first] - w[first - 1]).magnitude();
+        for (size_t k = first; k < ai->waypointSpeeds.size(); ++k) ai->waypointSpeeds[k] = kFlatOut;
+        ai->stopAtEnd = false;
+    }
     ai->Restart();
 }
 

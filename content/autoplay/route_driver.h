@@ -6,6 +6,7 @@
 // the finish) it keeps its hands off. When the game puts the car back (a checkpoint, the reset
 // button) it takes the route up again from the waypoint nearest the car.
 
+#include <optional>
 #include <vector>
 
 #include "content/levels/level_file.h"
@@ -24,9 +25,13 @@ public:
     bool allowResets = true;
     float stuckSeconds = 8;   // of game time without reaching a waypoint before a reset
     float upsideSeconds = 2;  // of game time on the roof or side before a reset
+    // Metres before the finish driven at full throttle (and on past it), as a player racing
+    // for the line would; 0: the planned speeds and a stop at the end. Set by Attach.
+    float flatOutFor = 0;
 
     // Puts a route driver for `level` on `car`; it starts driving at once.
-    static RouteDriver* Attach(eng::VehicleController& car, const levels::LevelFile& level);
+    static RouteDriver* Attach(eng::VehicleController& car, const levels::LevelFile& level,
+                               float flatOutFor = 0);
 
     size_t leg() const { return leg_; }
     size_t legCount() const { return legs_.size(); }
@@ -50,6 +55,7 @@ private:
     void WatchForStuck(eng::VehicleController& car, float dt);
 
     std::vector<levels::DriveLeg> legs_;
+    std::optional<eng::Vector3> finish_;                 // the level's last goal
     std::vector<levels::MovingPlatformDesc> platforms_;  // leg i ends on platforms_[i]
     size_t leg_ = 0;
     size_t legStart_ = 0;  // index in the leg's points of the AI driver's first waypoint

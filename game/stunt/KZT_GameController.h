@@ -87,6 +87,8 @@ public:
     int LevelEndRuns() const { return levelEndRuns_; }
     // Coins this level has paid into the save so far.
     int PaidReward() const { return paidReward_; }
+    // The panel shown for a win in the current mode and level (the one its stars play on).
+    eng::Ref<eng::GameObject> WinPanel();
     float ElapsedTime() const { return levelElapsedTime; }
     // The last checkpoint's respawn marker; empty once its level is unloaded.
     static eng::GameObject* lastSpawnPoint() { return lastSpawnPoint_.get(); }
@@ -173,8 +175,6 @@ private:
     void ShowClock();
     int WinAmount();
     void PayReward(int amount);
-    // The panel shown for a win in the current mode and level (the one its stars play on).
-    eng::Ref<eng::GameObject> WinPanel();
     // Hands a new vehicle to the finish target and the nitro manager.
     void AnnounceVehicle();
 

@@ -11,6 +11,7 @@
 #include "content/levels/level_file.h"
 #include "content/levels/level_route.h"
 #include "content/levels/track_geometry.h"
+#include "content/vehicles/vehicle_templates.h"
 #include "engine/platform/log.h"
 
 using namespace levels;
@@ -138,4 +139,22 @@ TEST(LevelValidator, LevelsWhosePiecesChangeTheCarsSpeedAreWonInTheGameplayScene
         EXPECT_TRUE(run.won) << run.why;
         EXPECT_GT(run.seconds, 5);
     }
+}
+
+// The prover sees what a player sees after the line: it plays on behind the win panel, and
+// once per level it races for the finish with the throttle down, where the finish must hold
+// the car (the run is won only if the level stays won and pays what its panel says).
+TEST(LevelValidator, PlaysOnBehindTheWinPanelAndRacesForTheLine) {
+    eng::LogCapture quiet;
+    LevelSet set = LoadLevelSet(SKV_DATA_DIR);
+    const LevelFile& level = set.career[0];
+    ASSERT_TRUE(level.playable) << level.error;
+    LevelRun planned = PlayLevel(level, false, 1, vehicles::kMonsterTruckIndex);
+    LevelRun racing = PlayLevel(level, false, 1, vehicles::kMonsterTruckIndex, true);
+    for (const LevelRun* run : {&planned, &racing}) {
+        EXPECT_TRUE(run->won) << run->why;
+        EXPECT_GE(run->playedOnAfter, 5);
+    }
+    EXPECT_GT(racing.finishKmh, planned.finishKmh + 15)
+        << planned.finishKmh << " km/h as planned, " << racing.finishKmh << " flat out";
 }
