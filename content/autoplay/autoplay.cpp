@@ -213,6 +213,22 @@ bool AutoPlay::OnAdvert(eng::Engine& engine) {
     return true;
 }
 
+// The rating prompt: "No", or the stars the run gives and then "Rate us".
+bool AutoPlay::AnswerRating(eng::Engine& engine) {
+    if (!Visible(engine, "RateUsPnl")) {
+        ratingStarsGiven_ = false;
+        return false;
+    }
+    if (options_.rateStars <= 0) return Press(engine, "No");
+    if (!ratingStarsGiven_) {
+        std::string star = "Star" + std::to_string(std::min(options_.rateStars, 5));
+        if (Press(engine, star.c_str())) ratingStarsGiven_ = true;
+        return true;
+    }
+    if (Press(engine, "Rateus")) ratingStarsGiven_ = false;
+    return true;
+}
+
 void AutoPlay::InMenus(eng::Engine& engine, const std::string& scene) {
     levelResultSeen_ = false;
     lossSeen_ = false;
@@ -358,7 +374,7 @@ void AutoPlay::InLevel(eng::Engine& engine) {
         }
         // A rating prompt or the doubled reward's notice may sit over the result: answer it
         // first, as a player would (a press on "Next" would land on the notice).
-        if (!Press(engine, "Later") && !Press(engine, "Ok")) Press(engine, "Next");
+        if (!AnswerRating(engine) && !Press(engine, "Ok")) Press(engine, "Next");
         return;
     }
     if (levelResultSeen_) return;  // won: the car rolls out behind the panel
@@ -393,7 +409,7 @@ bool AutoPlay::SoakInLevel(eng::Engine& engine) {
             lossesInRow_ = 0;
             Progress(engine, tag + " won");
         }
-        if (Press(engine, "Later") || Press(engine, "Ok")) return true;
+        if (AnswerRating(engine) || Press(engine, "Ok")) return true;
         const bool last = !Visible(engine, "Next");
         if (last || counts_.won % options_.menuTripEvery == 0) {
             if (Leave(engine, "Menu")) {
@@ -448,7 +464,7 @@ bool AutoPlay::SoakInLevel(eng::Engine& engine) {
         return true;
     }
     // Dialogs over the level.
-    if (Press(engine, "Later") || Press(engine, "Ok")) return true;
+    if (AnswerRating(engine) || Press(engine, "Ok")) return true;
     // The pause menu: a planned restart, or play on after a while (unless a script does it).
     if (Visible(engine, "PauseMenu")) {
         if (pausedSince_ < 0) {

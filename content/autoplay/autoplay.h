@@ -35,6 +35,7 @@ struct AutoPlayOptions {
     int firstLevel = 1;
     bool soak = false;           // play in a loop until the run's time is up
     double pressInterval = 0.6;  // seconds of real time between two presses, as a player
+    int rateStars = 0;           // the rating prompt: 0 answers "No", 1..5 gives that many stars
     double stuckAfter = 180;     // seconds of real time without progress before giving up
     // Soak only.
     int retriesPerLevel = 2;    // retries of a lost level before moving on
@@ -91,6 +92,7 @@ private:
     // A full-screen advert over the game: closed with its overlay's close button, once it may
     // be pressed, when the viewer of the run would (at the end, or early). True while one shows.
     bool OnAdvert(eng::Engine& engine);
+    bool AnswerRating(eng::Engine& engine);
     bool Press(eng::Engine& engine, const char* objectName);
     bool Leave(eng::Engine& engine, const char* objectName);
     void InMenus(eng::Engine& engine, const std::string& scene);
@@ -114,6 +116,7 @@ private:
     bool done_ = false;
     eng::Ticks quitAt_ = -1;
     bool advertUp_ = false;
+    bool ratingStarsGiven_ = false;
     std::string failure_;
 
     // Soak.

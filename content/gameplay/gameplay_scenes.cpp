@@ -27,6 +27,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/ads/RateUsPanelHandler.h"
 #include "game/core/DelayedCounter.h"
 #include "game/core/EnableDisableEventHandler.h"
 #include "game/core/GameManager.h"
@@ -363,12 +364,35 @@ void BuildUi(KZT_GameController* c, World& w) {
         });
     FocusOn(c->instruction.get(), doubledOk);
 
-    c->RateUsPnl = p.Panel("RateUsPnl", "Enjoying the game? Rate us!", {640, 320});
-    auto* later =
-        p.Btn(c->RateUsPnl.get(), "Later", {0, -100}, "Later", pal::kNeutral, [go = c->RateUsPnl] {
-            if (go) go->SetActive(false);
+    // The rating prompt: five stars to choose from ("Star1".."Star5"), then "Rateus" or "No".
+    // Five stars take the player to the store's review; fewer close the prompt.
+    c->RateUsPnl = p.Panel("RateUsPnl", "Enjoying the game? Rate us!", {700, 380});
+    auto* rating = c->RateUsPnl->AddComponent<RateUsPanelHandler>();
+    auto* rateBox = p.Box(c->RateUsPnl.get());
+    eng::Button* firstStar = nullptr;
+    for (int i = 1; i <= 5; ++i) {
+        auto* star =
+            ui::MakeButton(w, "Star" + std::to_string(i), rateBox, {-220.0f + 110 * (i - 1), 40},
+                           {90, 90}, "", pal::kPanel, [r = eng::Ref(rating), i] {
+                               if (r) r->StarsCount(i);
+                           });
+        star->GetComponent<eng::Image>()->sprite = icons::kStarEmpty;
+        auto* on =
+            ui::MakePanel(w, "StarOn", &star->gameObject(), {0, 0}, {90, 90}, eng::Color::white());
+        on->sprite = icons::kStar;
+        on->raycastTarget = false;
+        on->gameObject().SetActive(false);
+        rating->Stars.push_back(&on->gameObject());
+        if (!firstStar) firstStar = star;
+    }
+    p.Btn(c->RateUsPnl.get(), "Rateus", {-120, -120}, "Rate us", pal::kGo, [r = eng::Ref(rating)] {
+        if (r) r->RateUsPanelBtnAction("Rateus");
+    });
+    auto* notNow =
+        p.Btn(c->RateUsPnl.get(), "No", {120, -120}, "No", pal::kNeutral, [r = eng::Ref(rating)] {
+            if (r) r->RateUsPanelBtnAction("No");
         });
-    FocusOn(c->RateUsPnl.get(), later);
+    FocusOn(c->RateUsPnl.get(), firstStar, notNow);
     c->CompRwdPnl = p.Panel("CompRwdPnl", "New Car", {640, 320});
     auto* newCarOk =
         p.Btn(c->CompRwdPnl.get(), "Ok", {0, -100}, "OK", pal::kGo, [go = c->CompRwdPnl] {

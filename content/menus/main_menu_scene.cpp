@@ -64,30 +64,41 @@ using namespace menu_scene;
 namespace {
 
 void SettingsPanel(World& w, GameObject* canvas, GameObject** panelOut) {
-    auto [veil, box] = Dialog(w, canvas, "SettingsWindow", "SETTINGS", {760, 560});
+    auto [veil, box] = Dialog(w, canvas, "SettingsWindow", "SETTINGS", {760, 620});
     auto* win = veil->AddComponent<SettingsWindow>();
-    MakeLabel(w, "VolumeLabel", box, {-250, 140}, {200, 40}, "Volume", 26,
+    MakeLabel(w, "VolumeLabel", box, {-250, 160}, {200, 40}, "Volume", 26,
               eng::TextAnchor::MiddleLeft);
-    auto* slider = MakeSlider(w, "VolumeSlider", box, {80, 140}, {380, 22});
+    auto* slider = MakeSlider(w, "VolumeSlider", box, {80, 160}, {380, 22});
     slider->value = 1.0f;
-    MakeLabel(w, "QualityLabel", box, {-250, 60}, {200, 40}, "Quality", 26,
+    MakeLabel(w, "QualityLabel", box, {-250, 105}, {200, 40}, "Quality", 26,
               eng::TextAnchor::MiddleLeft);
     auto* quality = w.Create("QualityGroup", &box->transform())->AddComponent<eng::ToggleGroup>();
-    auto* low = MakeToggle(w, "QualityLow", box, {-110, 10}, "Low");
-    auto* medium = MakeToggle(w, "QualityMedium", box, {120, 10}, "Medium");
-    auto* high = MakeToggle(w, "QualityHigh", box, {350 - 120, -50}, "High");
-    high->GetComponent<eng::RectTransform>()->anchoredPosition = {-110, -50};
+    auto* low = MakeToggle(w, "QualityLow", box, {-110, 62}, "Low");
+    auto* medium = MakeToggle(w, "QualityMedium", box, {120, 62}, "Medium");
+    auto* high = MakeToggle(w, "QualityHigh", box, {-110, 14}, "High");
     for (auto* t : {low, medium, high}) t->SetGroup(quality);
     high->isOn = true;
-    MakeLabel(w, "HandLabel", box, {-250, -110}, {200, 40}, "Buttons", 26,
+    MakeLabel(w, "HandLabel", box, {-250, -36}, {200, 40}, "Buttons", 26,
               eng::TextAnchor::MiddleLeft);
     auto* hands = w.Create("HandGroup", &box->transform())->AddComponent<eng::ToggleGroup>();
-    auto* left = MakeToggle(w, "LeftHanded", box, {-110, -160}, "Left hand");
-    auto* right = MakeToggle(w, "RightHanded", box, {120, -160}, "Right hand");
+    auto* left = MakeToggle(w, "LeftHanded", box, {-110, -80}, "Left hand");
+    auto* right = MakeToggle(w, "RightHanded", box, {120, -80}, "Right hand");
     left->SetGroup(hands);
     right->SetGroup(hands);
     right->isOn = true;
-    auto* message = MakeLabel(w, "SettingsMessage", box, {0, -205}, {600, 36}, "", 24);
+    // The steering control: touch buttons or the steering wheel. Not stored: the choice holds
+    // for the run, so a later visit shows the one in use, and the next level drives with it.
+    MakeLabel(w, "SteeringLabel", box, {-250, -128}, {200, 40}, "Steering", 26,
+              eng::TextAnchor::MiddleLeft);
+    auto* steering = w.Create("SteeringGroup", &box->transform())->AddComponent<eng::ToggleGroup>();
+    auto* steerButtons = MakeToggle(w, "SteeringButtonsToggle", box, {-110, -172}, "< > buttons");
+    auto* steerWheel = MakeToggle(w, "SteeringWheelToggle", box, {120, -172}, "Wheel");
+    steerButtons->SetGroup(steering);
+    steerWheel->SetGroup(steering);
+    const bool wheelInUse = SettingsWindow::steeringControlType == 1;
+    steerWheel->isOn = wheelInUse;
+    steerButtons->isOn = !wheelInUse;
+    auto* message = MakeLabel(w, "SettingsMessage", box, {0, -215}, {600, 36}, "", 24);
     Go(message)->SetActive(false);
     win->volumeSlider = slider;
     win->low = low, win->medium = medium, win->high = high;
@@ -97,12 +108,18 @@ void SettingsPanel(World& w, GameObject* canvas, GameObject** panelOut) {
     slider->onValueChanged.AddListener([ref](float) {
         if (ref) ref->SetVolume();
     });
+    steerButtons->onValueChanged.AddListener([ref](bool on) {
+        if (on && ref) ref->SetPlayerControls(0);
+    });
+    steerWheel->onValueChanged.AddListener([ref](bool on) {
+        if (on && ref) ref->SetPlayerControls(1);
+    });
     auto* save =
-        MakeButton(w, "SettingsSave", box, {-130, -245}, {220, 60}, "SAVE", pal::kGo, [ref] {
+        MakeButton(w, "SettingsSave", box, {-130, -262}, {220, 60}, "SAVE", pal::kGo, [ref] {
             if (ref) ref->Save();
         });
     GameObject* v = veil;
-    auto* close = MakeButton(w, "SettingsClose", box, {130, -245}, {220, 60}, "CLOSE", pal::kStop,
+    auto* close = MakeButton(w, "SettingsClose", box, {130, -262}, {220, 60}, "CLOSE", pal::kStop,
                              [v] { v->SetActive(false); });
     AddPanelFocus(veil, save, close);
     *panelOut = veil;

@@ -1,120 +1,13 @@
 // The adverts of the shipped game as a player meets them: the real build list, the run-wide
 // advert components of the first scene, the stand-in ad network and the shipped remote
 // document, played by the self-playing game.
-#include <gtest/gtest.h>
+#include "e2e/shipped_game.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "content/autoplay/autoplay.h"
-#include "content/build_list.h"
-#include "content/game_setup.h"
-#include "engine/engine.h"
-#include "engine/input/input_system.h"
-#include "engine/platform/log.h"
-#include "engine/render/render_system.h"
-#include "engine/services/ad_network.h"
-#include "engine/services/consent.h"
-#include "game/ads/AdsConfigManager.h"
 #include "game/ads/MyAdsManagernew.h"
-#include "game/ads/RateUsPanelHandler.h"
-#include "game/menus/LoadingSceneHandler.h"
-#include "game/menus/MenuServices.h"
-#include "game/services/ScreenFader.h"
-#include "support/headless_engine.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-// The whole game in this process, from the first scene, as the executable puts it together.
-struct ShippedGame {
-    fs::path dir = test_support::FreshDir("e2e-adverts");
-    eng::LogCapture quiet;
-    std::unique_ptr<eng::Engine> engine;
-    content::AutoPlay* autoplay = nullptr;
-    eng::AdNetwork* net = nullptr;
-    // Each request the ad network saw, with the scene that was active when it came.
-    std::vector<std::pair<std::string, std::string>> requests;
-
-    // `setup.headless` false: a game window (hidden) with its GL context, the frames still
-    // stepped here on simulated time.
-    explicit ShippedGame(content::GameSetup setup = {}, content::AutoPlayOptions play = {},
-                         int memoryMb = 4096) {
-        ResetRun();
-        eng::EngineOptions o = test_support::HeadlessOptions(dir);
-        o.platform.memoryMbOverride = memoryMb;
-        o.headless = setup.headless;
-        if (!setup.headless) {
-            // No X server: SDL's offscreen driver gives a real GL context on EGL.
-            if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-                setenv("SDL_VIDEODRIVER", "offscreen", 0);
-            setenv("SDL_AUDIODRIVER", "dummy", 0);
-            setup.hiddenWindow = true;
-            setup.width = 640;
-            setup.height = 360;
-        }
-        engine = std::make_unique<eng::Engine>(o);
-        content::InstallSystems(*engine, setup);
-        content::RegisterBuildList(engine->scenes());
-        autoplay = &engine->AddSystem<content::AutoPlay>(play);
-        net = engine->GetSystem<eng::AdNetwork>();
-        engine->scenes().LoadImmediately(0);
-    }
-    ~ShippedGame() {
-        engine->Shutdown();
-        engine.reset();
-        ResetRun();
-        fs::remove_all(dir);
-    }
-    static void ResetRun() {
-        content::StartFreshRun();
-        MenuServices::Reset();
-        LoadingSceneHandler::SceneToLoad.clear();
-        ScreenFader::Instance.reset();
-        MyAdsManagernew::instance = nullptr;
-        MyAdsManagernew::isAdShowing = false;
-        AdsConfigManager::Instance = nullptr;
-        RateUsPanelHandler::isRatedInThisSession = false;
-    }
-    std::string Scene() const { return engine->scenes().GetActiveScene().name; }
-    void Frame() {
-        engine->Step(1.0 / 60);
-        for (; seen < net->History().size(); ++seen)
-            requests.emplace_back(net->History()[seen], Scene());
-        // An advert that opened (a refused show is in the history too, but never opens).
-        const eng::AdNetwork::Overlay overlay = net->CurrentOverlay();
-        if (overlay.visible && !advertUp)
-            requests.emplace_back("opened " + std::string(eng::AdFormatName(overlay.format)),
-                                  Scene());
-        advertUp = overlay.visible;
-    }
-    size_t seen = 0;  // history entries taken into `requests`
-    bool advertUp = false;
-    // Frames until `done` holds or `seconds` of real time have passed; true if it holds.
-    template <class Pred>
-    bool RunUntil(Pred done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Frame();
-        return done();
-    }
-    // A player's press, once no advert covers the screen.
-    bool Press(const char* name) {
-        if (!RunUntil([&] { return !engine->framesSuspended() && engine->world().Find(name); }, 15))
-            return false;
-        engine->GetSystem<eng::InputSystem>()->QueueClick(name);
-        Frame();
-        return true;
-    }
-    int Count(const std::string& prefix, const std::string& scene) const {
-        int n = 0;
-        for (const auto& [what, where] : requests)
-            n += what.rfind(prefix, 0) == 0 && where == scene;
-        return n;
-    }
-};
+using shipped_game::ShippedGame;
 
 // Boot, the main menu, a career level won, back to the main menu: interstitials are loaded
 // and shown at the main menu and at the level end, every time. The start-up app-open advert
@@ -239,6 +132,34 @@ TEST(ShippedAdverts, AConsentRegionRunsTheConsentFormPath) {
                   required ? eng::ConsentStatus::Obtained : eng::ConsentStatus::NotRequired);
         EXPECT_EQ(localPanel, !required);
     }
+}
+
+// The rating prompt after an even career level: five stars take the player to the store's
+// review flow, "Rated" is stored, and the prompt does not come back after the next even level.
+TEST(ShippedAdverts, FiveStarsOnTheRatingPromptAfterAWinAreStoredAndItDoesNotReturn) {
+    content::AutoPlayOptions play;
+    play.levels = 4;
+    play.rateStars = 5;
+    ShippedGame game({}, play);
+    int prompts = 0;
+    std::vector<int> promptAfterLevel;
+    bool up = false;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            const bool now = game.engine->world().Find("RateUsPnl") != nullptr;
+            if (now && !up) promptAfterLevel.push_back(GameManager::Instance().CurrentLevel);
+            prompts += now && !up;
+            up = now;
+            return game.autoplay->done();
+        },
+        600))
+        << "four levels won";
+    ASSERT_FALSE(game.autoplay->failed()) << game.autoplay->failure();
+    EXPECT_EQ(promptAfterLevel, std::vector<int>{2}) << "once, after level 2";
+    EXPECT_EQ(game.engine->settings().GetInt("Rated", 0), 1);
+    auto* review = game.engine->GetSystem<eng::ReviewService>();
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->flowsLaunched(), 1) << "the store's review flow ran";
 }
 
 }  // namespace

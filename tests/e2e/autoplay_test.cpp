@@ -103,7 +103,7 @@ TEST(Autoplay, AMalformedScriptIsRefusedBeforeTheRun) {
 }
 
 // A level's result panel with a notice over it (the doubled reward's "Ok", or the rating
-// prompt's "Later"): the self-playing game answers the notice, then goes on with "Next". A
+// prompt's "No"): the self-playing game answers the notice, then goes on with "Next". A
 // press on "Next" under the notice lands on the notice and the run stalls.
 TEST(Autoplay, AnswersANoticeOverTheResultBeforePressingNext) {
     struct Row {
@@ -112,7 +112,7 @@ TEST(Autoplay, AnswersANoticeOverTheResultBeforePressingNext) {
         const char* button;
     };
     for (Row row : {Row{false, "instruction", "Ok"}, Row{true, "instruction", "Ok"},
-                    Row{false, "RateUsPnl", "Later"}, Row{true, "RateUsPnl", "Later"}}) {
+                    Row{false, "RateUsPnl", "No"}, Row{true, "RateUsPnl", "No"}}) {
         SCOPED_TRACE(std::string(row.soak ? "soak, " : "") + row.button);
         eng::Engine engine(test_support::HeadlessOptions(
             fs::temp_directory_path() / ("skv-e2e-notice-" + std::to_string(::getpid()))));
