@@ -40,6 +40,8 @@
 #include "game/menus/KZT_PlayerSelection.h"
 #include "game/menus/KZT_SplashScreen.h"
 #include "game/menus/LoadingSceneHandler.h"
+#include "game/menus/MenuServices.h"
+#include "game/menus/ModeSelection.h"
 #include "game/menus/ModeStandIn.h"
 #include "game/menus/NoFogOnCamera.h"
 #include "game/menus/PanelHandler.h"
@@ -278,6 +280,44 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
     }
     ui.ModeSelectionBtns = {modeButtons[0], modeButtons[1], modeButtons[2], modeButtons[3]};
     for (int i : {1, 2, 3}) modeButtons[i]->interactable = false;
+    // Free drive, time trial and GT stunts open with the career (levels 5, 10, 15) or sooner
+    // for watched rewarded videos (2, 3, 4): a "watch" button over each lock, and the
+    // remaining count kept in the save file.
+    auto* unlocks =
+        w.Create("ModeSelection", &modePanel->transform())->AddComponent<ModeSelection>();
+    struct VideoGate {
+        int button;
+        GameMode mode;
+        int level, videos;
+    };
+    for (VideoGate g :
+         {VideoGate{1, GameMode::FREE, 5, 2}, VideoGate{2, GameMode::TIME_TRIAL, 10, 3},
+          VideoGate{3, GameMode::GT_STUNTS, 15, 4}}) {
+        GameObject* btn = Go(modeButtons[g.button]);
+        auto* desc = MakeLabel(w, "Description", btn, {-70, -36}, {160, 50}, "", 14);
+        desc->raycastTarget = false;
+        const int index = static_cast<int>(unlocks->_gameModes.size());
+        eng::Ref<ModeSelection> ms(unlocks);
+        auto* watch = MakeButton(
+            w, std::string(modeDefs[g.button].name) + "Video", btn, {78, -38}, {140, 46}, "",
+            pal::kGo,
+            [ms, index] {
+                MenuServices::Get().ShowRewardedVideo([ms, index] {
+                    if (ms) ms->ConsumeRewardedVideoForMode(index);
+                });
+            },
+            14);
+        GameModeEntry e;
+        e.mode = g.mode;
+        e.modeBtn = modeButtons[g.button];
+        e.rewardedVideoButton = Go(watch);
+        e.isLocked = true;
+        e.unlockMechanisms = {
+            {ModeUnlockType::LevelPassed, LevelPassedType::CareerModeLevels, g.level},
+            {ModeUnlockType::RewardedVideo, LevelPassedType::CareerModeLevels, g.videos}};
+        unlocks->_gameModes.push_back(e);
+    }
+    selection->modeUnlocks = unlocks;
     selection->MonsterModeUnlock = Go(modeButtons[4]);
     selection->SuperheroUltimateMode = Go(modeButtons[6]);
     selection->ZigZagMode = Go(modeButtons[7]);

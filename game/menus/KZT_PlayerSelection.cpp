@@ -1,5 +1,7 @@
 #include "game/menus/KZT_PlayerSelection.h"
 
+#include "game/menus/ModeSelection.h"
+
 #include <algorithm>
 
 #include "engine/core/game_object.h"
@@ -45,6 +47,10 @@ void KZT_PlayerSelection::Start() {
         LocalSavePlayersData();
     UpdateUI();
     ApplyModeGates();
+    if (auto* unlocks = modeUnlocks.get()) {
+        unlocks->LocalLoadGameModesData();
+        unlocks->CheckGameModesLockStatus();
+    }
     auto& ads = MenuServices::Get();
     if (ads.CanShowInterstitialAd("PlayerSelection") && !ads.Switch("HideAllAds")) ShowAds();
     ads.ShowBanner();

@@ -51,6 +51,8 @@ struct Selection_Elements {
     eng::Ref<eng::GameObject> buyDialog;
 };
 
+class ModeSelection;
+
 class KZT_PlayerSelection : public eng::Component {
 public:
     // --- vehicle panel ---
@@ -69,6 +71,9 @@ public:
     eng::Ref<eng::GameObject> modeSelectionPanel, environmentSelectionpanel;
     std::vector<eng::Ref<eng::GameObject>> NewModesOrder, OldModesOrder;
     eng::Ref<eng::GameObject> MonsterModeUnlock, SuperheroUltimateMode, ZigZagMode;
+    // The mode buttons that also unlock by watched rewarded videos: their saved lock state is
+    // loaded and evaluated after the level and marker gates (none: no such buttons).
+    eng::Ref<ModeSelection> modeUnlocks;
     bool LoadingSequence = false;  // launches wait 3 s longer
     std::optional<eng::AsyncOperation> async;
 

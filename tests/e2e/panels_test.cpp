@@ -6,7 +6,9 @@
 #include "engine/kits/active_vehicle.h"
 #include "engine/kits/vehicle_controller.h"
 #include "engine/services/local_notifications.h"
+#include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
+#include "game/ads/KZT_AdsManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/KZT_SaveLoad.h"
 #include "game/core/SaveData.h"
@@ -20,8 +22,8 @@ using shipped_game::ShippedGame;
 // offline so no advert comes between the presses.
 struct MenuVisit {
     ShippedGame game;
-    explicit MenuVisit(content::AutoPlayOptions play = NoAutoplay()) : game(Setup(), play) {
-        game.engine->platform().SetNetworkOverride(false);
+    explicit MenuVisit(bool online = false) : game(Setup(), NoAutoplay()) {
+        game.engine->platform().SetNetworkOverride(online);
         SaveData& save = *SaveData::Instance;
         save.dailyRewardsData.lastRewardClaimTime =
             eng::FormatLocalDateTime(game.engine->clock().Now());
@@ -75,6 +77,49 @@ TEST(ShippedPanels, TheSteeringWheelChosenInTheSettingsDrivesTheNextLevel) {
     auto* wheel = game.engine->world().Find("SteeringWheelToggle");
     ASSERT_NE(wheel, nullptr);
     EXPECT_TRUE(wheel->GetComponent<eng::Toggle>()->isOn);
+}
+
+bool Locked(ShippedGame& game, const char* modeButton) {
+    eng::GameObject* btn = game.engine->world().Find(modeButton);
+    if (!btn) return false;
+    eng::GameObject* cover = btn->FindChild("Lock");
+    return !btn->GetComponent<eng::Button>()->interactable || (cover && cover->activeSelf());
+}
+
+// Free drive opens for two watched rewarded videos before career level 5; the modes gated by
+// the career (time trial: level 10 or three videos) and by the super-hero markers (monster
+// truck, hero time, zigzag) stay locked; the count is kept in the save for the next visit.
+TEST(ShippedPanels, WatchedVideosUnlockFreeDriveWhileLevelAndMarkerGatesHold) {
+    MenuVisit visit(true);
+    ShippedGame& game = visit.game;
+    game.RunUntil([] { return false; }, 12);  // the menu's interstitial; rewarded loads asked
+    game.engine->scenes().LoadImmediately(game.engine->scenes().BuildIndexOf("PlayerSelection"));
+    game.RunUntil([] { return false; }, 1);
+    ASSERT_TRUE(game.Press("SelectVehicle"));
+    game.RunUntil([] { return false; }, 4);  // the mode panel's 3 s behind the loading overlay
+    for (int video = 1; video <= 2; ++video) {
+        ASSERT_TRUE(game.RunUntil([] { return KZT_AdsManager::IsVideoAvailable(); }, 20))
+            << "video " << video << " loaded";
+        ASSERT_TRUE(game.Press("ModeFreeVideo")) << video;
+        game.RunUntil([] { return false; }, 6.5);  // watched to the end, the reward given
+        EXPECT_EQ(Locked(game, "ModeFree"), video < 2) << "after video " << video;
+    }
+    EXPECT_EQ(game.engine->world().Find("ModeFreeVideo"), nullptr) << "its watch button goes";
+    for (const char* gated :
+         {"ModeTimeTrial", "ModeGtStunts", "ModeMonster", "ModeSuperHeroTime", "ModeZigzag"})
+        EXPECT_TRUE(Locked(game, gated)) << gated;
+    ASSERT_FALSE(SaveData::Instance->gameModes.empty());
+    EXPECT_EQ(SaveData::Instance->gameModes[0].modeName, "FREE");
+    EXPECT_FALSE(SaveData::Instance->gameModes[0].isLocked);
+
+    // The next visit loads the saved state: free drive stays open, the rest stays locked.
+    game.engine->scenes().LoadImmediately(game.engine->scenes().BuildIndexOf("PlayerSelection"));
+    game.RunUntil([] { return false; }, 1);
+    ASSERT_TRUE(game.Press("SelectVehicle"));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return game.engine->world().Find("ModeFree") != nullptr; }, 10));
+    EXPECT_FALSE(Locked(game, "ModeFree"));
+    EXPECT_TRUE(Locked(game, "ModeTimeTrial"));
 }
 
 }  // namespace
