@@ -197,11 +197,18 @@ int main(int argc, char** argv) {
 
     // The self-playing demo plays in a fresh profile of its own, so it never accepts consent,
     // claims a daily reward or finishes a level in the player's real profile.
-    std::filesystem::path demoDir;
+    // Removed however the run ends (a refused option included), after the engine is gone.
+    struct DemoProfile {
+        std::filesystem::path dir;
+        ~DemoProfile() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } demo;
     if (o.autoplay && o.dataDir.empty()) {
-        demoDir = MakeDemoProfile();
-        if (demoDir.empty()) return 1;
-        o.dataDir = demoDir.string();
+        demo.dir = MakeDemoProfile();
+        if (demo.dir.empty()) return 1;
+        o.dataDir = demo.dir.string();
     }
 
     eng::EngineOptions eo;
@@ -284,10 +291,6 @@ int main(int argc, char** argv) {
     engine.Shutdown();
     if (int saveStatus = ReportSaves(); saveStatus != 0 && o.headless && status == 0)
         status = saveStatus;
-    if (!demoDir.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(demoDir, ec);
-    }
     if (autoplay && o.soak) return status != 0 ? status : autoplay->failed() ? 3 : 0;
     if (autoplay && status == 0) {
         if (autoplay->failed()) return 3;

@@ -73,8 +73,7 @@ TEST(GameScript, InputLinesGoToTheInputScriptAndActionsRunInTimeOrder) {
 }
 
 TEST(GameScript, ActionsReachTheEngineInTheFrameThatGetsToThem) {
-    eng::Engine engine(
-        test_support::HeadlessOptions(std::filesystem::temp_directory_path() / "skv-game-script"));
+    eng::Engine engine(test_support::HeadlessOptions(test_support::FreshDir("game-script")));
     engine.scenes().SetBuildEntry(0, "S", [](eng::SceneBuild&) {});
     engine.scenes().LoadImmediately(0);
     eng::ScriptedInput input;
@@ -98,8 +97,7 @@ TEST(GameScript, ActionsReachTheEngineInTheFrameThatGetsToThem) {
 // A repeated line runs at each of its times, in the frame that reaches it: input repeats are
 // handed to the input script early enough to be delivered on time, not a frame late.
 TEST(GameScript, ARepeatedLineRunsAtEachOfItsTimesUntilItsEnd) {
-    eng::Engine engine(test_support::HeadlessOptions(std::filesystem::temp_directory_path() /
-                                                     "skv-game-script-repeat"));
+    eng::Engine engine(test_support::HeadlessOptions(test_support::FreshDir("game-script-repeat")));
     auto& input = engine.AddSystem<eng::InputSystem>();
     engine.scenes().SetBuildEntry(0, "S", [](eng::SceneBuild&) {});
     engine.scenes().LoadImmediately(0);

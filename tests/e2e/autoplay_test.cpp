@@ -38,8 +38,7 @@ std::string RunGame(const std::string& args, int* status) {
 }
 
 TEST(Autoplay, ThreeCareerLevelsThroughTheMenusPayAndSave) {
-    fs::path dir = fs::temp_directory_path() / ("skv-e2e-autoplay-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    fs::path dir = test_support::FreshDir("e2e-autoplay");
     int status = -1;
     // Online, with every rewarded advert closed before its end, so no reward is doubled.
     std::string out = RunGame(
@@ -83,8 +82,7 @@ TEST(Autoplay, ThreeCareerLevelsThroughTheMenusPayAndSave) {
 }
 
 TEST(Autoplay, AMalformedScriptIsRefusedBeforeTheRun) {
-    fs::path script =
-        fs::temp_directory_path() / ("skv-e2e-bad-" + std::to_string(::getpid()) + ".txt");
+    fs::path script = test_support::FreshDir("e2e-bad") / "script.txt";
     FILE* f = std::fopen(script.c_str(), "w");
     std::fputs("1 click PlayButton\n2 jump high\n", f);
     std::fclose(f);
@@ -114,8 +112,7 @@ TEST(Autoplay, AnswersANoticeOverTheResultBeforePressingNext) {
     for (Row row : {Row{false, "instruction", "Ok"}, Row{true, "instruction", "Ok"},
                     Row{false, "RateUsPnl", "No"}, Row{true, "RateUsPnl", "No"}}) {
         SCOPED_TRACE(std::string(row.soak ? "soak, " : "") + row.button);
-        eng::Engine engine(test_support::HeadlessOptions(
-            fs::temp_directory_path() / ("skv-e2e-notice-" + std::to_string(::getpid()))));
+        eng::Engine engine(test_support::HeadlessOptions(test_support::FreshDir("e2e-notice")));
         content::GameSetup setup;
         setup.headless = true;
         content::InstallSystems(engine, setup);

@@ -27,6 +27,7 @@
 #include "game/stunt/LoopNitroHint.h"
 #include "game/stunt/MovingPlatform.h"
 #include "game/stunt/NitroManager.h"
+#include "support/headless_engine.h"
 
 namespace fs = std::filesystem;
 
@@ -34,7 +35,7 @@ namespace {
 
 // Career level n in the gameplay scene, counted down, with a route driver on the car.
 struct RouteLevel : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("skv-route-" + std::to_string(::getpid()));
+    fs::path dir = test_support::FreshDir("route");
     eng::LogCapture quiet;
     std::unique_ptr<eng::Engine> engine;
     eng::VehicleController* car = nullptr;

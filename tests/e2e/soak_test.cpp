@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/core/ShippedData.h"
+#include "support/headless_engine.h"
 
 namespace fs = std::filesystem;
 
@@ -42,8 +43,7 @@ double Figure(const std::string& out, const std::string& label) {
 }
 
 TEST(Soak, SevenMinutesOfLevelsRetriesAndPausesKeepTheirMemory) {
-    fs::path dir = fs::temp_directory_path() / ("skv-e2e-soak-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    fs::path dir = test_support::FreshDir("e2e-soak");
     fs::path script = ShippedDataDir() / "scripts" / "soak.txt";
     ASSERT_TRUE(fs::is_regular_file(script)) << script;
     int status = -1;

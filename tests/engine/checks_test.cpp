@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/engine.h"
@@ -13,7 +15,13 @@
 
 namespace {
 
+// The death tests' children run in processes of their own that never get to remove a folder:
+// they use the one the parent made (named in the environment), which the parent removes.
+constexpr const char* kChecksDirVariable = "SKV_CHECKS_DIR";
+
 eng::EngineOptions Options() {
+    if (const char* dir = std::getenv(kChecksDirVariable))
+        return test_support::HeadlessOptions(dir);
     return test_support::HeadlessOptions(test_support::FreshDir("checks"));
 }
 
@@ -25,6 +33,8 @@ struct BrokenRule {
 
 TEST(EngineChecks, ABrokenRuleStopsTheRunNamingTheRuleAndWhereItIs) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (!std::getenv(kChecksDirVariable))
+        ::setenv(kChecksDirVariable, test_support::FreshDir("checks").c_str(), 1);
     const BrokenRule rules[] = {
         {"no engine", [] { eng::Engine::Current(); },
          "broken rule at .*engine\\.cpp:[0-9]+: Engine::Current needs a running engine"},

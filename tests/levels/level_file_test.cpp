@@ -13,6 +13,7 @@
 #include "content/levels/level_file.h"
 #include "content/levels/track_geometry.h"
 #include "engine/platform/log.h"
+#include "support/headless_engine.h"
 
 namespace fs = std::filesystem;
 using namespace levels;
@@ -39,13 +40,7 @@ const char* kGoodLevel = R"({
 
 class TempDir {
 public:
-    TempDir() {
-        path_ = fs::temp_directory_path() /
-                ("skv-levels-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
+    TempDir() : path_(test_support::FreshDir("levels")) {}
     ~TempDir() { fs::remove_all(path_); }
     const fs::path& path() const { return path_; }
 

@@ -25,7 +25,7 @@ namespace {
 // One vehicle settled for 4 s on a flat road 40 m square (or, with `roadLength`, that long
 // ahead of it).
 struct OnTheRoad {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "skv-vehicle-look";
+    std::filesystem::path dir = test_support::FreshDir("vehicle-look");
     std::unique_ptr<eng::Engine> engine;
     eng::GameObject* car = nullptr;
 

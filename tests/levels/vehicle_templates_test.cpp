@@ -46,7 +46,7 @@ TEST(VehicleTemplates, EveryVehicleDrivenOverANitroPadSetsItOff) {
     const auto& descs = vehicles::StuntVehicleDescs();
     for (size_t i = 0; i < descs.size(); ++i) {
         SCOPED_TRACE(descs[i].name);
-        auto dir = std::filesystem::temp_directory_path() / "skv-vehicle-pad";
+        auto dir = test_support::FreshDir("vehicle-pad");
         std::filesystem::create_directories(dir);
         eng::Engine engine(test_support::HeadlessOptions(dir));
         content::InstallSystems(engine, content::GameSetup{});

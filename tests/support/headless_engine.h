@@ -7,18 +7,42 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "engine/engine.h"
 
 namespace test_support {
 
-// An empty folder of its own under the temporary directory, named after the test folder.
+// The folders a test program made under the temporary directory, removed when the program
+// ends (also after a failed test; a test may remove its own sooner).
+class ScratchFolders {
+public:
+    static ScratchFolders& Get() {
+        static ScratchFolders folders;
+        return folders;
+    }
+    void Add(const std::filesystem::path& dir) { dirs_.push_back(dir); }
+    ~ScratchFolders() {
+        for (const auto& dir : dirs_) {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    }
+
+private:
+    std::vector<std::filesystem::path> dirs_;
+};
+
+// An empty folder of its own under the temporary directory, named after the test folder;
+// gone when the test program ends.
 inline std::filesystem::path FreshDir(const std::string& tag) {
     static int counter = 0;
     auto dir = std::filesystem::temp_directory_path() /
                ("skv-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    ScratchFolders::Get().Add(dir);
     return dir;
 }
 
