@@ -2,10 +2,12 @@
 // window, or headless on simulated time.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "content/autoplay/autoplay.h"
 #include "content/autoplay/level_validator.h"
@@ -44,6 +46,7 @@ struct AppOptions {
     bool autoplay = false;
     bool validateLevels = false;
     bool allVehicles = false;  // with validateLevels: every level with every vehicle
+    int validateJobs = 0;      // with validateLevels: drives at once; 0: one per core
     int levels = 1;
     bool soak = false;  // with autoplay: levels in a loop until --seconds
     std::string script;
@@ -133,6 +136,11 @@ int main(int argc, char** argv) {
     auto* validate = app.add_flag(
         "--validate-levels", o.validateLevels,
         "Check every level file and drive each level with the AI driver; non-zero if any fails");
+    app.add_option("-j,--jobs", o.validateJobs,
+                   "With --validate-levels: how many drives run at once, each in a process of "
+                   "its own (default: one per core)")
+        ->needs(validate)
+        ->check(CLI::Range(1, 256));
     app.add_flag("--all-vehicles", o.allVehicles,
                  "With --validate-levels: drive every level with every vehicle")
         ->needs(validate);
@@ -187,7 +195,10 @@ int main(int argc, char** argv) {
             for (int i = 0; i < static_cast<int>(vehicles::StuntVehicleDescs().size()); ++i)
                 vehicles.push_back(i);
         }
-        return levels::ValidateLevels(vehicles);
+        const int jobs = o.validateJobs > 0
+                             ? o.validateJobs
+                             : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        return levels::ValidateLevels(vehicles, jobs);
     }
     if (!o.headless && !eng::DisplayAvailable()) {
         std::fprintf(stderr, "No display found: running the self-playing headless demo instead.\n");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "content/autoplay/parallel_runs.h"
 #include "content/autoplay/route_driver.h"
 #include "content/build_list.h"
 #include "content/game_setup.h"
@@ -192,7 +193,7 @@ LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle, bool fla
     return run;
 }
 
-int ValidateLevels(const std::vector<int>& vehicles) {
+int ValidateLevels(const std::vector<int>& vehicles, int processes) {
     const auto& descs = vehicles::StuntVehicleDescs();
     if (vehicles.empty()) return 2;
     for (int v : vehicles)
@@ -203,21 +204,26 @@ int ValidateLevels(const std::vector<int>& vehicles) {
         }
     eng::SetLogLevel(eng::LogLevel::Error);
     const fs::path dataDir = ShippedDataDir();
-    LevelSet set = LoadLevelSet(dataDir);
-    int failed = 0, total = 0;
-    auto report = [&](const LevelFile& level, const std::string& label, const std::string& result,
-                      float seconds) {
-        ++total;
-        if (result != "PASS") ++failed;
+    const LevelSet set = LoadLevelSet(dataDir);
+    ParallelRuns runs;
+    // One line per level (and vehicle); each drive is a run of its own.
+    auto report = [dataDir](const LevelFile& level, const std::string& label,
+                            const std::string& result, float seconds) {
         std::string file = fs::path(level.path).lexically_relative(dataDir).string() + label;
         std::printf("%s: %s, %.1f simulated s\n", file.c_str(), result.c_str(), seconds);
         std::fflush(stdout);
+        return RunCount{1, result == "PASS" ? 0 : 1};
     };
     auto label = [&](int vehicle) { return " [" + descs[static_cast<size_t>(vehicle)].name + "]"; };
     auto play = [&](const LevelFile& level, bool gt, int n, int vehicle, const std::string& tag,
                     bool flatOut = false) {
-        LevelRun run = PlayLevel(level, gt, n, vehicle, flatOut);
-        report(level, tag, run.won ? "PASS" : "FAIL drive: " + run.why, run.seconds);
+        runs.Add([&level, gt, n, vehicle, tag, flatOut, report] {
+            LevelRun run = PlayLevel(level, gt, n, vehicle, flatOut);
+            return report(level, tag, run.won ? "PASS" : "FAIL drive: " + run.why, run.seconds);
+        });
+    };
+    auto fail = [&](const LevelFile& level, const std::string& why) {
+        runs.Add([&level, why, report] { return report(level, "", "FAIL " + why, 0); });
     };
     // The first vehicle's lines carry no name, as they always have.
     const bool named = vehicles.size() > 1 || vehicles.front() != 0;
@@ -226,14 +232,12 @@ int ValidateLevels(const std::vector<int>& vehicles) {
         for (size_t i = 0; i < family.size(); ++i) {
             const LevelFile& level = family[i];
             if (!level.playable) {
-                report(level, "", "FAIL " + level.error, 0);
+                fail(level, level.error);
             } else if (auto problems = CheckLevel(level); !problems.empty()) {
-                report(level, "",
-                       "FAIL " + problems.front() +
-                           (problems.size() > 1
-                                ? " (+" + std::to_string(problems.size() - 1) + " more)"
-                                : ""),
-                       0);
+                fail(level, problems.front() +
+                                (problems.size() > 1
+                                     ? " (+" + std::to_string(problems.size() - 1) + " more)"
+                                     : ""));
             } else {
                 for (int v : vehicles)
                     play(level, gt, static_cast<int>(i) + 1, v, named ? label(v) : "");
@@ -255,9 +259,10 @@ int ValidateLevels(const std::vector<int>& vehicles) {
             play(set.career[0], false, 1, static_cast<int>(index), label(static_cast<int>(index)));
     }
     // The second-generation level scenes, by the same rule.
-    second_gen_validation::ValidateAll(vehicles, named, &total, &failed);
-    std::printf("%d passed, %d failed\n", total - failed, failed);
-    return failed == 0 ? 0 : 1;
+    second_gen_validation::ValidateAll(vehicles, named, runs);
+    const RunCount count = runs.RunAll(processes);
+    std::printf("%d passed, %d failed\n", count.total - count.failed, count.failed);
+    return count.failed == 0 ? 0 : 1;
 }
 
 }  // namespace levels

@@ -41,6 +41,8 @@ LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle = 0, bool
 // result, simulated seconds). With only the first vehicle, the first career level is played
 // with the heaviest and the lightest vehicle as well. Returns the process exit status: 0 when
 // all passed, 1 otherwise (2 for a vehicle index the game does not have).
-int ValidateLevels(const std::vector<int>& vehicles = {0});
+// `processes`: how many drives run at once, each in a process of its own (1: one after another
+// in this process); the output is the same either way, line for line.
+int ValidateLevels(const std::vector<int>& vehicles = {0}, int processes = 1);
 
 }  // namespace levels

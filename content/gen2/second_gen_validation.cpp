@@ -144,7 +144,7 @@ LevelRun PlayLevel(int modeNo, int level, int vehicle) {
     return run;
 }
 
-void ValidateAll(const std::vector<int>& vehicles, bool named, int* total, int* failed) {
+void ValidateAll(const std::vector<int>& vehicles, bool named, levels::ParallelRuns& runs) {
     const auto& descs = vehicles::StuntVehicleDescs();
     const fs::path dataDir = ShippedDataDir();
     for (int mode : {sub_modes::kCareer, sub_modes::kRamps, sub_modes::kMultiplayer}) {
@@ -152,16 +152,17 @@ void ValidateAll(const std::vector<int>& vehicles, bool named, int* total, int* 
             const fs::path path = second_gen_levels::LevelPath(dataDir, mode, n);
             const std::string file = path.lexically_relative(dataDir).string();
             const std::string scene = " \"" + sub_modes::LevelSceneName(mode, n) + "\"";
-            auto report = [&](const std::string& label, const std::string& result, float s) {
-                ++*total;
-                if (result != "PASS") ++*failed;
+            auto report = [file, scene](const std::string& label, const std::string& result,
+                                        float s) {
                 std::printf("%s%s%s: %s, %.1f simulated s\n", file.c_str(), scene.c_str(),
                             label.c_str(), result.c_str(), s);
                 std::fflush(stdout);
+                return levels::RunCount{1, result == "PASS" ? 0 : 1};
             };
             const auto* level = second_gen_levels::ShippedLevel(mode, n);
             if (!level || !level->file.playable) {
-                report("", "FAIL " + (level ? level->error : std::string("missing")), 0);
+                const std::string why = level ? level->error : std::string("missing");
+                runs.Add([report, why] { return report("", "FAIL " + why, 0); });
                 continue;
             }
             // The level-1 tutorial's objective is completed by the tutorial, not at a goal.
@@ -171,18 +172,22 @@ void ValidateAll(const std::vector<int>& vehicles, bool named, int* total, int* 
                                             [](const auto& o) { return !o.FinishPoint; }),
                              objectives.end());
             if (auto problems = levels::CheckLevel(checked); !problems.empty()) {
-                report("", "FAIL " + problems.front(), 0);
+                const std::string why = problems.front();
+                runs.Add([report, why] { return report("", "FAIL " + why, 0); });
                 continue;
             }
             for (int v : vehicles) {
-                LevelRun run = PlayLevel(mode, n, v);
-                std::string result = "PASS";
-                if (!run.won)
-                    result = "FAIL drive: " + run.why;
-                else if (run.coinsPaid <= 0)
-                    result = "FAIL the win paid no coins";
-                report(named ? " [" + descs[static_cast<size_t>(v)].name + "]" : "", result,
-                       run.seconds);
+                const std::string label =
+                    named ? " [" + descs[static_cast<size_t>(v)].name + "]" : "";
+                runs.Add([report, label, mode, n, v] {
+                    LevelRun run = PlayLevel(mode, n, v);
+                    std::string result = "PASS";
+                    if (!run.won)
+                        result = "FAIL drive: " + run.why;
+                    else if (run.coinsPaid <= 0)
+                        result = "FAIL the win paid no coins";
+                    return report(label, result, run.seconds);
+                });
             }
         }
     }

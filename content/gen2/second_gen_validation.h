@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "content/autoplay/parallel_runs.h"
+
 namespace second_gen_validation {
 
 struct LevelRun {
@@ -20,7 +22,7 @@ struct LevelRun {
 LevelRun PlayLevel(int modeNo, int level, int vehicle = 0);
 
 // Every second-generation level file checked and played with each vehicle of `vehicles`,
-// one line per level and vehicle; adds to *total and *failed.
-void ValidateAll(const std::vector<int>& vehicles, bool named, int* total, int* failed);
+// one line per level and vehicle, each added to `runs` as a run of its own.
+void ValidateAll(const std::vector<int>& vehicles, bool named, levels::ParallelRuns& runs);
 
 }  // namespace second_gen_validation
