@@ -27,6 +27,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/ads/NativeBanner.h"
 #include "game/ads/RateUsPanelHandler.h"
 #include "game/core/DelayedCounter.h"
 #include "game/core/EnableDisableEventHandler.h"
@@ -206,6 +207,12 @@ struct Panels {
         return &shade->gameObject();
     }
     GameObject* Box(GameObject* panel) { return panel->FindChild("Box"); }
+    // A panel that shows the 300 x 250 banner while it is up (in the bottom-left corner): a
+    // NativeBanner holder rides along, and the box moves right, clear of the banner.
+    void BesideTheBanner(GameObject* panel) {
+        Box(panel)->GetComponent<eng::RectTransform>()->anchoredPosition = {170, 0};
+        w.Create("NativeBanner", &panel->transform())->AddComponent<NativeBanner>();
+    }
     eng::Button* Btn(GameObject* panel, const std::string& name, Vector2 pos,
                      const std::string& caption, Color color, std::function<void()> f) {
         return ui::MakeButton(w, name, Box(panel), pos, {200, 70}, caption, color, std::move(f));
@@ -214,6 +221,7 @@ struct Panels {
     // A win panel: reward, balance, stars, and its buttons (no next level on the final one).
     GameObject* Win(const std::string& name, const std::string& title, bool next) {
         auto* p = Panel(name, title);
+        BesideTheBanner(p);
         auto* box = Box(p);
         auto* effect = w.Create("StarEffect", &box->transform())->AddComponent<WinStarEffect>();
         effect->gameObject().AddComponent<eng::AudioSource>();
@@ -314,6 +322,7 @@ void BuildUi(KZT_GameController* c, World& w) {
     c->TotalRewardText = win->FindChild("TotalRewardText")->GetComponent<eng::Text>();
 
     e.LevelFailed = p.Panel("LevelFailed", "Level Failed");
+    p.BesideTheBanner(e.LevelFailed.get());
     e.ReasonObject =
         ui::MakeRect(w, "ReasonObject", p.Box(e.LevelFailed.get()), {0, 40}, {600, 160});
     e.GameOverLogo = ui::MakePanel(w, "GameOverLogo", e.ReasonObject.get(), {0, 40}, {80, 80},
@@ -331,6 +340,7 @@ void BuildUi(KZT_GameController* c, World& w) {
     FocusOn(e.LevelFailed.get(), failRetry, failMenu);
 
     e.PauseMenu = p.Panel("PauseMenu", "Paused");
+    p.BesideTheBanner(e.PauseMenu.get());
     auto* resume =
         p.Btn(e.PauseMenu.get(), "Resume", {-240, -100}, "Resume", pal::kGo, [c = eng::Ref(c)] {
             if (c) c->ResumeGame();

@@ -127,7 +127,7 @@ void SettingsPanel(World& w, GameObject* canvas, GameObject** panelOut) {
 
 // The publisher's other games, one at a time, in the banner form.
 void CrossPromotionBanner(World& w, GameObject* parent) {
-    auto* panel = MakeRect(w, "CrossPromotion", parent, {0, -270}, {380, 110});
+    auto* panel = MakeRect(w, "CrossPromotion", parent, {0, -245}, {380, 110});
     auto* banner = MakePanel(w, "PromoBanner", panel, {0, 0}, {380, 110}, pal::kPanel);
     auto* icon = MakePanel(w, "PromoIcon", Go(banner), {-130, 0}, {90, 90}, eng::Color::white());
     icon->raycastTarget = false;
@@ -232,7 +232,7 @@ KZT_DailyRewards* DailyRewardsCalendar(World& w, GameObject* canvas) {
                                  eng::TextAnchor::MiddleCenter, pal::kGold);
     eng::Ref<KZT_DailyRewards> ref(cal);
     cal->claimBtn = MakeButton(
-        w, "DailyClaim", box, {-90, -285}, {260, 64}, "CLAIM", pal::kGo,
+        w, "DailyClaim", box, {-300, -285}, {260, 64}, "CLAIM", pal::kGo,
         [ref] {
             if (ref) ref->ClaimReward();
         },

@@ -120,6 +120,35 @@ std::pair<GameObject*, GameObject*> Dialog(World& w, GameObject* canvas, const s
 
 // The components that live for the whole run; each marks itself to survive scene loads and
 // later copies step aside. Banner stand-ins and panels they show ride along as children.
+void PlaceLikeTheBanner(eng::RectTransform* rt, eng::AdPosition position, eng::AdSize size) {
+    float ax = 0.5f, ay = 0.5f;
+    switch (position) {
+        case eng::AdPosition::Top:
+            ay = 1;
+            break;
+        case eng::AdPosition::Bottom:
+            ay = 0;
+            break;
+        case eng::AdPosition::TopLeft:
+            ax = 0, ay = 1;
+            break;
+        case eng::AdPosition::TopRight:
+            ax = 1, ay = 1;
+            break;
+        case eng::AdPosition::BottomLeft:
+            ax = 0, ay = 0;
+            break;
+        case eng::AdPosition::BottomRight:
+            ax = 1, ay = 0;
+            break;
+        case eng::AdPosition::Center:
+            break;
+    }
+    rt->anchorMin = rt->anchorMax = rt->pivot = {ax, ay};
+    rt->anchoredPosition = {0, 0};
+    rt->sizeDelta = {static_cast<float>(size.width), static_cast<float>(size.height)};
+}
+
 void AddRunWideComponents(World& w) {
     w.Create("AdsConfigManager")->AddComponent<AdsConfigManager>();
 
@@ -142,16 +171,22 @@ void AddRunWideComponents(World& w) {
     ads->appOpenId_Three_Gb = "skyvaulter/app-open";
     auto* adsCanvas = MakeCanvas(w, "AdsCanvas", 20000);
     adsCanvas->transform().SetParent(&adsGo->transform(), false);
-    auto* banner = MakePanel(w, "SimpleBanner", adsCanvas, {0, -320}, {728, 80},
+    // The banners' stand-ins where the network places them: the standard banner's strip at
+    // the bottom centre, the 300 x 250 banner in the bottom-left corner. Screens keep their
+    // buttons clear of both (the 300 x 250 shows only on the panels that ask for it).
+    ads->bannerPosition = eng::AdPosition::Bottom;
+    ads->adaptiveBannerPosition = eng::AdPosition::BottomLeft;
+    auto* banner = MakePanel(w, "SimpleBanner", adsCanvas, {0, 0}, {0, 0},
                              eng::Color::FromBytes(235, 235, 235));
+    PlaceLikeTheBanner(banner->GetComponent<eng::RectTransform>(), ads->bannerPosition,
+                       eng::AdSize::Banner());
     banner->raycastTarget = false;
-    MakeLabel(w, "SimpleBannerText", Go(banner), {0, 0}, {700, 60}, "ADVERTISEMENT", 24,
+    MakeLabel(w, "SimpleBannerText", Go(banner), {0, 0}, {300, 40}, "ADVERTISEMENT", 20,
               eng::TextAnchor::MiddleCenter, eng::Color::FromBytes(60, 60, 60));
-    auto* rect = MakePanel(w, "AdaptiveBannerScreen", adsCanvas, {470, -180}, {300, 250},
+    auto* rect = MakePanel(w, "AdaptiveBannerScreen", adsCanvas, {0, 0}, {0, 0},
                            eng::Color::FromBytes(235, 235, 235));
-    rect->raycastTarget = false;
-    MakeLabel(w, "AdaptiveBannerText", Go(rect), {0, 0}, {280, 60}, "ADVERTISEMENT", 22,
-              eng::TextAnchor::MiddleCenter, eng::Color::FromBytes(60, 60, 60));
+    PlaceLikeTheBanner(rect->GetComponent<eng::RectTransform>(), ads->adaptiveBannerPosition,
+                       eng::AdSize{300, 250});
     auto* offline = MakePanel(w, "NoInternetPanel", adsCanvas, {0, 0}, {520, 160}, pal::kPanel);
     MakeLabel(w, "NoInternetText", Go(offline), {0, 0}, {500, 120}, "No internet connection", 28);
     auto* splashHandler = MakeStretched(w, "SplashHandler", adsCanvas);

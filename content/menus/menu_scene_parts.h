@@ -9,6 +9,8 @@
 #include "content/ui/menu_widgets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/services/ad_network.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace menu_scene {
@@ -33,5 +35,8 @@ std::pair<eng::GameObject*, eng::GameObject*> Dialog(eng::World& w, eng::GameObj
 // The components that live for the whole run; each marks itself to survive scene loads and
 // later copies step aside. Banner stand-ins and panels they show ride along as children.
 void AddRunWideComponents(eng::World& w);
+// Lays a banner's stand-in over the screen where the ad network puts a banner of `size` at
+// `position` (canvas units, the overlay's own placement).
+void PlaceLikeTheBanner(eng::RectTransform* rt, eng::AdPosition position, eng::AdSize size);
 
 }  // namespace menu_scene

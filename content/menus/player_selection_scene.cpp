@@ -182,7 +182,7 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
     ui.InfoText = MakeLabel(w, "VehicleInfo", controls, {0, -215}, {800, 36}, "", 24,
                             eng::TextAnchor::MiddleCenter, pal::kGold);
     ui.PlayLevelsBtn = MakeButton(
-        w, "SelectVehicle", controls, {0, -280}, {340, 86}, "SELECT", pal::kGo,
+        w, "SelectVehicle", controls, {380, -280}, {340, 86}, "SELECT", pal::kGo,
         [ps] {
             if (ps) ps->onPlayerSelectionNextClick();
         },
@@ -193,7 +193,7 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
     GameObject* bv = buyVeil;
     GameObject* pv = poorVeil;
     ui.buyBtn = MakeButton(
-        w, "BuyVehicle", controls, {0, -280}, {340, 86}, "0", pal::kAccent,
+        w, "BuyVehicle", controls, {380, -280}, {340, 86}, "0", pal::kAccent,
         [bv] { bv->SetActive(true); }, 36);
     ui.buyDialog = buyVeil;
     MakeButton(w, "BuyYes", buyBox, {-140, -90}, {220, 70}, "BUY", pal::kGo, [ps, pv] {
@@ -390,7 +390,7 @@ void BuildPlayerSelectionScene(eng::SceneBuild& b) {
         if (!firstEnv) firstEnv = btn;
     }
     MakeButton(
-        w, "EnvironmentNext", envPanel, {0, -270}, {340, 86}, "CONTINUE", pal::kGo,
+        w, "EnvironmentNext", envPanel, {420, -270}, {340, 86}, "CONTINUE", pal::kGo,
         [ps] {
             if (ps) ps->onEnvironmentNextClick();
         },

@@ -598,11 +598,15 @@ void MyAdsManagernew::ListenToAdaptiveBannerAdEvents() {
         eng::LogInfo("Adaptive banner loaded");
         me->adaptiveBannerViewState = AdViewState::IsLoaded;
         if (me->bannerViewState == AdViewState::IsShowing) me->HideStandardBanner();
+        // Its stand-in shows only where a screen asked for the banner: re-activated after
+        // the hide above, the 300 x 250 box would sit over every screen beside the standard
+        // banner from the pre-load at start-up on.
         if (!me->adaptiveBannerState) {
             eng::LogInfo("adaptive banner hide in loaded function");
             me->HideAdaptiveBanner();
+        } else {
+            SetActive(me->adaptiveBannerScreen, true);
         }
-        SetActive(me->adaptiveBannerScreen, true);
     };
     adaptiveBannerView->OnBannerAdLoadFailed = [me](const eng::AdError& error) {
         if (!me) return;

@@ -86,6 +86,9 @@ TEST(Banners, AdaptiveBannerIsPreloadedHiddenAndReplacesTheStandardOne) {
     w.RunUntilReady();
     EXPECT_EQ(w.ads()->adaptiveBannerViewState, AdViewState::IsLoaded);
     EXPECT_FALSE(Visible(w, "live/adaptive-3"));
+    // Its stand-in stays off screen too until a screen asks for the banner (left on by the
+    // pre-load, it would sit beside the standard banner over every screen).
+    EXPECT_FALSE(w.adaptiveScreen->activeSelf());
     KZT_AdsManager::ShowBanner();
     w.Run(1.05);
     ASSERT_EQ(w.ads()->bannerViewState, AdViewState::IsShowing);
