@@ -56,6 +56,11 @@ void SelectSecondGenLevel(eng::Engine&, const ModeStart& row, int level, int veh
     gm.onFreeMode = modeNo == sub_modes::kCareerRandom;
 }
 
+// The lane runner reads its car from the second-generation state.
+void SelectLaneCar(eng::Engine&, const ModeStart&, int, int vehicle) {
+    GameManagernew::Instance().CurrentPlayer = vehicle;
+}
+
 std::vector<ModeStart> MakeRows() {
     const int stuntVehicles = static_cast<int>(vehicles::StuntVehicleDescs().size());
     const std::string stuntLevel = "GameManager.CurrentLevel";
@@ -82,7 +87,9 @@ std::vector<ModeStart> MakeRows() {
          "ModeSuperHeroTime", SelectHeroLevel},
         {"Vandor_Mode", "Vandor_Mode", "", 0, 0, 0, "ModeOpenWorld", SelectModeOnly},
         {"ClearTheLot", "ClearTheLot", "\"LevelNo\" (level N stores N - 1)", 1,
-         minigames::kClearTheLotLevelCount, 0, "", SelectLotLevel},
+         minigames::kClearTheLotLevelCount, 0, "ExtraClearTheLot", SelectLotLevel},
+        {"LaneRunner", "LaneRunner", "", 0, 0, minigames::kLaneRunnerCarCount, "ExtraLaneRunner",
+         SelectLaneCar},
         {"SecondCareer", "GamePlaynew", gen2Level, 1, sub_modes::kCareerLevels, stuntVehicles,
          "ExtraCareer", SelectSecondGenLevel},
         {"SecondRamps", "GamePlaynew", gen2Level, 1, sub_modes::kSkyvaultLevels, stuntVehicles,

@@ -18,6 +18,9 @@
 #include "game/menus/SettingsWindow.h"
 #include "game/menus/SoundsContinuer.h"
 #include "game/minigames/ClearTheLotHandler.h"
+#include "game/minigames/GameplayController.h"
+#include "game/minigames/InputManager.h"
+#include "game/minigames/LaneSpawner.h"
 #include "game/minigames/LevelDataCTL.h"
 #include "game/minigames/RampPlayerCarHandler.h"
 #include "game/services/AnalyticsEvents.h"
@@ -54,6 +57,9 @@ void ResetRunState() {
     LevelDataCTL::instance.reset();
     RampPlayerCarHandler::Moving = false;
     RampPlayerCarHandler::Destroyed = false;
+    GameplayController::Instance.reset();
+    InputManager::Instance.reset();
+    LaneSpawner::spawned.clear();
 
     // stunt/
     KZT_GameController::instance = nullptr;

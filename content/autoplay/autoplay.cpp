@@ -5,6 +5,7 @@
 
 #include "content/autoplay/route_driver.h"
 #include "content/levels/level_file.h"
+#include "content/minigames/minigame_player.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/active_vehicle.h"
@@ -43,7 +44,7 @@ bool ExpectedScene(const std::string& scene, const std::string& modeScene) {
     for (const char* s : {"FirstScene", "Consent", "SplashScreen", "MainMenu", "PlayerSelection",
                           "LevelSelection", "LoadingScene", "GamePlay"})
         if (scene == s) return true;
-    return scene == modeScene;
+    return scene == modeScene || minigames::IsMiniGameScene(scene);
 }
 
 std::string Megabytes(long kb) {
@@ -63,7 +64,17 @@ ProcessMemory ProcessMemory::Read() {
 }
 
 AutoPlay::AutoPlay(AutoPlayOptions options)
-    : options_(options), wallStart_(std::chrono::steady_clock::now()) {}
+    : options_(options), wallStart_(std::chrono::steady_clock::now()) {
+    minigames::MiniGamePlayOptions mo;
+    mo.soak = options_.soak;
+    mo.levels = options_.levels;
+    mo.pressInterval = options_.pressInterval;
+    miniGame_ = std::make_unique<minigames::MiniGamePlayer>(
+        mo, [this](const std::string& line) { Progress(eng::Engine::Current(), line); },
+        [this](const std::string& why) { Fail(eng::Engine::Current(), why); });
+}
+
+AutoPlay::~AutoPlay() = default;
 
 void AutoPlay::Progress(eng::Engine& engine, const std::string& line) {
     std::printf("autoplay: %s (at %s s, coins %d)\n", line.c_str(),
@@ -107,6 +118,12 @@ void AutoPlay::PrintSummary(eng::Engine& engine) {
         "%d\n",
         c.won, c.lost, c.retried, c.restartedOnPurpose, c.abandoned, c.movedOn, c.attempts,
         c.careless, c.pauses, c.menuTrips, c.revivesWatched, adverts);
+    const minigames::MiniGameCounts& m = miniGame_->counts();
+    if (m.lotWon + m.lotLost + m.runs > 0)
+        std::printf(
+            "soak: clear-the-lot levels won %d, lost %d; lane runner runs %d (ended %d), lane "
+            "changes %d, ramp-truck jumps %d\n",
+            m.lotWon, m.lotLost, m.runs, m.runsEnded, m.laneChanges, m.rampJumps);
     ProcessMemory end = ProcessMemory::Read();
     ProcessMemory start = memoryStartAt_ >= 0 ? memoryStart_ : end;
     std::printf(
@@ -162,6 +179,7 @@ void AutoPlay::BeginFrame(eng::Engine& engine) {
     }
     std::string scene = engine.scenes().GetActiveScene().name;
     if (scene != scene_) {
+        ArriveInScene(scene, scene_);
         scene_ = scene;
         lastLeave_ = -1;
         Progress(engine, "scene " + scene);
@@ -185,6 +203,8 @@ void AutoPlay::BeginFrame(eng::Engine& engine) {
     if (OnAdvert(engine)) return;
     if (scene == "GamePlay")
         InLevel(engine);
+    else if (minigames::IsMiniGameScene(scene))
+        InMiniGame(engine, scene);
     else
         InMenus(engine, scene);
 }
@@ -245,6 +265,15 @@ void AutoPlay::InMenus(eng::Engine& engine, const std::string& scene) {
         if (Press(engine, dialog)) return;
     if (scene == "MainMenu") {
         if (trip_ == MenuTrip::MainMenu) trip_ = MenuTrip::None;
+        if (!miniVisit_.empty()) {
+            if (const char* step = miniGame_->MenuStep(engine, miniVisit_)) Press(engine, step);
+            return;
+        }
+        // Back from a mini-game, its extra-modes panel is still in front.
+        if (Visible(engine, "ExtraModesPanel")) {
+            Press(engine, "ExtraModesClose");
+            return;
+        }
         Press(engine, "PlayButton");
     } else if (scene == "PlayerSelection") {
         if (trip_ == MenuTrip::MainMenu) {
@@ -415,8 +444,9 @@ bool AutoPlay::SoakInLevel(eng::Engine& engine) {
             if (Leave(engine, "Menu")) {
                 ++counts_.menuTrips;
                 nextLevel_ = last ? 1 : level + 1;
-                // Every other trip goes all the way back to the main menu.
-                trip_ = counts_.menuTrips % 2 ? MenuTrip::LevelSelection : MenuTrip::MainMenu;
+                // Every trip goes all the way back to the main menu, where a mini-game takes
+                // its turn before the levels go on.
+                trip_ = MenuTrip::MainMenu;
                 Progress(engine, tag + ": to the menus");
             }
         } else {
@@ -520,6 +550,28 @@ bool AutoPlay::SoakInLevel(eng::Engine& engine) {
             return true;
     }
     return false;
+}
+
+// The mini-games (clear-the-lot, lane runner) are played by their own hands.
+void AutoPlay::ArriveInScene(const std::string& scene, const std::string& from) {
+    miniGame_->Enter(scene, eng::Engine::Current().clock().realTicks());
+    if (scene != "MainMenu") return;
+    if (minigames::IsMiniGameScene(options_.modeScene)) {
+        miniVisit_ = options_.modeScene;  // the mode played is a mini-game
+    } else if (options_.soak && !from.empty() && from != "SplashScreen" &&
+               !minigames::IsMiniGameScene(from)) {
+        miniVisit_ = miniVisits_++ % 2 == 0 ? "ClearTheLot" : "LaneRunner";
+    } else {
+        miniVisit_.clear();
+    }
+}
+
+void AutoPlay::InMiniGame(eng::Engine& engine, const std::string& scene) {
+    miniGame_->Frame(engine, scene);
+    if (miniGame_->done() && !done_) {
+        done_ = true;
+        quitAt_ = engine.clock().realTicks() + eng::SecondsToTicks(2);
+    }
 }
 
 }  // namespace content

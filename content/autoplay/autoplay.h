@@ -16,10 +16,15 @@
 // Escape) are played on after a while. A line every simulated minute reports the process's memory.
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/time/clock.h"
+
+namespace minigames {
+class MiniGamePlayer;
+}
 
 namespace content {
 
@@ -74,6 +79,7 @@ struct SoakCounts {
 class AutoPlay : public eng::EngineSystem {
 public:
     explicit AutoPlay(AutoPlayOptions options = {});
+    ~AutoPlay() override;
 
     void BeginFrame(eng::Engine& engine) override;
     // The soak's closing lines: counts, simulated and wall time, memory at start and end.
@@ -102,6 +108,10 @@ private:
     void HoldCarelessControls(eng::Engine& engine, bool down);
     void Progress(eng::Engine& engine, const std::string& line);
     void MemoryLine(eng::Engine& engine);
+    // The mini-games (clear-the-lot, lane runner): played by their own hands; the soak visits
+    // one of them, by turns, each time it comes back to the main menu from the stunt levels.
+    void InMiniGame(eng::Engine& engine, const std::string& scene);
+    void ArriveInScene(const std::string& scene, const std::string& from);
 
     AutoPlayOptions options_;
     std::string scene_;
@@ -137,6 +147,10 @@ private:
     ProcessMemory memoryStart_;
     double memoryStartAt_ = -1;  // seconds of real time
     std::chrono::steady_clock::time_point wallStart_;
+
+    std::unique_ptr<minigames::MiniGamePlayer> miniGame_;
+    std::string miniVisit_;  // the mini-game's scene the main menu leads to now, or empty
+    int miniVisits_ = 0;
 };
 
 }  // namespace content

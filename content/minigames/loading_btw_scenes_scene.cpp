@@ -27,6 +27,7 @@ std::vector<content::NamedScene> Scenes() {
     return {
         {"ClearTheLot", BuildClearTheLotScene},
         {"LoadingBtwScenes", BuildLoadingBtwScenesScene},
+        {"LaneRunner", BuildLaneRunnerScene},
     };
 }
 

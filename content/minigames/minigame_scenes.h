@@ -32,4 +32,7 @@ inline constexpr ClearTheLotLevel kClearTheLotLevels[] = {
 inline constexpr int kClearTheLotLevelCount =
     static_cast<int>(sizeof kClearTheLotLevels / sizeof kClearTheLotLevels[0]);
 
+inline constexpr int kLaneRunnerCarCount =
+    2;  // the lane runner's cars, GameManagernew.CurrentPlayer
+
 }  // namespace minigames

@@ -12,6 +12,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
+#include "game/ads/KZT_AdsManager.h"
+#include "game/core/Saturating.h"
 #include "game/gen2/GameManagernew.h"
 #include "game/gen2/KZT_SaveLoadnew.h"
 #include "game/gen2/SaveDatanew.h"
@@ -44,6 +46,9 @@ void ClearTheLotHandler::Awake() {
 }
 
 void ClearTheLotHandler::OnEnable() {
+    // This mode shows no adverts: the banners the menus left up come down.
+    KZT_AdsManager::HideBanner();
+    KZT_AdsManager::HideAdaptiveBanner();
     eng::DeviceExtras::SetSafeAreaSpriteShown(false);
     // This mode loads the second record on every visit until another mode marks it loaded.
     if (!GameManagernew::Instance().Initialized) {
@@ -150,7 +155,7 @@ eng::Routine ClearTheLotHandler::LevelCompleteRoutine() {
     const int reward = Reward(LevelNo);
     menus::SetText(LevelCompleteRewardText, std::to_string(reward));
     if (!SaveDatanew::Instance) SaveDatanew::Instance = std::make_unique<SaveDatanew>();
-    SaveDatanew::Instance->Coins += reward;
+    SaveDatanew::Instance->Coins = SaturatingAdd(SaveDatanew::Instance->Coins, reward);
     KZT_SaveLoadnew::SaveProgress();
     LevelCompleteBlock();
 }
@@ -186,7 +191,7 @@ void ClearTheLotHandler::DOubleReward() {
     // however often the button is pressed.
     if (doubleRewardPaid_ || !isComplete || isFailed) return;
     doubleRewardPaid_ = true;
-    SaveDatanew::Instance->Coins += Reward(LevelNo);
+    SaveDatanew::Instance->Coins = SaturatingAdd(SaveDatanew::Instance->Coins, Reward(LevelNo));
     KZT_SaveLoadnew::SaveProgress();
 }
 

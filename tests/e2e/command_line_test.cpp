@@ -24,6 +24,7 @@
 #include "game/gen2/SubModes.h"
 #include "game/menus/ModeStandIn.h"
 #include "game/minigames/ClearTheLotHandler.h"
+#include "game/minigames/GameplayController.h"
 #include "game/stunt/KZT_GameController.h"
 #include "support/headless_engine.h"
 
@@ -151,6 +152,11 @@ TEST_F(ModeStartTest, EveryModeOpensItsOwnSceneWithTheChoiceWhereItReadsIt) {
             EXPECT_EQ(engine->settings().GetInt("LevelNo", -1), *level - 1);
             ASSERT_NE(ClearTheLotHandler::Instance, nullptr);
             EXPECT_EQ(ClearTheLotHandler::Instance->LevelNo, *level - 1);
+        } else if (row.name == "LaneRunner") {
+            ASSERT_NE(GameplayController::Instance, nullptr);
+            ASSERT_TRUE(GameplayController::Instance->player);
+            EXPECT_EQ(GameplayController::Instance->player->name,
+                      "LaneCar" + std::to_string(*vehicle));
         } else {
             EXPECT_NE(engine->world().FindObjectOfType<ModeStandIn>(), nullptr)
                 << "a mode not built yet opens its stand-in";

@@ -176,7 +176,7 @@ TEST_F(ClearTheLotTest, StoredLevelsOutsideTheLayoutsPlayTheNearestAndTheLastHas
         EXPECT_EQ(c()->LevelNo, k.played);
         EXPECT_EQ(Caption(c()->LevelNoText), "LEVEL : " + std::to_string(k.played + 1));
         EXPECT_TRUE(c()->Levels->transform().GetChild(k.played).gameObject().activeSelf());
-        EXPECT_EQ(log.Count(eng::LogLevel::Warning) > 0, k.warned);
+        EXPECT_EQ(log.Contains("has no layout"), k.warned);
         if (k.played == 11) {
             ASSERT_TRUE(PlayClean());
             EXPECT_FALSE(Shown("Next"));
