@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "bench_report.h"
+#include "content/autoplay/level_drive.h"
 #include "engine/core/game_object.h"
 #include "engine/engine.h"
 #include "engine/kits/ai_driver.h"
 #include "engine/kits/vehicle_controller.h"
-#include "engine/kits/vehicle_wheel.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_access.h"
@@ -49,28 +49,6 @@ struct Level {
     eng::VehicleController* car = nullptr;
     std::vector<PassCounter*> counters;
 };
-
-eng::VehicleController* MakeCar(eng::World& world, Vector3 position, eng::Quaternion rotation) {
-    auto* car = world.Create("Car");
-    car->transform().SetPositionAndRotation(position, rotation);
-    auto* rb = car->AddComponent<eng::Rigidbody>();
-    rb->SetMass(1200);
-    rb->SetCenterOfMass({0, 0.3f, 0});
-    auto* body = world.Create("Body", &car->transform());
-    body->transform().SetLocalPosition({0, 0.75f, 0});
-    body->AddComponent<eng::BoxCollider>()->size = {1.8f, 0.7f, 4.2f};
-    for (float x : {-0.8f, 0.8f})
-        for (float z : {1.35f, -1.35f}) {
-            auto* go = world.Create("Wheel", &car->transform());
-            go->transform().SetLocalPosition({x, 0.5f, z});
-            auto* w = go->AddComponent<eng::VehicleWheel>();
-            w->radius = 0.36f;
-            w->suspensionDistance = 0.3f;
-            w->steer = z > 0;
-            w->handbrake = z < 0;
-        }
-    return car->AddComponent<eng::VehicleController>();
-}
 
 std::unique_ptr<Level> MakeLevel() {
     auto level = std::make_unique<Level>();
@@ -117,7 +95,9 @@ std::unique_ptr<Level> MakeLevel() {
             l->counters.push_back(t->AddComponent<PassCounter>());
         }
         Vector3 start = waypoints[0];
-        l->car = MakeCar(w, start + Vector3(0, 0.3f, 0), eng::Quaternion::Euler(0, 90, 0));
+        // The level checks' reference car, the car the physics tests drive too.
+        l->car = levels::MakeReferenceCar(w, start + Vector3(0, 0.3f, 0),
+                                          eng::Quaternion::Euler(0, 90, 0));
         auto* ai = l->car->gameObject().AddComponent<eng::AIDriver>();
         ai->waypoints = waypoints;
         ai->loop = true;

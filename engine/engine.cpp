@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/world_internal.h"
 #include "engine/platform/check.h"
 #include "engine/platform/log.h"
 
@@ -16,7 +17,7 @@ Engine::Engine(EngineOptions options)
       random_(options_.randomSeed) {
     settings_ = std::make_unique<SettingsStore>(
         options_.persistSettings ? platform_.DataDir() / "settings.json" : std::filesystem::path());
-    world_.SetEngine(this);
+    WorldInternal::SetEngine(world_, this);
     previous_ = current_;
     current_ = this;
     World::SetCurrent(&world_);
@@ -52,30 +53,30 @@ void Engine::StepTicks(Ticks realDelta) {
 
     for (auto& s : systems_) s.second->BeginFrame(*this);
     queue_.Drain(clock_.realTicks());
-    world_.RunPendingStarts();
+    WorldInternal::RunPendingStarts(world_);
     if (!launchFocusSent_ && scenes_.sceneCount() > 0) {
         launchFocusSent_ = true;
         focus_ = true;
-        world_.SendApplicationFocus(true);
+        WorldInternal::SendApplicationFocus(world_, true);
     }
 
     while (clock_.NextFixedStep()) {
         scheduler_.BeginFixedStep();
-        world_.RunFixedUpdate();
+        WorldInternal::RunFixedUpdate(world_);
         for (auto& s : systems_) s.second->FixedStep(*this, clock_.fixedDeltaTime());
         scheduler_.ResumeFixed();
     }
     clock_.EndFixedSteps();
 
-    world_.RunUpdate();
+    WorldInternal::RunUpdate(world_);
     scheduler_.RunDueInvokes();
     scheduler_.ResumeTimed();
     for (auto& s : systems_) s.second->Animate(*this);
-    world_.RunLateUpdate();
+    WorldInternal::RunLateUpdate(world_);
     for (auto& s : systems_) s.second->Render(*this);
     scheduler_.ResumeEndOfFrame();
     for (auto& s : systems_) s.second->EndFrame(*this);
-    world_.RunDestruction();
+    WorldInternal::RunDestruction(world_);
     scenes_.ProcessRequests();
 }
 
@@ -87,7 +88,7 @@ void Engine::StepSuspended(Ticks realDelta) {
         if (s.second->AnimatesWhileSuspended()) s.second->Animate(*this);
     for (auto& s : systems_) s.second->Render(*this);
     for (auto& s : systems_) s.second->EndFrame(*this);
-    world_.RunDestruction();
+    WorldInternal::RunDestruction(world_);
 }
 
 void Engine::RunFor(double seconds, double fps) {
@@ -105,7 +106,7 @@ void Engine::RunFor(double seconds, double fps) {
 void Engine::SetFocus(bool hasFocus) {
     if (focus_ == hasFocus) return;
     focus_ = hasFocus;
-    world_.SendApplicationFocus(hasFocus);
+    WorldInternal::SendApplicationFocus(world_, hasFocus);
 }
 
 void Engine::Shutdown() {
@@ -113,8 +114,8 @@ void Engine::Shutdown() {
     shutDown_ = true;
     current_ = this;
     World::SetCurrent(&world_);
-    world_.DestroyAllExceptSurvivors();
-    world_.DestroyEverything();
+    WorldInternal::DestroyAllExceptSurvivors(world_);
+    WorldInternal::DestroyEverything(world_);
     for (auto& s : systems_) s.second->Shutdown(*this);
     if (options_.persistSettings) settings_->Save();
 }

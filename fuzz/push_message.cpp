@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/json_depth.h"
 #include "engine/platform/log.h"
 #include "engine/services/push_messaging.h"

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/json_depth.h"
 #include "engine/platform/log.h"
 #include "engine/settings/settings_store.h"

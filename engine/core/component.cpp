@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 #include "engine/platform/log.h"
 #include "engine/time/scheduler.h"
 
@@ -81,7 +82,7 @@ bool Component::CompareTag(std::string_view t) const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    world().OnEnabledChanged(*this);
+    WorldInternal::OnEnabledChanged(world(), *this);
 }
 
 // The base versions mark themselves as not overridden, so the frame loop stops calling them.

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 #include "engine/platform/check.h"
 #include "engine/platform/log.h"
 
@@ -45,7 +46,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool before = activeInHierarchy();
     activeSelf_ = active;
-    if (activeInHierarchy() != before) world_->OnActiveChanged(*this);
+    if (activeInHierarchy() != before) WorldInternal::OnActiveChanged(*world_, *this);
 }
 
 namespace {
@@ -66,7 +67,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->castId_ = CastTypeNumber(c->castType_);
     Component& ref = *c;
     components_.push_back(std::move(c));
-    world_->OnComponentAdded(ref);
+    WorldInternal::OnComponentAdded(*world_, ref);
 }
 
 GameObject* GameObject::FindChild(std::string_view childName) const {

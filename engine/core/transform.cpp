@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/core/world_internal.h"
 #include "engine/platform/check.h"
 
 namespace eng {
@@ -104,7 +105,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
     ++version_;
-    if (owner_.activeInHierarchy() != wasActive) owner_.world().OnActiveChanged(owner_);
+    if (owner_.activeInHierarchy() != wasActive)
+        WorldInternal::OnActiveChanged(owner_.world(), owner_);
 }
 
 Transform& Transform::root() {

@@ -35,26 +35,25 @@ GameObject* World::Create(std::string name, Transform* parent) {
 }
 
 GameObject* World::Instantiate(const Template& t) {
-    BeginBuild(builds_.empty() ? activeScene_ : builds_.back().target);
-    GameObject* root = Create(t.name);
-    if (t.build) t.build(*root);
-    auto created = EndBuild();
-    if (!builds_.empty()) {
-        auto& outer = builds_.back().created;
-        outer.insert(outer.end(), created.begin(), created.end());
-    } else {
-        MakeLive(created);
-    }
-    return root;
+    return InstantiateAt(t, nullptr);
 }
 
 GameObject* World::Instantiate(const Template& t, const Vector3& position,
                                const Quaternion& rotation, Transform* parent) {
+    const Pose pose{position, rotation, parent};
+    return InstantiateAt(t, &pose);
+}
+
+// Builds the template as part of the scene being built (or the active scene), places the root
+// when asked and wakes the new objects unless an outer build will.
+GameObject* World::InstantiateAt(const Template& t, const Pose* pose) {
     BeginBuild(builds_.empty() ? activeScene_ : builds_.back().target);
     GameObject* root = Create(t.name);
     if (t.build) t.build(*root);
-    if (parent) root->transform().SetParent(parent, false);
-    root->transform().SetPositionAndRotation(position, rotation);
+    if (pose) {
+        if (pose->parent) root->transform().SetParent(pose->parent, false);
+        root->transform().SetPositionAndRotation(pose->position, pose->rotation);
+    }
     auto created = EndBuild();
     if (!builds_.empty()) {
         auto& outer = builds_.back().created;

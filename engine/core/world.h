@@ -42,6 +42,8 @@ public:
     static void SetCurrent(World* w) { current_ = w; }
 
     GameObject* Create(std::string name, Transform* parent = nullptr);
+    // A new copy of the template, awake before this returns; the second form puts its root at
+    // a world position and rotation, under `parent` when given.
     GameObject* Instantiate(const Template& t);
     GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
                             Transform* parent = nullptr);
@@ -83,41 +85,42 @@ public:
     std::vector<GameObject*> AllObjects() const;
     size_t ObjectCount() const { return liveCount_; }
 
-    // --- frame phases (driven by Engine) ---
+    Scheduler& scheduler() { return scheduler_; }
+    Engine* engine() const { return engine_; }
+
+private:
+    // The engine's side (frame phases, scene building, the object model's hooks), reached
+    // through WorldInternal (world_internal.h), which documents each.
+    friend class WorldInternal;
     void RunPendingStarts();
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
-    void RunDestruction();  // due delayed destroys and everything destroyed this frame
+    void RunDestruction();
     void SendApplicationFocus(bool focus);
     void SendApplicationPause(bool paused);
-    // Makes sure a component has had its Start before a contact callback reaches it.
     void EnsureStarted(Component& c);
-
-    // --- scene support (driven by SceneManager) ---
     void SetActiveScene(SceneHandle s) { activeScene_ = s; }
     SceneHandle activeScene() const { return activeScene_; }
     void BeginBuild(SceneHandle target);
-    // Ends the innermost build and returns what it created (not yet live).
     std::vector<Ref<GameObject>> EndBuild();
     void MakeLive(const std::vector<Ref<GameObject>>& created);
-    // Destroys at once every object whose root is in `scene` (OnDisable, OnDestroy).
     void DestroyScene(SceneHandle scene);
-    // Destroys at once everything but the survivors; used by single scene loads and quit.
     void DestroyAllExceptSurvivors(SceneHandle keep = 0);
     void DestroyEverything();
     bool building() const { return !builds_.empty(); }
-
-    // Internal to the object model.
     void OnComponentAdded(Component& c);
     void OnEnabledChanged(Component& c);
     void OnActiveChanged(GameObject& go);
-    Scheduler& scheduler() { return scheduler_; }
-    Engine* engine() const { return engine_; }
     void SetEngine(Engine* e) { engine_ = e; }
 
-private:
     enum List { kFixed = 0, kUpdate = 1, kLate = 2 };
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+        Transform* parent;
+    };
+    GameObject* InstantiateAt(const Template& t, const Pose* pose);
     struct Build {
         SceneHandle target;
         std::vector<Ref<GameObject>> created;

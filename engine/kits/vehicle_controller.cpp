@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/kits/active_vehicle.h"
 #include "engine/kits/vehicle_wheel.h"
+#include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_access.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
@@ -17,13 +18,6 @@
 namespace eng {
 
 namespace {
-
-btVector3 ToBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 FromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
 
 constexpr float kMaxLinearSpeed = 200;  // m/s: nothing in the game goes faster
 

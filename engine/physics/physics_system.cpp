@@ -9,6 +9,8 @@
 #include <unordered_map>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world_internal.h"
+#include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_access.h"
@@ -22,19 +24,6 @@ namespace {
 // A collision counts as touching within this gap (metres); resting contacts hover around 0.
 constexpr float kContactOffset = 0.01f;
 constexpr float kMaxRayLength = 100000.0f;  // metres: what an "infinite" ray reaches
-
-btVector3 ToBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 FromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-btQuaternion ToBt(const Quaternion& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-Quaternion FromBt(const btQuaternion& q) {
-    return {q.x(), q.y(), q.z(), q.w()};
-}
 
 Vector3 Abs(const Vector3& v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
@@ -845,7 +834,7 @@ void PhysicsSystem::Impl::DeliverSide(Collider& self, Collider& other, const Con
     for (auto& r : receivers) {
         Component* c = r.get();
         if (!c || !c->isActiveAndEnabled() || c->destroyPending()) continue;
-        world.EnsureStarted(*c);
+        WorldInternal::EnsureStarted(world, *c);
         if (!c->isActiveAndEnabled() || c->destroyPending() || !otherRef) continue;
         if (e.trigger) {
             if (e.enter)

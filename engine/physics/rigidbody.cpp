@@ -5,20 +5,12 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_access.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/log.h"
 
 namespace eng {
-
-namespace {
-btVector3 ToBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 FromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-}  // namespace
 
 PhysicsSystem* PhysicsAccess::SystemOf(Rigidbody& rb) {
     return rb.system_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/world_internal.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -102,7 +103,7 @@ bool SceneManager::SetActiveScene(SceneHandle h) {
     for (auto& s : loaded_)
         if (s.handle == h && s.isLoaded) {
             active_ = h;
-            world_.SetActiveScene(h);
+            WorldInternal::SetActiveScene(world_, h);
             return true;
         }
     return false;
@@ -137,7 +138,7 @@ void SceneManager::Activate(const SceneInfo& info, LoadSceneMode mode,
                             const std::vector<Ref<GameObject>>& created) {
     if (mode == LoadSceneMode::Single) {
         ++singleLoads_;
-        world_.DestroyAllExceptSurvivors(info.handle);
+        WorldInternal::DestroyAllExceptSurvivors(world_, info.handle);
         loaded_.clear();
     }
     SceneInfo s = info;
@@ -145,9 +146,9 @@ void SceneManager::Activate(const SceneInfo& info, LoadSceneMode mode,
     loaded_.push_back(s);
     if (mode == LoadSceneMode::Single || active_ == 0 || !GetActiveScene().isLoaded) {
         active_ = s.handle;
-        world_.SetActiveScene(s.handle);
+        WorldInternal::SetActiveScene(world_, s.handle);
     }
-    world_.MakeLive(created);
+    WorldInternal::MakeLive(world_, created);
     for (auto& f : loadedListeners_) f(s, mode);
 }
 
@@ -155,15 +156,15 @@ void SceneManager::LoadNow(int index, LoadSceneMode mode) {
     SceneInfo info = Begin(index);
     if (mode == LoadSceneMode::Single) {
         // The old scenes go first, then the new one is built and wakes.
-        world_.DestroyAllExceptSurvivors();
+        WorldInternal::DestroyAllExceptSurvivors(world_);
         loaded_.clear();
         active_ = 0;
     }
     SceneBuild b(world_, info);
-    world_.BeginBuild(info.handle);
+    WorldInternal::BeginBuild(world_, info.handle);
     build_[static_cast<size_t>(index)].builder(b);
     for (size_t i = 0; i < b.steps_.size(); ++i) b.steps_[i]();
-    auto created = world_.EndBuild();
+    auto created = WorldInternal::EndBuild(world_);
     Activate(info, mode, created);
 }
 
@@ -174,13 +175,13 @@ void SceneManager::LoadImmediately(int index, LoadSceneMode mode) {
 void SceneManager::UnloadNow(int index, const std::shared_ptr<AsyncOperationState>& op) {
     SceneInfo s = GetSceneByBuildIndex(index);
     if (s.isLoaded) {
-        world_.DestroyScene(s.handle);
+        WorldInternal::DestroyScene(world_, s.handle);
         loaded_.erase(std::remove_if(loaded_.begin(), loaded_.end(),
                                      [&](const SceneInfo& x) { return x.handle == s.handle; }),
                       loaded_.end());
         if (active_ == s.handle) {
             active_ = loaded_.empty() ? 0 : loaded_.front().handle;
-            world_.SetActiveScene(active_);
+            WorldInternal::SetActiveScene(world_, active_);
         }
     }
     if (op) {
@@ -190,9 +191,9 @@ void SceneManager::UnloadNow(int index, const std::shared_ptr<AsyncOperationStat
 }
 
 void SceneManager::RunStep(AsyncLoad& a, const std::function<void()>& step) {
-    world_.BeginBuild(a.info.handle);
+    WorldInternal::BeginBuild(world_, a.info.handle);
     step();
-    auto made = world_.EndBuild();
+    auto made = WorldInternal::EndBuild(world_);
     a.created.insert(a.created.end(), made.begin(), made.end());
 }
 

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/json_depth.h"
 #include "engine/platform/log.h"
@@ -81,9 +83,17 @@ bool AcceptMember(const Json& value, Json& accepted, std::string& why) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+// The values as the file holds them, in the order they were first set.
+struct SettingsStore::Values {
+    Json json = Json::object();
+};
+
+SettingsStore::SettingsStore(std::filesystem::path file)
+    : file_(std::move(file)), values_(std::make_unique<Values>()) {
     Load();
 }
+
+SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::Load() {
     if (file_.empty()) return;
@@ -122,7 +132,7 @@ void SettingsStore::Load() {
         Json accepted;
         std::string why;
         if (AcceptMember(value, accepted, why)) {
-            values_[key] = std::move(accepted);
+            values_->json[key] = std::move(accepted);
         } else {
             LogWarning("Settings store " + file_.string() + ": skipping \"" + key + "\" (" + why +
                        ")");
@@ -131,21 +141,22 @@ void SettingsStore::Load() {
 }
 
 int SettingsStore::GetInt(const std::string& key, int def) const {
-    const auto it = values_.find(key);
-    return it != values_.end() && it->is_number_integer() ? it->get<int>() : def;
+    const auto it = values_->json.find(key);
+    return it != values_->json.end() && it->is_number_integer() ? it->get<int>() : def;
 }
 
 void SettingsStore::SetInt(const std::string& key, int value) {
-    const auto it = values_.find(key);
-    if (it != values_.end() && it->is_number_integer() && it->get<int>() == value) return;
-    values_[key] = value;
+    const auto it = values_->json.find(key);
+    if (it != values_->json.end() && it->is_number_integer() && it->get<int>() == value) return;
+    values_->json[key] = value;
     Changed(key);
 }
 
 float SettingsStore::GetFloat(const std::string& key, float def) const {
-    const auto it = values_.find(key);
-    return it != values_.end() && it->is_number_float() ? static_cast<float>(it->get<double>())
-                                                        : def;
+    const auto it = values_->json.find(key);
+    return it != values_->json.end() && it->is_number_float()
+               ? static_cast<float>(it->get<double>())
+               : def;
 }
 
 void SettingsStore::SetFloat(const std::string& key, float value) {
@@ -153,41 +164,42 @@ void SettingsStore::SetFloat(const std::string& key, float value) {
         LogWarning("Settings store: refusing non-finite value for \"" + key + "\"");
         return;
     }
-    const auto it = values_.find(key);
+    const auto it = values_->json.find(key);
     // Stored as the exact double of the float, so reading back gives the same float.
     const double exact = static_cast<double>(value);
-    if (it != values_.end() && it->is_number_float() && it->get<double>() == exact) return;
-    values_[key] = exact;
+    if (it != values_->json.end() && it->is_number_float() && it->get<double>() == exact) return;
+    values_->json[key] = exact;
     Changed(key);
 }
 
 std::string SettingsStore::GetString(const std::string& key, std::string def) const {
-    const auto it = values_.find(key);
-    return it != values_.end() && it->is_string() ? it->get<std::string>() : def;
+    const auto it = values_->json.find(key);
+    return it != values_->json.end() && it->is_string() ? it->get<std::string>() : def;
 }
 
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
-    const auto it = values_.find(key);
-    if (it != values_.end() && it->is_string() && it->get_ref<const std::string&>() == value) {
+    const auto it = values_->json.find(key);
+    if (it != values_->json.end() && it->is_string() &&
+        it->get_ref<const std::string&>() == value) {
         return;
     }
-    values_[key] = value;
+    values_->json[key] = value;
     Changed(key);
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {
-    return values_.contains(key);
+    return values_->json.contains(key);
 }
 
 void SettingsStore::DeleteKey(const std::string& key) {
-    if (values_.erase(key) > 0) Changed(key);
+    if (values_->json.erase(key) > 0) Changed(key);
 }
 
 void SettingsStore::DeleteAll() {
-    if (values_.empty()) return;
+    if (values_->json.empty()) return;
     std::vector<std::string> keys;
-    for (const auto& item : values_.items()) keys.push_back(item.key());
-    values_ = Json::object();
+    for (const auto& item : values_->json.items()) keys.push_back(item.key());
+    values_->json = Json::object();
     for (const std::string& key : keys) Changed(key);
 }
 
@@ -198,7 +210,7 @@ bool SettingsStore::Save() {
         return true;
     }
     Json out = Json::object();
-    for (const auto& [key, value] : values_.items()) {
+    for (const auto& [key, value] : values_->json.items()) {
         if (value.is_number_float()) {
             out[key] = DoubleForFile(static_cast<float>(value.get<double>()));
         } else {

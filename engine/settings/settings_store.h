@@ -9,9 +9,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace eng {
 
@@ -20,6 +19,9 @@ public:
     // Loads `file` (normally data folder / "settings.json"); a missing file is an empty store.
     // An empty path keeps the store in memory only: nothing is read and Save() writes nothing.
     explicit SettingsStore(std::filesystem::path file);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     int GetInt(const std::string& key, int def = 0) const;
     void SetInt(const std::string& key, int value);
@@ -48,8 +50,10 @@ private:
     void Changed(const std::string& key);
 
     std::filesystem::path file_;
-    // Only integers within int range, finite floats within float range and strings live here.
-    nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
+    // Only integers within int range, finite floats within float range and strings live here
+    // (a JSON object, kept behind the implementation).
+    struct Values;
+    std::unique_ptr<Values> values_;
     bool dirty_ = false;
     std::function<void(const std::string&)> listener_;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world_internal.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/log.h"
@@ -57,7 +58,7 @@ TEST(EngineChecks, ABrokenRuleStopsTheRunNamingTheRuleAndWhereItIs) {
         {"build never begun",
          [] {
              eng::Engine engine(Options());
-             engine.world().EndBuild();
+             eng::WorldInternal::EndBuild(engine.world());
          },
          "broken rule at .*world\\.cpp:[0-9]+: EndBuild closes a BeginBuild"},
     };
