@@ -1,5 +1,6 @@
 // Banners over the shipped game: wherever the game shows a banner, no button a player can
 // press lies under it, and the banners the screens ask for are there.
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -7,6 +8,7 @@
 #include "e2e/shipped_game.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "game/ads/NativeBanner.h"
 
 namespace {
 
@@ -78,6 +80,59 @@ TEST(ShippedBanners, NoPressableButtonLiesUnderAVisibleBannerAndTheScreensShowTh
         EXPECT_TRUE(shown[panel].count("AdaptiveBannerScreen")) << panel;
         EXPECT_FALSE(shown[panel].count("SimpleBanner")) << panel;
     }
+}
+
+// Every screen of the build, every panel in it shown or not: no button lies in the bottom
+// strip the standard banner takes, and no button of a panel that shows the 300 x 250 banner
+// lies in its corner.
+TEST(ShippedBanners, NoButtonOfAnyScreenOrPanelIsLaidOutUnderTheBannersPlace) {
+    content::AutoPlayOptions none;
+    none.levels = 0;
+    ShippedGame game({}, none);
+    game.RunUntil([] { return false; }, 1);
+    auto* ui = &game.engine->GetSystem<eng::InputSystem>()->ui();
+    auto rectOf = [&](const char* name) {
+        for (auto* rt : game.engine->world().FindObjectsOfType<eng::RectTransform>(true))
+            if (rt->gameObject().name == name) return rt->ScreenRect(ui->screenSize);
+        ADD_FAILURE() << "no " << name;
+        return eng::UiRect{};
+    };
+    const eng::UiRect strip = rectOf("SimpleBanner"), corner = rectOf("AdaptiveBannerScreen");
+    auto inside = [](eng::GameObject* go, eng::GameObject* root) {
+        for (eng::Transform* t = &go->transform(); t; t = t->parent())
+            if (&t->gameObject() == root) return true;
+        return false;
+    };
+    std::set<std::string> under;
+    auto& scenes = game.engine->scenes();
+    for (int i = 0; i < scenes.sceneCountInBuildSettings(); ++i) {
+        const std::string name = scenes.NameOfBuildIndex(i);
+        const bool geometry = (name.rfind("Level", 0) == 0 || name.rfind("GtLevel", 0) == 0) &&
+                              std::isdigit(static_cast<unsigned char>(name.back()));
+        if (geometry) continue;
+        scenes.LoadImmediately(i);
+        game.Frame();
+        auto& world = game.engine->world();
+        std::vector<eng::GameObject*> besideCorner;
+        for (NativeBanner* nb : world.FindObjectsOfType<NativeBanner>(true))
+            if (nb->transform().parent())
+                besideCorner.push_back(&nb->transform().parent()->gameObject());
+        for (eng::Selectable* s : world.FindObjectsOfType<eng::Selectable>(true)) {
+            eng::GameObject* go = &s->gameObject();
+            auto* rt = go->GetComponent<eng::RectTransform>();
+            if (!rt || world.Find("SdkOverlay") == go) continue;
+            bool sdk = false;
+            for (eng::Transform* t = &go->transform(); t; t = t->parent())
+                sdk |= t->gameObject().name == "SdkOverlay";
+            if (sdk) continue;
+            const eng::UiRect r = rt->ScreenRect(ui->screenSize);
+            if (Overlap(r, strip)) under.insert(Where(game, go) + " in the strip");
+            for (eng::GameObject* panel : besideCorner)
+                if (inside(go, panel) && Overlap(r, corner))
+                    under.insert(Where(game, go) + " in the 300 x 250 corner");
+        }
+    }
+    for (const auto& u : under) ADD_FAILURE() << u;
 }
 
 }  // namespace
