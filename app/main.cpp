@@ -92,6 +92,22 @@ std::filesystem::path MakeDemoProfile() {
     return pattern;
 }
 
+// Time values: CLI11's range check lets "nan" through (every comparison with it is false), and
+// "inf" or 1e16 s overflow the microsecond ticks. A billion seconds (31 years) of simulated
+// time is far past any run.
+constexpr double kMaxRunSeconds = 1e9;
+
+CLI::Validator FiniteRange(double lo, double hi, const std::string& range) {
+    return CLI::Validator(
+        [lo, hi, range](std::string& text) -> std::string {
+            double v = 0;
+            if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v < lo || v > hi)
+                return "expected a number from " + range + ", got " + text;
+            return {};
+        },
+        "FLOAT in " + range);
+}
+
 // The last chance for a save that failed during the run; then says on stderr what never
 // reached the disk. Non-zero when any save of the run failed.
 int ReportSaves() {
@@ -110,9 +126,10 @@ int main(int argc, char** argv) {
                  "Run without a window, GL context or sound device, on simulated time");
     app.add_option("--data-dir", o.dataDir, "Folder for save files, settings and logs");
     auto* seconds = app.add_option("--seconds", o.seconds,
-                                   "Stop after this many seconds of simulated real time");
+                                   "Stop after this many seconds of simulated real time")
+                        ->check(FiniteRange(0, kMaxRunSeconds, "0 to 1e9"));
     app.add_option("--fps", o.fps, "Headless frame rate (fixed step)")
-        ->check(CLI::Range(1.0, 10000.0));
+        ->check(FiniteRange(1, 10000, "1 to 10000"));
     app.add_option("--log-level", o.logLevel, "info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}, CLI::ignore_case));
     app.add_option("--memory-mb", o.memoryMb, "Device memory to report, in MB")
@@ -123,7 +140,9 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     auto* shot =
         app.add_option("--screenshot", o.screenshot, "Write a PNG of the frame at --at seconds");
-    app.add_option("--at", o.screenshotAt, "When to take the screenshot, in seconds")->needs(shot);
+    app.add_option("--at", o.screenshotAt, "When to take the screenshot, in seconds")
+        ->needs(shot)
+        ->check(FiniteRange(0, kMaxRunSeconds, "0 to 1e9"));
     app.add_option("--ad-viewer", o.adViewer,
                    "Headless full-screen adverts are watched to the end or closed early")
         ->check(CLI::IsMember({"watch", "close-early"}));

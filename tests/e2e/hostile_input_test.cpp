@@ -136,3 +136,35 @@ TEST(HostileInput, AFifoInPlaceOfAFileIsRefusedNotWaitedOn) {
     }
     fs::remove_all(dir);
 }
+
+TEST(HostileInput, TimeValuesThatAreNotFiniteOrOutOfRangeAreRefused) {
+    const fs::path dir = Scratch("time");
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--fps nan", "--fps: expected a number from 1 to 10000, got nan"},
+        {"--fps inf", "--fps: expected a number from 1 to 10000, got inf"},
+        {"--fps 0", "--fps: expected a number from 1 to 10000, got 0"},
+        {"--seconds inf", "--seconds: expected a number from 0 to 1e9, got inf"},
+        {"--seconds nan", "--seconds: expected a number from 0 to 1e9, got nan"},
+        {"--seconds 1e16", "--seconds: expected a number from 0 to 1e9, got 1e16"},
+        {"--seconds 1e308", "--seconds: expected a number from 0 to 1e9, got 1e308"},
+        {"--seconds -1", "--seconds: expected a number from 0 to 1e9, got -1"},
+        {"--seconds 2 --screenshot x.png --at nan", "--at: expected a number from 0 to 1e9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const GameRun r =
+            RunGame(std::string("--headless --data-dir ") + dir.string() + " " + c.args, 30);
+        EXPECT_NE(r.status, 0) << r.output;
+        EXPECT_NE(r.status, 124) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+    // The edges themselves run.
+    const GameRun edge =
+        RunGame("--headless --fps 10000 --seconds 0.5 --data-dir " + dir.string(), 60);
+    EXPECT_EQ(edge.status, 0) << edge.output;
+    fs::remove_all(dir);
+}
