@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 
 #include "content/levels/track_geometry.h"
 
@@ -110,31 +111,54 @@ private:
         CheckCrossings();
     }
 
-    // No deck may run through another one (neighbours meet by design and are skipped).
+    // No deck may run through another one (neighbours meet by design and are skipped). Each
+    // piece is reported once, with the first piece it runs into. The samples of every deck sit
+    // in a grid of cells as wide as the widest deck, so a sample meets only the samples near
+    // it: the check grows with the track's length, not with its square.
     void CheckCrossings() {
         constexpr float kStep = 2;         // metres between samples
         constexpr float kHeadroom = 4.5f;  // metres a car needs under a deck above it
+        struct Sample {
+            size_t piece;
+            eng::Vector3 at;
+        };
+        std::vector<float> widths;
+        float cell = 1;
+        for (const PieceDesc& p : pieces_) {
+            widths.push_back(PieceWidth(p));
+            cell = std::max(cell, widths.back());
+        }
+        auto cellOf = [cell](float v) { return static_cast<int64_t>(std::floor(v / cell)); };
+        auto key = [](int64_t cx, int64_t cz) {
+            return (static_cast<uint64_t>(cx) << 32) ^ static_cast<uint32_t>(cz);
+        };
         std::vector<std::vector<eng::Vector3>> lines;
-        for (const PieceDesc& p : pieces_) lines.push_back(CentreLine(p, kStep));
+        std::unordered_map<uint64_t, std::vector<Sample>> grid;
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            lines.push_back(CentreLine(pieces_[i], kStep));
+            for (const eng::Vector3& q : lines.back())
+                grid[key(cellOf(q.x), cellOf(q.z))].push_back({i, q});
+        }
         for (size_t j = 2; j < pieces_.size(); ++j) {
-            for (size_t i = 0; i + 1 < j; ++i) {
-                float clear = (PieceWidth(pieces_[i]) + PieceWidth(pieces_[j])) / 2;
-                if (Crosses(lines[i], lines[j], clear, kHeadroom)) {
-                    Report(Indexed("pieces", j), "runs into " + Indexed("pieces", i));
-                    break;
+            size_t first = j;  // the lowest-numbered deck that j runs into
+            for (const eng::Vector3& q : lines[j]) {
+                const int64_t cx = cellOf(q.x), cz = cellOf(q.z);
+                for (int64_t dx = -1; dx <= 1; ++dx) {
+                    for (int64_t dz = -1; dz <= 1; ++dz) {
+                        auto it = grid.find(key(cx + dx, cz + dz));
+                        if (it == grid.end()) continue;
+                        for (const Sample& p : it->second) {
+                            if (p.piece + 1 >= j || p.piece >= first) continue;
+                            const float clear = (widths[p.piece] + widths[j]) / 2;
+                            if (std::hypot(p.at.x - q.x, p.at.z - q.z) < clear - 0.01f &&
+                                std::fabs(p.at.y - q.y) < kHeadroom)
+                                first = p.piece;
+                        }
+                    }
                 }
             }
+            if (first < j) Report(Indexed("pieces", j), "runs into " + Indexed("pieces", first));
         }
-    }
-
-    static bool Crosses(const std::vector<eng::Vector3>& a, const std::vector<eng::Vector3>& b,
-                        float clear, float headroom) {
-        for (const eng::Vector3& p : a)
-            for (const eng::Vector3& q : b)
-                if (std::hypot(p.x - q.x, p.z - q.z) < clear - 0.01f &&
-                    std::fabs(p.y - q.y) < headroom)
-                    return true;
-        return false;
     }
 
     void CheckGap(size_t i, const GapDesc& gap) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/levels/track_geometry.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/json_depth.h"
 #include "engine/platform/log.h"
@@ -68,10 +69,11 @@ public:
     void Float(const char* key, float& out) {
         if (const json* v = Find(key)) out = NumberOf(*v, key);
     }
-    void Positive(const char* key, float& out) {
+    void Positive(const char* key, float& out, float max = kMaxMetres) {
         if (const json* v = Find(key)) {
             float f = NumberOf(*v, key);
             if (!(f > 0)) Fail(key, "expected a positive number");
+            if (f > max) Fail(key, "expected a number of at most " + Num(max));
             out = f;
         }
     }
@@ -121,7 +123,9 @@ public:
         float c[3];
         for (int i = 0; i < 3; ++i) {
             const json& e = (*v)[i];
-            if (!IsFloat(e) || (positive && !(e.get<float>() > 0))) Fail(key, what);
+            if (!e.is_number() || (positive && !(e.get<double>() > 0))) Fail(key, what);
+            if (std::fabs(e.get<double>()) > kMaxMetres)
+                Fail(key, std::string(what) + " of at most " + Num(kMaxMetres));
             c[i] = e.get<float>();
         }
         out = {c[0], c[1], c[2]};
@@ -155,6 +159,9 @@ public:
         const json* v = Find(key);
         if (!v) return;
         if (!v->is_array()) Fail(key, "expected an array");
+        if (v->size() > static_cast<size_t>(kMaxListEntries))
+            Fail(key, "expected at most " + std::to_string(kMaxListEntries) + " entries, found " +
+                          std::to_string(v->size()));
         for (size_t i = 0; i < v->size(); ++i) {
             std::string at = PathOf(key) + "[" + std::to_string(i) + "]";
             const json& e = (*v)[i];
@@ -177,6 +184,8 @@ private:
     }
     float NumberOf(const json& v, const char* key) const {
         if (!IsFloat(v)) Fail(key, "expected a number");
+        if (std::fabs(v.get<double>()) > kMaxMetres)
+            Fail(key, "expected a number from " + Num(-kMaxMetres) + " to " + Num(kMaxMetres));
         return v.get<float>();
     }
     static std::string Num(float f) {
@@ -227,7 +236,7 @@ PieceDesc ReadPiece(Members& m) {
             StraightDesc p = DefaultStraight();
             start(p);
             m.Positive("length", p.length);
-            m.Positive("width", p.width);
+            m.Positive("width", p.width, kMaxWidth);
             m.Positive("thickness", p.thickness);
             return p;
         }
@@ -237,7 +246,7 @@ PieceDesc ReadPiece(Members& m) {
             m.Positive("radius", p.radius);
             m.InRange("angle", p.angle, -180, 180);
             if (p.angle == 0) m.Fail("angle", "expected a non-zero angle");
-            m.Positive("width", p.width);
+            m.Positive("width", p.width, kMaxWidth);
             m.Positive("thickness", p.thickness);
             if (p.radius <= p.width / 2) m.Fail("radius", "expected more than half the width");
             return p;
@@ -247,7 +256,7 @@ PieceDesc ReadPiece(Members& m) {
             start(p);
             m.Positive("length", p.length);
             m.Float("rise", p.rise);
-            m.Positive("width", p.width);
+            m.Positive("width", p.width, kMaxWidth);
             m.Positive("thickness", p.thickness);
             return p;
         }
@@ -256,7 +265,7 @@ PieceDesc ReadPiece(Members& m) {
             start(p);
             m.Positive("length", p.length);
             m.InRange("angle", p.angle, 1, 60);
-            m.Positive("width", p.width);
+            m.Positive("width", p.width, kMaxWidth);
             return p;
         }
         case 4: {
@@ -271,7 +280,7 @@ PieceDesc ReadPiece(Members& m) {
             start(p);
             m.Positive("radius", p.radius);
             m.Float("offset", p.offset);
-            m.Positive("width", p.width);
+            m.Positive("width", p.width, kMaxWidth);
             return p;
         }
         case 6: {
@@ -279,14 +288,14 @@ PieceDesc ReadPiece(Members& m) {
             start(p);
             m.Positive("radius", p.radius);
             m.InRange("angle", p.angle, 1, 90);
-            m.Positive("width", p.width);
+            m.Positive("width", p.width, kMaxWidth);
             return p;
         }
         case 7: {
             NarrowBridgeDesc p = DefaultNarrowBridge();
             start(p);
             m.Positive("length", p.length);
-            m.Positive("width", p.width);
+            m.Positive("width", p.width, kMaxWidth);
             m.Positive("thickness", p.thickness);
             return p;
         }
@@ -294,7 +303,7 @@ PieceDesc ReadPiece(Members& m) {
             MovingPlatformDesc p = DefaultMovingPlatform();
             start(p);
             m.Positive("length", p.length);
-            m.Positive("width", p.width);
+            m.Positive("width", p.width, kMaxWidth);
             m.Positive("thickness", p.thickness);
             m.Bool("pingPong", p.pingPong);
             if (m.Find("path")) {
@@ -495,6 +504,20 @@ LevelFile ParseLevelText(const std::string& text, const std::string& path) {
         top.Finish();
     } catch (const FormatError& e) {
         return Unplayable(f, e.member + ": " + e.what);
+    }
+    size_t props = f.record.Items.size() + f.geometry.props.size();
+    for (const GravityPropDesc& gp : f.geometry.gravityProps) props += gp.props.size();
+    if (props > static_cast<size_t>(kMaxProps))
+        return Unplayable(f, "props: " + std::to_string(props) +
+                                 " props, items and gravity props' props, more than " +
+                                 std::to_string(kMaxProps));
+    double track = 0;
+    for (const PieceDesc& p : f.geometry.pieces) track += PieceLength(p);
+    if (track > kMaxTrackLength) {
+        char what[96];
+        std::snprintf(what, sizeof what, "pieces: the track is %.0f m long, more than %.0f", track,
+                      static_cast<double>(kMaxTrackLength));
+        return Unplayable(f, what);
     }
     for (const std::string& member : unknown) {
         f.warnings.push_back(path + ": " + member + ": unknown member");

@@ -98,6 +98,16 @@ struct LevelFile {
     LevelGeometryDesc geometry;
 };
 
+// Bounds on what one file may ask for, far above the largest shipped level (31 pieces, 26
+// pickups, 3 props, 150 m pieces, 30 m wide, coordinates within 1 km, a track of about 2 km),
+// so a mistyped or hostile file cannot make the game allocate gigabytes or check for minutes.
+// Past one, the file is reported with the member like any other error.
+constexpr int kMaxListEntries = 500;      // entries of any one array (pieces, pickups, ...)
+constexpr int kMaxProps = 500;            // props, items and gravity props' props together
+constexpr float kMaxMetres = 10000;       // any number: a length, size, coordinate, mass, time
+constexpr float kMaxWidth = 100;          // a piece's width, metres
+constexpr float kMaxTrackLength = 20000;  // all pieces together, metres along the track
+
 RewardInfoDesc DefaultRewardInfo();
 RewardDataDesc DefaultRewardData();
 ObjectiveDesc DefaultObjective();

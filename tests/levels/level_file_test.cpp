@@ -148,6 +148,13 @@ TEST_P(MalformedFile, IsReportedWithItsPathAndMemberAndLeftUnplayable) {
     EXPECT_EQ(CheckLevel(level), std::vector<std::string>{expected});
 }
 
+// `n` copies of `item`, comma-separated, for the size limits.
+std::string Repeat(const std::string& item, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? ", " : "") + item;
+    return out;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, MalformedFile,
     ::testing::Values(
@@ -159,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"pieces": [{"kind": "straight", "length": 1e39}]})",
                       "pieces[0].length: expected a number"},
         MalformedCase{"position_beyond_float_range", R"({"props": [{"position": [0, -1e300, 0]}]})",
-                      "props[0].position: expected an array of 3 numbers"},
+                      "props[0].position: expected an array of 3 numbers of at most 10000"},
         MalformedCase{"huge_unsigned_band",
                       R"({"record": {"RewardLevels": [{"MinTime": 18446744073709551611}]}})",
                       "record.RewardLevels[0].MinTime: expected an integer from -1000000 to "
@@ -207,6 +214,28 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"syntax", "{\n  \"pieces\": [\n    {\"kind\": }\n  ]\n}",
                       "not valid JSON at line 3, column 14"},
         MalformedCase{"empty", "", "not valid JSON at line 1, column 1"},
+        // The bounds on sizes and counts, each just past its limit.
+        MalformedCase{"straight_a_million_km",
+                      R"({"pieces": [{"kind": "straight", "length": 1e9}]})",
+                      "pieces[0].length: expected a number from -10000 to 10000"},
+        MalformedCase{"position_past_ten_km", R"({"checkpoints": [{"position": [0, 0, 10000.5]}]})",
+                      "checkpoints[0].position: expected an array of 3 numbers of at most 10000"},
+        MalformedCase{"too_wide", R"({"pieces": [{"kind": "straight", "width": 100.5}]})",
+                      "pieces[0].width: expected a number of at most 100"},
+        MalformedCase{"too_many_pieces",
+                      "{\"pieces\": [" + Repeat(R"({"kind": "straight", "length": 1})", 501) + "]}",
+                      "pieces: expected at most 500 entries, found 501"},
+        MalformedCase{"too_many_pickups",
+                      "{\"pickups\": [" + Repeat(R"({"pickupType": "Coin"})", 501) + "]}",
+                      "pickups: expected at most 500 entries, found 501"},
+        MalformedCase{"too_many_props_together",
+                      "{\"props\": [" + Repeat("{}", 300) + "], \"gravityProps\": [{\"props\": [" +
+                          Repeat("{}", 201) + "]}]}",
+                      "props: 501 props, items and gravity props' props, more than 500"},
+        MalformedCase{"track_too_long",
+                      "{\"pieces\": [" + Repeat(R"({"kind": "straight", "length": 10000})", 2) +
+                          ", " + R"({"kind": "straight", "length": 1})" + "]}",
+                      "pieces: the track is 20001 m long, more than 20000"},
         MalformedCase{"nested_too_deep",
                       "{\"pieces\": [{\"kind\": \"gap\", \"x\": " + std::string(100000, '[') +
                           std::string(100000, ']') + "}]}",
@@ -335,4 +364,27 @@ TEST(LevelFileLoader, UnknownMembersAreReportedButTheLevelStaysPlayable) {
     std::vector<std::string> problems = CheckLevel(level);
     for (const std::string& w : expected)
         EXPECT_NE(std::find(problems.begin(), problems.end(), w), problems.end()) << w;
+}
+
+TEST(LevelFileLoader, AFileAtEveryLimitLoadsAndIsChecked) {
+    // 500 straights of 40 m (the whole 20 km of track) all laid over each other, the widest
+    // deck, 500 props: the worst the limits let through, which the checks get through too.
+    std::string pieces;
+    for (int i = 0; i < kMaxListEntries; ++i)
+        pieces += std::string(i ? ", " : "") +
+                  R"({"kind": "straight", "length": 40, "width": 100, "position": [0, 0, 10000]})";
+    std::string props;
+    for (int i = 0; i < kMaxProps; ++i) props += std::string(i ? ", " : "") + "{}";
+    const LevelFile level =
+        ParseLevelText("{\"pieces\": [" + pieces + "], \"props\": [" + props + "]}", "max.json");
+    ASSERT_TRUE(level.playable) << level.error;
+    EXPECT_EQ(level.geometry.pieces.size(), 500u);
+    EXPECT_EQ(level.geometry.props.size(), 500u);
+    const std::vector<std::string> problems = CheckLevel(level);
+    // Every piece from the third on runs into the first.
+    EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
+                            [](const std::string& p) {
+                                return p.find("runs into pieces[0]") != std::string::npos;
+                            }),
+              498);
 }
