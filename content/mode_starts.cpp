@@ -1,6 +1,7 @@
 #include "content/mode_starts.h"
 
 #include "content/game_setup.h"
+#include "content/gameplay/gameplay_scenes.h"
 #include "content/levels/level_file.h"
 #include "content/minigames/minigame_scenes.h"
 #include "content/vehicles/vehicle_templates.h"
@@ -136,6 +137,16 @@ std::string CheckModeStart(const std::string& mode, std::optional<int> level,
         if (*level < row->firstLevel || *level > row->lastLevel)
             return "--level: " + mode + " has levels " + Range(row->firstLevel, row->lastLevel) +
                    ", not " + std::to_string(*level);
+    }
+    // A level whose file does not load is locked in its grid; it does not open here either.
+    if (row->scene == "GamePlay" && row->hasLevels()) {
+        const int n = level.value_or(row->firstLevel);
+        if (auto gameMode = GameModeFromName(row->name)) {
+            const std::string problem = gameplay::StuntLevelProblem(*gameMode, n);
+            if (!problem.empty())
+                return "--level: " + mode + " level " + std::to_string(n) +
+                       " cannot be played: " + problem;
+        }
     }
     if (vehicle) {
         if (row->vehicles == 0)

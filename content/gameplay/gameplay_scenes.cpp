@@ -81,6 +81,19 @@ const levels::LevelFile* LevelOf(LevelFamily family, int n) {
     return &list[static_cast<size_t>(n - 1)];
 }
 
+}  // namespace
+
+std::string StuntLevelProblem(GameMode mode, int n) {
+    if (mode == GameMode::Superherostunt || mode == GameMode::Zigzag ||
+        mode == GameMode::SuperHeroTime || mode == GameMode::Vandor_Mode)
+        return "";
+    const levels::LevelFile* file =
+        LevelOf(mode == GameMode::GT_STUNTS ? LevelFamily::Gt : LevelFamily::Career, n);
+    return file && !file->playable ? file->error : "";
+}
+
+namespace {
+
 bool MonsterTruckMode() {
     return GameManager::Instance().currentGameMode == GameMode::Monster_Truck;
 }

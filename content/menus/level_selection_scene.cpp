@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "content/gameplay/gameplay_scenes.h"
 #include "content/menus/menu_scene_parts.h"
 #include "content/ui/icons.h"
 #include "content/ui/menu_widgets.h"
@@ -112,6 +113,9 @@ void BuildLevelSelectionScene(eng::SceneBuild& b) {
     sel->NextScene = Scenes::GamePlay;
     sel->Locked = true;
     sel->totalcash = TopBar(w, canvas, "SELECT LEVEL");
+    sel->LevelProblem = gameplay::StuntLevelProblem;
+    sel->LevelProblemText = MakeLabel(w, "LevelProblemText", canvas, {0, -320}, {1240, 70}, "", 18,
+                                      eng::TextAnchor::MiddleCenter, pal::kStop);
     auto* back = MakeButton(
         w, "BackButton", canvas, {-570, 320}, {110, 56}, "BACK", pal::kStop,
         [ls] {

@@ -177,20 +177,35 @@ void KZT_LevelSelection::LevelsInit() {
             if (n >= unlocked || n >= cap) break;
             if (auto* b = (*list)[i].get()) Open(*b, label(n + 1));
         }
-        return;
-    }
-    if (mode == GameMode::Monster_Truck) return;  // left as authored
-    for (size_t i = 0; i < list->size(); ++i) {
-        eng::Button* b = (*list)[i].get();
-        if (!b) continue;
-        if (static_cast<int>(i) < cap) {
-            Open(*b, label(static_cast<int>(i) + 1));
-            if (logUnlocks) GameManager::CustomDebugLog("Calling unclocking");
-        } else {
-            Close(*b);
-            if (logUnlocks) GameManager::CustomDebugLog("Calling unclocked");
+    } else if (mode != GameMode::Monster_Truck) {  // monster truck's are left as authored
+        for (size_t i = 0; i < list->size(); ++i) {
+            eng::Button* b = (*list)[i].get();
+            if (!b) continue;
+            if (static_cast<int>(i) < cap) {
+                Open(*b, label(static_cast<int>(i) + 1));
+                if (logUnlocks) GameManager::CustomDebugLog("Calling unclocking");
+            } else {
+                Close(*b);
+                if (logUnlocks) GameManager::CustomDebugLog("Calling unclocked");
+            }
         }
     }
+    LockBrokenLevels(*list, mode);
+}
+
+void KZT_LevelSelection::LockBrokenLevels(std::vector<eng::Ref<eng::Button>>& list, GameMode mode) {
+    std::string reasons;
+    if (LevelProblem) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const int n = static_cast<int>(i) + 1;
+            const std::string problem = LevelProblem(mode, n);
+            if (problem.empty()) continue;
+            if (auto* b = list[i].get()) Close(*b);
+            reasons += (reasons.empty() ? "" : "\n") +
+                       ("Level " + std::to_string(n) + " is locked: " + problem);
+        }
+    }
+    menus::SetText(LevelProblemText, reasons);
 }
 
 void KZT_LevelSelection::updatecashText() {

@@ -3,13 +3,16 @@
 // each playable button starting its level (1-based, by its position after sorting the
 // buttons by the number in their names), then the loading sequence into gameplay.
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/time/async_operation.h"
 #include "engine/time/routine.h"
+#include "game/core/GameMode.h"
 #include "game/core/Scenes.h"
 
 namespace eng {
@@ -42,6 +45,11 @@ public:
     std::vector<eng::Ref<eng::Button>> LevelButtons, gtLevelButtonslist, freemodbtn, timeodbtn,
         monsterbtn;
     std::optional<eng::AsyncOperation> async;
+    // Why level n of a mode cannot be played ("levels/career/01.json: not valid JSON ..."), or
+    // empty when it can: such a level stays locked whatever the progress, and the reason is
+    // shown in LevelProblemText. Set by the scene, which knows the level files.
+    std::function<std::string(GameMode mode, int level)> LevelProblem;
+    eng::Ref<eng::Text> LevelProblemText;
 
     void Start() override;
     void Update() override;
@@ -59,4 +67,5 @@ public:
 private:
     bool starting_ = false;  // a level was picked this visit
     std::vector<eng::Ref<eng::Button>> SortedLevelButtons(eng::GameObject* container);
+    void LockBrokenLevels(std::vector<eng::Ref<eng::Button>>& list, GameMode mode);
 };

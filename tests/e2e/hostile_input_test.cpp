@@ -21,8 +21,8 @@ struct GameRun {
     std::string output;  // stdout and stderr together
 };
 
-GameRun RunGame(const std::string& args, int limitSeconds = 120) {
-    const std::string cmd = "timeout -s KILL " + std::to_string(limitSeconds) + " " +
+GameRun RunGame(const std::string& args, int limitSeconds = 120, const std::string& env = "") {
+    const std::string cmd = env + "timeout -s KILL " + std::to_string(limitSeconds) + " " +
                             std::string(SKV_GAME_BINARY) + " " + args + " 2>&1";
     GameRun r;
     FILE* p = ::popen(cmd.c_str(), "r");
@@ -166,5 +166,28 @@ TEST(HostileInput, TimeValuesThatAreNotFiniteOrOutOfRangeAreRefused) {
     const GameRun edge =
         RunGame("--headless --fps 10000 --seconds 0.5 --data-dir " + dir.string(), 60);
     EXPECT_EQ(edge.status, 0) << edge.output;
+    fs::remove_all(dir);
+}
+
+TEST(HostileInput, AStuntLevelWhoseFileDoesNotLoadIsNotStarted) {
+    // A copy of the shipped data with career level 3 emptied.
+    const fs::path dir = Scratch("broken-level");
+    fs::copy(SKV_DATA_DIR, dir / "data", fs::copy_options::recursive);
+    WriteText(dir / "data" / "levels" / "career" / "03.json", "");
+    const std::string env = "SKYVAULTER_DATA=" + (dir / "data").string() + " ";
+    const GameRun r = RunGame(
+        "--headless --seconds 5 --mode CAREER --level 3 --data-dir " + (dir / "profile").string(),
+        60, env);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find(
+                  "--level: CAREER level 3 cannot be played: " + (dir / "data").generic_string() +
+                  "/levels/career/03.json: not valid JSON at line 1, column 1"),
+              std::string::npos)
+        << r.output;
+    // Its neighbours still start.
+    const GameRun next = RunGame(
+        "--headless --seconds 2 --mode CAREER --level 4 --data-dir " + (dir / "profile").string(),
+        60, env);
+    EXPECT_EQ(next.status, 0) << next.output;
     fs::remove_all(dir);
 }

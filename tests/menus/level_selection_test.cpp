@@ -5,6 +5,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/CP_Handler.h"
+#include "game/core/KZT_SaveLoad.h"
 #include "menu_fixture.h"
 
 using menus_test::MenuRun;
@@ -217,4 +218,32 @@ TEST(LevelGrid, BackReturnsToSelectionAndMarksTheGarage) {
     EXPECT_EQ(run.engine->settings().GetInt("SHOW_GARAGE"), 1);
     run.Run(1.2);
     EXPECT_EQ(run.ActiveScene(), "PlayerSelection");
+}
+
+TEST(LevelGrid, ALevelWhoseFileDoesNotLoadStaysLockedWithItsReason) {
+    MenuRun run;
+    run.Progress(3).GtStuntsModeLevel = 3;
+    KZT_SaveLoad::SaveProgress();
+    for (GameMode mode : {GameMode::CAREER, GameMode::GT_STUNTS}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        auto* sel = OpenLevels(run, mode);
+        auto& list = mode == GameMode::GT_STUNTS ? sel->gtLevelButtonslist : sel->LevelButtons;
+        // Every shipped file loads: nothing is locked for it.
+        ASSERT_TRUE(sel->LevelProblemText);
+        EXPECT_EQ(sel->LevelProblemText->text, "");
+        EXPECT_TRUE(Read(list).open[1]);
+
+        sel->LevelProblem = [](GameMode, int n) {
+            return n == 2 ? std::string("levels/career/02.json: not valid JSON at line 1, column 1")
+                          : std::string();
+        };
+        sel->LevelsInit();
+        const GridState s = Read(list);
+        EXPECT_TRUE(s.open[0]);
+        EXPECT_FALSE(s.open[1]);  // unlocked by progress, locked by its file
+        EXPECT_EQ(s.labels[1], "Locked");
+        EXPECT_TRUE(s.open[2]);
+        EXPECT_EQ(sel->LevelProblemText->text,
+                  "Level 2 is locked: levels/career/02.json: not valid JSON at line 1, column 1");
+    }
 }
