@@ -27,5 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (actions[i].kind == content::ScriptAction::Kind::Screenshot)
             FUZZ_CHECK(!actions[i].file.empty());
     }
+    // The input lines come out once each, in time order, whatever order the file had.
+    const size_t pending = input.pending();
+    const auto events = input.TakeDue(year);
+    FUZZ_CHECK(events.size() == pending && input.empty());
+    for (size_t i = 1; i < events.size(); ++i) FUZZ_CHECK(events[i - 1].at <= events[i].at);
     return 0;
 }

@@ -19,9 +19,8 @@ Ticks At(double seconds) {
 }  // namespace
 
 void ScriptedInput::Add(ScriptedEvent e) {
-    auto pos = std::upper_bound(events_.begin(), events_.end(), e.at,
-                                [](Ticks t, const ScriptedEvent& x) { return t < x.at; });
-    events_.insert(pos, std::move(e));
+    if (events_.size() > next_ && e.at < events_.back().at) sorted_ = false;
+    events_.push_back(std::move(e));
 }
 
 void ScriptedInput::PressKey(double t, KeyCode k) {
@@ -55,11 +54,25 @@ void ScriptedInput::Click(double t, std::string objectName) {
 }
 
 std::vector<ScriptedEvent> ScriptedInput::TakeDue(Ticks now) {
-    auto end = std::upper_bound(events_.begin(), events_.end(), now,
+    const auto first = events_.begin() + static_cast<std::ptrdiff_t>(next_);
+    if (!sorted_) {
+        std::stable_sort(first, events_.end(), [](const ScriptedEvent& a, const ScriptedEvent& b) {
+            return a.at < b.at;
+        });
+        sorted_ = true;
+    }
+    auto end = std::upper_bound(first, events_.end(), now,
                                 [](Ticks t, const ScriptedEvent& x) { return t < x.at; });
-    std::vector<ScriptedEvent> due(std::make_move_iterator(events_.begin()),
-                                   std::make_move_iterator(end));
-    events_.erase(events_.begin(), end);
+    std::vector<ScriptedEvent> due(std::make_move_iterator(first), std::make_move_iterator(end));
+    next_ = static_cast<size_t>(end - events_.begin());
+    // Taken events are dropped once they are half the list: each one is moved O(1) times.
+    if (next_ == events_.size()) {
+        events_.clear();
+        next_ = 0;
+    } else if (next_ > events_.size() / 2) {
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(next_));
+        next_ = 0;
+    }
     return due;
 }
 

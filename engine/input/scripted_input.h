@@ -46,12 +46,17 @@ public:
 
     // Removes and returns the events due at `now`, in time order (ties: order added).
     std::vector<ScriptedEvent> TakeDue(Ticks now);
-    bool empty() const { return events_.empty(); }
-    size_t pending() const { return events_.size(); }
+    bool empty() const { return pending() == 0; }
+    size_t pending() const { return events_.size() - next_; }
 
 private:
     void Add(ScriptedEvent e);
-    std::vector<ScriptedEvent> events_;  // sorted by time, stable
+    // Events are appended as they come and sorted (stably: ties keep the order added) when
+    // next taken, so a script in any line order loads in n log n; the ones already taken sit
+    // before next_ until the front is dropped in one go.
+    std::vector<ScriptedEvent> events_;
+    size_t next_ = 0;
+    bool sorted_ = true;
 };
 
 }  // namespace eng

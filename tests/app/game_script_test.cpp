@@ -2,6 +2,12 @@
 // runs, and a good script hands input lines to the input script and keeps the game actions.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include "content/game_script.h"
 #include "engine/input/input_system.h"
 #include "support/headless_engine.h"
@@ -126,3 +132,46 @@ TEST(GameScript, ARepeatedLineRunsAtEachOfItsTimesUntilItsEnd) {
 }
 
 }  // namespace
+
+TEST(GameScript, AScriptInAnyLineOrderLoadsInTimeOrderWithoutQuadraticWork) {
+    // 400,000 lines written last-first: inserting each one in place used to move every event
+    // already read (40 s for 80,000 lines); sorted once, it takes a second or two. The watchdog
+    // is sixty times that.
+    constexpr int kLines = 400'000;
+    std::string text;
+    text.reserve(kLines * 24);
+    for (int i = kLines; i >= 1; --i)
+        text += std::to_string(i) + " click B" + std::to_string(i) + "\n";
+    text += "1 click Tie\n";  // same time as "B1", read after it: comes after it
+    auto input = std::make_shared<eng::ScriptedInput>();
+    auto done = std::make_shared<std::promise<bool>>();
+    std::future<bool> parsed = done->get_future();
+    std::thread([input, done, text = std::move(text)] {
+        std::vector<content::ScriptAction> actions;
+        std::string error;
+        done->set_value(content::GameScript::Parse(text, "run.txt", *input, actions, &error));
+    }).detach();
+    if (parsed.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
+        ADD_FAILURE() << "loading the script took more than 120 s";
+        std::_Exit(1);  // the loading thread cannot be stopped
+    }
+    ASSERT_TRUE(parsed.get());
+    ASSERT_EQ(input->pending(), static_cast<size_t>(kLines + 1));
+    auto first = input->TakeDue(eng::SecondsToTicks(1));
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].name, "B1");
+    EXPECT_EQ(first[1].name, "Tie");
+    // Taken a few at a time, as frames take them, every event comes once and in order.
+    eng::Ticks last = 0;
+    size_t taken = first.size();
+    for (int s = 2; s <= kLines; s += 997) {
+        for (const auto& e : input->TakeDue(eng::SecondsToTicks(s))) {
+            EXPECT_GE(e.at, last);
+            last = e.at;
+            ++taken;
+        }
+    }
+    taken += input->TakeDue(eng::SecondsToTicks(kLines)).size();
+    EXPECT_EQ(taken, static_cast<size_t>(kLines + 1));
+    EXPECT_TRUE(input->empty());
+}
