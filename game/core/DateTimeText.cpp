@@ -36,10 +36,14 @@ int DaysInMonth(int y, int m) {
     return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
 }
 
+// Any year the device clock can give, the far past and the year 10000 included, as long as
+// the seconds since 0001-01-01 stay well inside 64 bits.
+constexpr int kMaxYear = 999'999'999;
+
 bool Valid(const eng::LocalDateTime& t) {
-    return t.year >= 1 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-           t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 &&
-           t.minute <= 59 && t.second >= 0 && t.second <= 59;
+    return t.year >= -kMaxYear && t.year <= kMaxYear && t.month >= 1 && t.month <= 12 &&
+           t.day >= 1 && t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 &&
+           t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 59;
 }
 
 // Reads an unsigned decimal of 1..maxDigits digits at `pos`.
@@ -62,10 +66,14 @@ bool Expect(std::string_view s, size_t& pos, char c) {
 std::optional<eng::LocalDateTime> ParseIso(std::string_view s) {
     eng::LocalDateTime t;
     size_t p = 0;
-    if (!Number(s, p, 4, t.year, 4) || !Expect(s, p, '-') || !Number(s, p, 2, t.month, 2) ||
-        !Expect(s, p, '-') || !Number(s, p, 2, t.day, 2) || !Expect(s, p, 'T') ||
-        !Number(s, p, 2, t.hour, 2) || !Expect(s, p, ':') || !Number(s, p, 2, t.minute, 2) ||
-        !Expect(s, p, ':') || !Number(s, p, 2, t.second, 2) || p != s.size())
+    // The year: at least four digits (zero-padded), more past 9999, a minus before year 0.
+    const bool negative = Expect(s, p, '-');
+    if (!Number(s, p, 9, t.year, 4)) return std::nullopt;
+    if (negative) t.year = -t.year;
+    if (!Expect(s, p, '-') || !Number(s, p, 2, t.month, 2) || !Expect(s, p, '-') ||
+        !Number(s, p, 2, t.day, 2) || !Expect(s, p, 'T') || !Number(s, p, 2, t.hour, 2) ||
+        !Expect(s, p, ':') || !Number(s, p, 2, t.minute, 2) || !Expect(s, p, ':') ||
+        !Number(s, p, 2, t.second, 2) || p != s.size())
         return std::nullopt;
     return t;
 }
@@ -88,9 +96,10 @@ std::optional<eng::LocalDateTime> ParseGeneral(std::string_view s) {
 }  // namespace
 
 std::string FormatDateTimeText(const eng::LocalDateTime& t) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second);
+    char buf[48];
+    const long long year = t.year;
+    std::snprintf(buf, sizeof buf, "%s%04lld-%02d-%02dT%02d:%02d:%02d", year < 0 ? "-" : "",
+                  year < 0 ? -year : year, t.month, t.day, t.hour, t.minute, t.second);
     return buf;
 }
 

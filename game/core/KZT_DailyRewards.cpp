@@ -102,10 +102,12 @@ void KZT_DailyRewards::CheckForAvailebleReward() {
     const KZT_DailyRewardsSaveableData& data = SaveData::Instance->dailyRewardsData;
     const auto last = ParseDateTimeText(data.lastRewardClaimTime);
     if (!last) {
+        // Keeping the old answer would stop the calendar for good once a claim time no longer
+        // reads (one stored by a clock gone wild); the next claim stores one that does.
         GameManager::CustomDebugLog("Error in Dailyreward");
-        return;
+        eng::LogWarning("Daily rewards: the last claim time \"" + data.lastRewardClaimTime +
+                        "\" cannot be read; the reward is claimable now");
     }
-    const int64_t elapsed = SecondsSinceMinimum(NowTime()) - SecondsSinceMinimum(*last);
     for (size_t i = 0; i < data.rewards.size(); ++i) {
         if (data.rewards[i].isClaimed) {
             SetCardPicture(i, true);
@@ -115,8 +117,20 @@ void KZT_DailyRewards::CheckForAvailebleReward() {
             break;
         }
     }
+    if (!last) {
+        isRewardAvailable = true;
+        return;
+    }
+    const int64_t elapsed = SecondsSinceMinimum(NowTime()) - SecondsSinceMinimum(*last);
     const int64_t days = elapsed / 86400;  // whole days, toward zero
     isRewardAvailable = days > 0;
+    if (days < 0) {
+        // Claimed more than a day "from now": the clock stood far ahead then (the year 10000)
+        // and is back. Waiting for that day would end the calendar for good.
+        eng::LogWarning("Daily rewards: the last claim time " + data.lastRewardClaimTime +
+                        " lies ahead of the clock; the reward is claimable now");
+        isRewardAvailable = true;
+    }
     GameManager::CustomDebugLog(
         "DAYS PASSED ==== " + std::to_string(days) +
         "  --- isRewardAvailable = " + (isRewardAvailable ? "True" : "False"));

@@ -1,4 +1,5 @@
 #include "game/minigames/ClearTheLotHandler.h"
+#include "game/core/Saturating.h"
 
 #include <algorithm>
 #include <memory>

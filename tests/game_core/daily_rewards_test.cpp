@@ -304,7 +304,11 @@ TEST_F(DailyRewardsTest, ClaimTimesInEitherFormAndOnesThatDoNotRead) {
         {"12/22/2026 10:00:01 AM", false, false},  // 23:59:59 ago
         {"12/22/2026 10:00:00 AM", true, false},
         {"2026-12-22T10:00:01", false, false},
-        {"yesterday", false, true},
+        // A claim time that does not read, or one a clock gone far ahead stored, opens the
+        // calendar at once instead of closing it for good.
+        {"yesterday", true, true},
+        {"10000-01-01T00:00:00", true, false},
+        {"2026-12-24T09:00:00", false, false},  // 23 h ahead: within a day, still waiting
     };
     GameManager::isShowLogsInMobile = true;
     for (const Case& c : cases) {
@@ -319,8 +323,27 @@ TEST_F(DailyRewardsTest, ClaimTimesInEitherFormAndOnesThatDoNotRead) {
         if (!c.error) {
             EXPECT_TRUE(log.Contains(std::string("--- isRewardAvailable = ") +
                                      (c.available ? "True" : "False")));
+            EXPECT_EQ(log.Contains("lies ahead of the clock; the reward is claimable now"),
+                      std::string(c.stored).rfind("10000", 0) == 0);
+        } else {
+            EXPECT_TRUE(log.Contains("cannot be read; the reward is claimable now"));
         }
     }
+}
+
+TEST_F(DailyRewardsTest, AClaimInTheYear10000IsStoredAndReadLikeAnyOther) {
+    now = At(10000, 1, 1, 10, 0, 0);
+    Progress();
+    Calendar c = Open();
+    c.rewards->ClaimReward();
+    EXPECT_EQ(SavedFile()["dailyRewardsData"]["lastRewardClaimTime"], "10000-01-01T10:00:00");
+    now = At(10000, 1, 2, 9, 0, 0);
+    Progress();
+    c = Open();
+    EXPECT_FALSE(c.rewards->isRewardAvailable);
+    now = At(10000, 1, 2, 10, 0, 0);
+    c.rewards->InitDailyRewards();
+    EXPECT_TRUE(c.rewards->isRewardAvailable);
 }
 
 TEST_F(DailyRewardsTest, DebugDayAdvanceUsesItsOwnClock) {

@@ -202,6 +202,35 @@ TEST_F(HelperTest, DateTimeTextReadsBothFormsAndRejectsImpossibleDates) {
     EXPECT_EQ(SecondsSinceMinimum(At(1, 1, 2, 0, 0, 0)), 86400);
 }
 
+TEST_F(HelperTest, DateTimeTextHoldsAnyTimeTheClockCanGive) {
+    struct Case {
+        eng::LocalDateTime t;
+        const char* text;
+    };
+    const Case cases[] = {
+        {At(10000, 1, 1, 0, 0, 0), "10000-01-01T00:00:00"},
+        {At(9999, 12, 31, 23, 59, 59), "9999-12-31T23:59:59"},
+        {At(0, 3, 1, 12, 0, 0), "0000-03-01T12:00:00"},
+        {At(-44, 3, 15, 9, 0, 0), "-0044-03-15T09:00:00"},
+        {At(999999999, 12, 31, 0, 0, 0), "999999999-12-31T00:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatDateTimeText(c.t), c.text);
+        const auto back = ParseDateTimeText(c.text);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(FormatDateTimeText(*back), c.text);
+        EXPECT_EQ(SecondsSinceMinimum(*back), SecondsSinceMinimum(c.t));
+    }
+    // A day after the year 10000 began is a day later, as any other.
+    EXPECT_EQ(SecondsSinceMinimum(At(10000, 1, 2, 0, 0, 0)) -
+                  SecondsSinceMinimum(At(9999, 12, 31, 0, 0, 0)),
+              2 * 86400);
+    for (const char* bad :
+         {"1000000000-01-01T00:00:00", "10000-02-30T00:00:00", "-10000", "--2026-01-01T00:00:00"})
+        EXPECT_FALSE(ParseDateTimeText(bad)) << bad;
+}
+
 TEST_F(HelperTest, CollisionDirectionByRayNamesTheSideOfTheObjectHit) {
     engine->AddSystem<eng::PhysicsSystem>();
     eng::GameObject *crate = nullptr, *probe = nullptr, *empty = nullptr;
