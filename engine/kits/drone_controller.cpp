@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/bullet_convert.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_access.h"
@@ -23,13 +24,6 @@ namespace eng {
 
 namespace {
 DroneEngineLink* g_link = nullptr;
-
-btVector3 ToBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 FromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
 
 struct GearRaycaster : btVehicleRaycaster {
     PhysicsSystem* system = nullptr;

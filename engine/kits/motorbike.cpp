@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_access.h"
 #include "engine/physics/physics_system.h"
@@ -21,13 +22,6 @@
 namespace eng {
 
 namespace {
-
-btVector3 ToBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-Vector3 FromBt(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
 
 // Overall ratios (engine turns per wheel turn) of the six gears.
 constexpr float kRatios[6] = {8.3f, 6.0f, 4.6f, 3.7f, 3.1f, 2.7f};

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_access.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
@@ -13,13 +14,6 @@
 namespace eng {
 
 namespace {
-btVector3 ToBt(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-btQuaternion ToBt(const Quaternion& q) {
-    return {q.x, q.y, q.z, q.w};
-}
-
 // A frame whose X axis is `axis` (Bullet's cone and hinge both turn about their frame's X /
 // Z; the hinge frame is turned so its Z is the axis).
 Quaternion AxisFrame(const Vector3& axis, bool hinge) {
