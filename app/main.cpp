@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/log.h"
+#include "engine/platform/profile_lock.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window_runner.h"
 #include "engine/services/ad_network.h"
@@ -107,6 +109,31 @@ CLI::Validator FiniteRange(double lo, double hi, const std::string& range) {
         },
         "FLOAT in " + range);
 }
+
+// SIGTERM and SIGINT end the game the way quitting does: at the next frame, with the settings
+// written, the soak's summary printed and failed saves tried once more; the exit status is
+// then 128 + the signal. A second signal ends it at once.
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+void OnQuitSignal(int signal) {
+    g_quitSignal = signal;
+}
+
+void InstallQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+class QuitOnSignal : public eng::EngineSystem {
+public:
+    void BeginFrame(eng::Engine& engine) override {
+        if (g_quitSignal != 0) engine.Quit();
+    }
+};
 
 // The last chance for a save that failed during the run; then says on stderr what never
 // reached the disk. Non-zero when any save of the run failed.
@@ -244,9 +271,22 @@ int main(int argc, char** argv) {
     eng::EngineOptions eo;
     eo.headless = o.headless;
     eo.platform.dataDir = o.dataDir;
+    // A second game on the same profile plays on, but writes neither saves nor settings.
+    eng::ProfileLock profileLock(o.dataDir.empty() ? eng::Platform::DefaultDataDir()
+                                                   : std::filesystem::path(o.dataDir));
+    if (profileLock.takenByOther()) {
+        std::fprintf(stderr,
+                     "Another Skyvaulter is running on this profile: this one plays without "
+                     "saving\n");
+        eo.persistSettings = false;
+        progress_file::SetWritesOff(
+            "Another game is running on this profile: nothing is saved in this one.");
+    }
     eo.platform.memoryMbOverride = o.memoryMb;
     if (!o.network.empty()) eo.platform.networkOverride = o.network == "on";
     eng::Engine engine(eo);
+    InstallQuitSignals();
+    engine.AddSystem<QuitOnSignal>();
     content::GameSetup setup;
     setup.headless = o.headless;
     setup.remoteConfig = o.remoteConfig;
@@ -319,6 +359,7 @@ int main(int argc, char** argv) {
     if (autoplay && o.soak) autoplay->PrintSummary(engine);
     if (o.listWidgets) content::PrintClickableWidgets(engine);
     engine.Shutdown();
+    if (g_quitSignal != 0) status = 128 + g_quitSignal;
     if (int saveStatus = ReportSaves(); saveStatus != 0 && o.headless && status == 0)
         status = saveStatus;
     if (autoplay && o.soak) return status != 0 ? status : autoplay->failed() ? 3 : 0;

@@ -19,8 +19,10 @@ eng::GameObject* SaveProblemNotice::strip() const {
 void SaveProblemNotice::Animate(eng::Engine& engine) {
     const eng::Ticks now = engine.clock().realTicks();
     if (auto problem = progress_file::TakeProblemToAnnounce()) {
-        message_ = "Progress could not be saved (" + problem->file + ": " + problem->reason +
-                   "). It is kept, and the game tries again at every save.";
+        message_ = problem->file.empty()
+                       ? problem->reason
+                       : "Progress could not be saved (" + problem->file + ": " + problem->reason +
+                             "). It is kept, and the game tries again at every save.";
         eng::World& w = engine.world();
         eng::GameObject* root = w.Create("SaveProblemNotice");
         root->AddComponent<eng::Canvas>()->sortingOrder = kNoticeOrder;

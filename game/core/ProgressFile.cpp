@@ -25,6 +25,7 @@ struct SaveHealth {
     // Files left in place because they could not be read, with why.
     std::map<std::filesystem::path, std::string> kept;
     bool anyFailed = false;
+    std::optional<std::string> writesOff;  // why this run saves nothing
     std::optional<SaveProblem> first;
     bool announced = false;
 };
@@ -81,6 +82,7 @@ std::filesystem::path PathInDataFolder(std::string_view fileName) {
 }
 
 bool Write(const std::filesystem::path& path, std::string_view text) {
+    if (Health().writesOff) return false;
     // Every save point is also the retry of the other file's failed save. Copied: a
     // successful write takes its entry off the list.
     const auto pending = Health().pending;
@@ -93,8 +95,20 @@ bool AnySaveFailed() {
     return Health().anyFailed;
 }
 
+void SetWritesOff(std::string why) {
+    Health().writesOff = std::move(why);
+}
+
+bool WritesOff() {
+    return Health().writesOff.has_value();
+}
+
 std::optional<SaveProblem> TakeProblemToAnnounce() {
     SaveHealth& h = Health();
+    if (!h.announced && h.writesOff) {
+        h.announced = true;
+        return SaveProblem{"", *h.writesOff};
+    }
     if (h.announced || !h.first) return std::nullopt;
     h.announced = true;
     return h.first;

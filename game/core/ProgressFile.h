@@ -56,6 +56,10 @@ std::optional<SaveProblem> TakeProblemToAnnounce();
 std::vector<SaveProblem> PendingSaves();
 // Writes every pending save again; true when none is left pending.
 bool RetryPendingSaves();
+// Another game runs on the same profile: this one writes no save (Write returns false, and
+// that counts as no failure); `why` is what the player is told, once, like a failure.
+void SetWritesOff(std::string why);
+bool WritesOff();
 // Forgets this run's failures (a fresh run in tests).
 void ResetSaveProblems();
 

@@ -1,5 +1,4 @@
 #include "game/minigames/ClearTheLotHandler.h"
-#include "game/core/Saturating.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,11 +1,14 @@
 // The executable under hostile and unlucky input: what it must refuse, survive or report,
 // each case run as a player or a script would run it, with a time limit so a hang fails the
 // case instead of the suite.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -189,5 +192,70 @@ TEST(HostileInput, AStuntLevelWhoseFileDoesNotLoadIsNotStarted) {
         "--headless --seconds 2 --mode CAREER --level 4 --data-dir " + (dir / "profile").string(),
         60, env);
     EXPECT_EQ(next.status, 0) << next.output;
+    fs::remove_all(dir);
+}
+
+TEST(HostileInput, SigtermAndSigintEndTheRunThroughTheQuitPath) {
+    for (const char* signal : {"TERM", "INT"}) {
+        SCOPED_TRACE(signal);
+        const fs::path dir = Scratch(std::string("signal-") + signal);
+        const fs::path out = dir / "out.txt";
+        // Killed while it plays itself in a long soak: the summary still comes, the status says
+        // which signal ended it.
+        const std::string cmd = "(" + std::string(SKV_GAME_BINARY) +
+                                " --headless --autoplay --soak --seconds 360000 --data-dir " +
+                                (dir / "profile").string() + " > " + out.string() +
+                                " 2>&1 & pid=$!; sleep 4; kill -" + signal +
+                                " $pid; wait $pid; echo status=$?)";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string said;
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p)) said += buf;
+        ::pclose(p);
+        const int expected = 128 + (std::string(signal) == "TERM" ? SIGTERM : SIGINT);
+        EXPECT_NE(said.find("status=" + std::to_string(expected)), std::string::npos) << said;
+        const std::string output = eng::ReadFile(out).value_or("");
+        EXPECT_NE(output.find("soak: levels won"), std::string::npos) << output;
+        EXPECT_TRUE(fs::exists(dir / "profile" / "settings.json"));
+        fs::remove_all(dir);
+    }
+}
+
+TEST(HostileInput, ASecondGameOnTheSameProfileSaysSoAndWritesNothing) {
+    const fs::path dir = Scratch("two-games");
+    const fs::path lock = dir / "skyvaulter.lock";
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);  // the first game
+    // A level won: both save files would be written.
+    const std::string args =
+        "--headless --autoplay --levels 1 --log-level warning --data-dir " + dir.string();
+    const GameRun second = RunGame(args, 60);
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(second.output.find(
+                  "Another Skyvaulter is running on this profile: this one plays without saving"),
+              std::string::npos)
+        << second.output;
+    EXPECT_NE(second.output.find("level 1 won"), std::string::npos) << second.output;
+    EXPECT_FALSE(fs::exists(dir / "SavedGame.json"));
+    EXPECT_FALSE(fs::exists(dir / "settings.json"));
+    ::close(fd);
+
+    // A first game that was killed leaves no lock behind.
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int held = ::open(lock.c_str(), O_RDWR);
+        if (held < 0 || ::flock(held, LOCK_EX) != 0) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::usleep(200 * 1000);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    const GameRun after = RunGame(args, 60);
+    EXPECT_EQ(after.status, 0) << after.output;
+    EXPECT_EQ(after.output.find("Another Skyvaulter"), std::string::npos) << after.output;
+    EXPECT_TRUE(fs::exists(dir / "SavedGame.json"));
     fs::remove_all(dir);
 }

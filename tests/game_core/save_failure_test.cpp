@@ -230,3 +230,18 @@ TEST_F(SaveFailureTest, ASignedFileWithNoPlayableLevelIsRaisedToLevelOne) {
         EXPECT_EQ(r.timelvl, 1);
     }
 }
+
+TEST_F(SaveFailureTest, ASecondGameOnTheProfileSavesNothingAndSaysWhyOnce) {
+    auto& notice = engine->AddSystem<content::SaveProblemNotice>();
+    progress_file::SetWritesOff("Another game is running on this profile: nothing is saved.");
+    FreshRun();
+    SaveData::Instance->Coins = 50;
+    KZT_SaveLoad::SaveProgress();
+    EXPECT_FALSE(fs::exists(dir / "SavedGame.json"));
+    EXPECT_FALSE(fs::exists(dir / "SavedGameNew.json"));
+    EXPECT_FALSE(progress_file::AnySaveFailed());  // not a failure: the other game saves
+    EXPECT_TRUE(progress_file::PendingSaves().empty());
+    Frame();
+    ASSERT_NE(notice.strip(), nullptr);
+    EXPECT_EQ(notice.message(), "Another game is running on this profile: nothing is saved.");
+}
