@@ -5,6 +5,7 @@
 #include "content/levels/level_file.h"
 #include "content/menus/menu_scenes.h"
 #include "content/minigames/minigame_scenes.h"
+#include "content/superhero/gt_level_scene.h"
 #include "content/ui/icons.h"
 #include "engine/platform/log.h"
 #include "game/core/Scenes.h"
@@ -45,7 +46,7 @@ std::vector<BuildEntry> BuildList() {
     // folder (as the second generation's), at the end, so no index already given moves.
     const std::vector<NamedScene> modeScenes[] = {
         {
-            {"GT_Level", BuildModeStandInScene("GT_Level")},
+            {"GT_Level", superhero::BuildGtLevelScene},
             {"Zigzag", BuildModeStandInScene("Zigzag")},
             {"Vandor_Mode", BuildModeStandInScene("Vandor_Mode")},
             {"StartCutScene", gameplay::BuildCutSceneScene},

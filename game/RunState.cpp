@@ -31,6 +31,8 @@
 #include "game/stunt/StuntPhysics.h"
 #include "game/stunt/Target.h"
 #include "game/stunt/Tutorial.h"
+#include "game/superhero/GT_ModeHandler.h"
+#include "game/superhero/GT_ModeVehicleInteractor.h"
 
 // One block per folder of game/. Each mode that joins the game adds a block of its own
 // statics here (game/<mode>/), so nothing of one run leaks into the next.
@@ -60,6 +62,11 @@ void ResetRunState() {
     GameplayController::Instance.reset();
     InputManager::Instance.reset();
     LaneSpawner::spawned.clear();
+
+    // superhero/
+    GT_ModeHandler::Instance = nullptr;
+    GT_ModeHandler::fornext = false;
+    GT_ModeVehicleInteractor::Instance = nullptr;
 
     // stunt/
     KZT_GameController::instance = nullptr;

@@ -205,6 +205,8 @@ void AutoPlay::BeginFrame(eng::Engine& engine) {
         InLevel(engine);
     else if (minigames::IsMiniGameScene(scene))
         InMiniGame(engine, scene);
+    else if (scene == "GT_Level")
+        InHeroLevel(engine);
     else
         InMenus(engine, scene);
 }

@@ -106,6 +106,10 @@ private:
     bool SoakInLevel(eng::Engine& engine);
     void StartAttempt(eng::Engine& engine);
     void HoldCarelessControls(eng::Engine& engine, bool down);
+    // The super-hero scene: fly each hero to its marker, drive each vehicle along its course,
+    // answer the panels, then Next.
+    void InHeroLevel(eng::Engine& engine);
+    void SteerHero(eng::Engine& engine, int ahead, int side, bool down);
     void Progress(eng::Engine& engine, const std::string& line);
     void MemoryLine(eng::Engine& engine);
     // The mini-games (clear-the-lot, lane runner): played by their own hands; the soak visits
@@ -128,6 +132,13 @@ private:
     bool advertUp_ = false;
     bool ratingStarsGiven_ = false;
     std::string failure_;
+
+    // Super-hero scene.
+    eng::Ref<eng::Component> heroHandler_;  // the scene visit being played
+    int heroSegment_ = -1;                  // the segment whose vehicle is being driven
+    int heroAhead_ = 0, heroSide_ = 0;      // arrow keys held: -1, 0 or +1
+    bool heroDown_ = false;                 // the descend button held
+    eng::Ticks heroFlyPressed_ = -1;
 
     // Soak.
     SoakCounts counts_;

@@ -9,6 +9,7 @@
 #include "game/ads/KZT_AdsManager.h"
 #include "game/ads/MyAdsManagernew.h"
 #include "game/ads/PlaceholderName.h"
+#include "game/superhero/GT_ModeHandler.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ MenuServices MenuServices::Real() {
                AdsConfigManager::Instance->CanShowInterstitialAd(*p);
     };
     m.Switch = SwitchOn;
-    m.ReturnToModePanel = [] { return false; };
+    m.ReturnToModePanel = [] { return GT_ModeHandler::fornext; };
     m.ScheduleReminder = Schedule;
     return m;
 }

@@ -35,8 +35,8 @@ struct MenuServices {
     // A remote switch by its name ("HideAllAds", "NewModesOrder", "Envbool", ...); off while
     // the switches component does not exist.
     std::function<bool(const std::string& name)> Switch;
-    // --- super-hero mode asked to come back to the mode panel (GT_ModeHandler.fornext).
-    // Hook: reads false until the super-hero mode lands and sets it.
+    // --- the super-hero mode asked to come back to the mode panel (GT_ModeHandler.fornext,
+    // set by its next-level button).
     std::function<bool()> ReturnToModePanel;
     // --- local notifications ---
     std::function<void(const MenuReminder&)> ScheduleReminder;

@@ -26,6 +26,7 @@
 #include "game/minigames/ClearTheLotHandler.h"
 #include "game/minigames/GameplayController.h"
 #include "game/stunt/KZT_GameController.h"
+#include "game/superhero/GT_ModeHandler.h"
 #include "support/headless_engine.h"
 
 namespace fs = std::filesystem;
@@ -157,6 +158,11 @@ TEST_F(ModeStartTest, EveryModeOpensItsOwnSceneWithTheChoiceWhereItReadsIt) {
             ASSERT_TRUE(GameplayController::Instance->player);
             EXPECT_EQ(GameplayController::Instance->player->name,
                       "LaneCar" + std::to_string(*vehicle));
+        } else if (row.scene == "GT_Level") {
+            // The super-hero modes play the layout of the stored level.
+            ASSERT_NE(GT_ModeHandler::Instance, nullptr);
+            EXPECT_EQ(GT_ModeHandler::Instance->playedLayout(), *level - 1);
+            EXPECT_EQ(GT_ModeHandler::Instance->isTimeMode(), row.name == "SuperHeroTime");
         } else {
             EXPECT_NE(engine->world().FindObjectOfType<ModeStandIn>(), nullptr)
                 << "a mode not built yet opens its stand-in";
@@ -191,7 +197,8 @@ TEST(CommandLine, TheReadmeTableListsEveryModeAsTheGameStartsIt) {
 }
 
 // The self-playing game reaches a mode from the boot through the menus, as a player does:
-// a stand-in mode's scene is as far as it goes; a mode or a level the profile has not opened
+// the super-hero mode is played to its complete panel, a stand-in mode's scene is as far
+// as it goes; a mode or a level the profile has not opened
 // is reported, not played.
 TEST(CommandLine, AutoplayPlaysTheModeFromTheMenus) {
     struct Row {
@@ -200,7 +207,9 @@ TEST(CommandLine, AutoplayPlaysTheModeFromTheMenus) {
         const char* says;
     };
     const Row rows[] = {
-        {"--mode Superherostunt", 0, "autoplay: Superherostunt is not available yet"},
+        {"--mode Superherostunt", 0, "autoplay: Superherostunt level 1 won, 500 coins paid"},
+        {"--mode SuperHeroTime", 3, "SuperHeroTime is locked on the mode panel"},
+        {"--mode Vandor_Mode", 0, "autoplay: Vandor_Mode is not available yet"},
         {"--mode Zigzag", 3, "Zigzag is locked on the mode panel"},
         {"--mode CAREER --level 3", 3, "CAREER level 3 is locked"},
     };

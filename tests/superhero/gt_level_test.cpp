@@ -1,0 +1,252 @@
+// The "GT_Level" scene of the real build list: heroes flown to their markers through the
+// on-screen FLY button and the arrow keys, vehicles driven along their courses by the route
+// driver, and the level's end: payouts, the stored level and unlock markers, the next-level
+// button; the clock of the timed run and its fail; the end signals that must end a segment
+// once; the stored levels past the last layout.
+
+#include <optional>
+
+#include "content/autoplay/route_driver.h"
+#include "content/superhero/gt_level_layouts.h"
+#include "engine/kits/hero_controller.h"
+#include "engine/kits/vehicle_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/settings/settings_store.h"
+#include "engine/ui/text.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveData.h"
+#include "game/menus/MenuServices.h"
+#include "game/superhero/GT_ModeHandler.h"
+#include "game/superhero/GT_ModeVehicleInteractor.h"
+#include "tests/minigames/minigame_fixture.h"
+
+namespace {
+
+using minigame_test::MiniGameTest;
+
+struct GtLevelTest : MiniGameTest {
+    GT_ModeHandler* h() { return GT_ModeHandler::Instance.get(); }
+    eng::SettingsStore& settings() { return engine->settings(); }
+    int Coins() { return SaveData::Instance ? SaveData::Instance->Coins : -1; }
+
+    void Start(GameMode mode, std::optional<int> level, std::optional<int> levelTime = {}) {
+        GameManager::Instance().currentGameMode = mode;
+        if (level) settings().SetInt("Level", *level);
+        if (levelTime) settings().SetInt("LevelTime", *levelTime);
+        settings().SetInt("Rated", 1);  // no rating prompt over the play unless a test asks
+        // As `--mode` opens it: the first scene's run-wide objects (the screen fader) first.
+        ASSERT_TRUE(content::StartInScene(*engine, "GT_Level"));
+        engine->RunFor(0.05);
+        ASSERT_NE(h(), nullptr);
+    }
+    bool WaitForHero(double seconds = 6) {
+        return RunUntil([&] { return h()->heroInPlay(); }, seconds);
+    }
+    eng::HeroController* Hero() {
+        auto& go = h()->SuperHero_Controlled[size_t(h()->pointer)];
+        return go ? go->GetComponent<eng::HeroController>() : nullptr;
+    }
+    // The player's way to the marker: FLY, then the arrows towards it (the camera looks +Z).
+    bool FlyToMarker(double seconds = 15) {
+        auto& script = input().script();
+        if (!RunUntil([&] { return Hero()->isGrounded(); }, 2)) {
+            ADD_FAILURE() << "the hero never stands: state " << int(Hero()->state()) << " at y "
+                          << Hero()->transform().position().y;
+            return false;
+        }
+        script.TapButton(engine->clock().realtimeSinceStartup(), "HeroFly");
+        if (!RunUntil([&] { return Hero()->isFlying(); }, 1)) {
+            ADD_FAILURE() << "FLY did not take off: state " << int(Hero()->state());
+            return false;
+        }
+        const eng::Vector3 marker =
+            h()->CarHolderPoints[size_t(h()->pointer)]->transform().position();
+        script.PressKey(engine->clock().realtimeSinceStartup(), eng::KeyCode::UpArrow);
+        eng::KeyCode held = eng::KeyCode::None;
+        const bool boarded = RunUntil(
+            [&] {
+                if (!h()->heroInPlay()) return true;
+                // Sideways towards the marker's line, then straight on.
+                const float dx = marker.x - Hero()->transform().position().x;
+                const eng::KeyCode want = dx < -0.5f  ? eng::KeyCode::LeftArrow
+                                          : dx > 0.5f ? eng::KeyCode::RightArrow
+                                                      : eng::KeyCode::None;
+                if (want != held) {
+                    const double now = engine->clock().realtimeSinceStartup();
+                    if (held != eng::KeyCode::None) script.ReleaseKey(now, held);
+                    if (want != eng::KeyCode::None) script.PressKey(now, want);
+                    held = want;
+                }
+                return false;
+            },
+            seconds);
+        const double end = engine->clock().realtimeSinceStartup();
+        script.ReleaseKey(end, eng::KeyCode::UpArrow);
+        if (held != eng::KeyCode::None) script.ReleaseKey(end, held);
+        engine->Step(1.0 / 60);
+        return boarded;
+    }
+    eng::VehicleController* Car() {
+        auto* i = GT_ModeVehicleInteractor::Instance.get();
+        return i ? i->gameObject().GetComponent<eng::VehicleController>() : nullptr;
+    }
+    // Drives the boarded vehicle along its course until its segment ends.
+    bool DriveSegment(double seconds = 90) {
+        const int segment = h()->pointer;
+        eng::VehicleController* car = Car();
+        if (!car) return false;
+        auto* driver = content::RouteDriver::Attach(
+            *car, superhero::Layout(h()->playedLayout())[size_t(segment)].course);
+        driver->allowResets = false;
+        return RunUntil([&] { return h()->pointer != segment; }, seconds);
+    }
+    // Every remaining segment: fly and board, then its end of the road, to the complete panel.
+    void FlyAndEndEverySegment() {
+        while (h()->pointer < h()->segmentCount()) {
+            ASSERT_TRUE(WaitForHero());
+            ASSERT_TRUE(FlyToMarker());
+            EndOfRoad();
+            engine->RunFor(2);
+        }
+        ASSERT_TRUE(RunUntil([&] { return Shown("LevelCompletePanel"); }, 10));
+    }
+    // Ends the current segment the way the vehicle's end-of-road volume does.
+    void EndOfRoad() {
+        auto* i = GT_ModeVehicleInteractor::Instance.get();
+        ASSERT_NE(i, nullptr);
+        eng::GameObject* volume = engine->world().FindWithTag("EndOfRoad");
+        ASSERT_NE(volume, nullptr);
+        i->OnTriggerEnter(*volume->GetComponent<eng::Collider>());
+    }
+};
+
+TEST_F(GtLevelTest, StuntLevelOnePlayedThroughItsSegmentsPaysStoresMarkersAndNextGoesOn) {
+    Start(GameMode::Superherostunt, std::nullopt);
+    settings().SetInt("Rated", 0);
+    EXPECT_EQ(h()->playedLayout(), 0);
+    EXPECT_FALSE(h()->isTimeMode());
+    // The cut-scene first: no hero controls, no markers.
+    EXPECT_FALSE(Shown("SuperHero_Controller"));
+    EXPECT_FALSE(Shown("CarHolderPoint"));
+    ASSERT_TRUE(WaitForHero());
+    EXPECT_FALSE(Shown("Timer")) << "no clock in the stunt run";
+    EXPECT_TRUE(Shown("SuperHero_Controller"));
+    EXPECT_FALSE(Shown("Reset"));
+    const int coinsBefore = Coins();
+    ASSERT_TRUE(FlyToMarker());
+    EXPECT_TRUE(Shown("Car_Controller"));
+    EXPECT_TRUE(Shown("Reset"));
+    ASSERT_NE(Car(), nullptr);
+    EXPECT_TRUE(Car()->canControl);
+    ASSERT_TRUE(DriveSegment());
+    EXPECT_EQ(h()->pointer, 1);
+    EXPECT_TRUE(Shown("RateUsPnl")) << "the first segment's end asks for a rating";
+    Click("No");
+    for (int k = 1; k < h()->segmentCount(); ++k) {
+        ASSERT_TRUE(WaitForHero());
+        ASSERT_TRUE(FlyToMarker());
+        ASSERT_TRUE(DriveSegment());
+    }
+    ASSERT_TRUE(RunUntil([&] { return Shown("LevelCompletePanel"); }, 15));
+    EXPECT_EQ(h()->paidCoins(), 500);  // 500 + 500 x level 0: no rewarded advert in tests
+    EXPECT_EQ(Coins(), coinsBefore + 500);
+    EXPECT_EQ(h()->RewardTxt->text, "500");
+    EXPECT_EQ(settings().GetInt("Monstermod"), 1);
+    EXPECT_EQ(settings().GetInt("ZigZagMode"), 1);
+    EXPECT_EQ(settings().GetInt("SuperHeroNew"), 0);
+    EXPECT_FALSE(MenuServices::Get().ReturnToModePanel());
+    Click("Next");
+    EXPECT_EQ(settings().GetInt("Level"), 1);
+    EXPECT_EQ(settings().GetInt("Fornext"), 1);
+    EXPECT_TRUE(MenuServices::Get().ReturnToModePanel()) << "the selection opens on its modes";
+    const GT_ModeHandler* first = h();
+    ASSERT_TRUE(RunUntil([&] { return h() && h() != first; }, 15)) << "GT_Level loads again";
+    EXPECT_EQ(h()->playedLayout(), 1);
+}
+
+// Two end signals for one segment (the end of the road reached within the finish line's
+// delay) end it once; a signal with no segment left ends nothing and pays nothing more.
+TEST_F(GtLevelTest, ASegmentEndsOnceAndALateSignalChangesNothing) {
+    Start(GameMode::Superherostunt, 0);
+    ASSERT_TRUE(WaitForHero());
+    ASSERT_TRUE(FlyToMarker());
+    EndOfRoad();
+    EndOfRoad();
+    engine->RunFor(2);
+    EXPECT_EQ(h()->pointer, 1);
+    const int segments = h()->segmentCount();
+    ASSERT_NO_FATAL_FAILURE(FlyAndEndEverySegment());
+    const int coins = Coins();
+    h()->Crashed();
+    h()->Crashed();
+    engine->RunFor(1);
+    EXPECT_EQ(h()->pointer, segments);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(h()->paidCoins(), 500);
+}
+
+TEST_F(GtLevelTest, TimedLevelCountsDownFromItsAllowanceAndFailsAtZeroPayingNothing) {
+    Start(GameMode::SuperHeroTime, 3, 2);
+    EXPECT_EQ(h()->playedLayout(), 2);
+    ASSERT_TRUE(WaitForHero());
+    EXPECT_TRUE(Shown("Timer"));
+    EXPECT_NEAR(h()->LevelTime, 180, 0.5f);  // 300 less a minute per time level
+    engine->RunFor(0.5);
+    EXPECT_EQ(h()->LevelTime_Text->text, "03:00");
+    const int coins = Coins();
+    ASSERT_TRUE(RunUntil([&] { return Shown("Fail_Pnl"); }, 185));
+    EXPECT_EQ(h()->LevelTime_Text->text, "00:00");
+    EXPECT_TRUE(h()->Is_Fail);
+    // A segment end after the fail neither completes nor pays the level.
+    for (int k = 0; k < h()->segmentCount(); ++k) h()->Crashed();
+    engine->RunFor(1);
+    EXPECT_FALSE(Shown("LevelCompletePanel"));
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(settings().GetInt("Monstermod"), 0);
+}
+
+// The timed run pays and advances from "LevelTime"; after its last level it starts over and
+// returns to the selection, leaving the stunt run's "Level" and markers alone.
+TEST_F(GtLevelTest, LastTimedLevelPaysFromItsOwnIndexAndLeavesTheStuntLevelAlone) {
+    Start(GameMode::SuperHeroTime, 1, 3);
+    EXPECT_EQ(h()->playedLayout(), 3);
+    ASSERT_NO_FATAL_FAILURE(FlyAndEndEverySegment());
+    EXPECT_EQ(h()->paidCoins(), 500 + 500 * 3);
+    EXPECT_EQ(settings().GetInt("Monstermod"), 1);
+    EXPECT_EQ(settings().GetInt("ZigZagMode"), 0) << "only the stunt run's own level decides it";
+    Click("Next");
+    EXPECT_EQ(settings().GetInt("LevelTime"), 0);
+    EXPECT_EQ(settings().GetInt("Level"), 1);
+    ASSERT_TRUE(
+        RunUntil([&] { return engine->scenes().GetActiveScene().name == "PlayerSelection"; }, 15));
+}
+
+TEST_F(GtLevelTest, StoredLevelsPastTheLastLayoutPlayTheLastOneAndPayFromTheStoredIndex) {
+    struct Case {
+        int stored;
+        int layout;
+        int storedAfter;
+        int reward;
+    } cases[] = {{4, 3, 3, 2500}, {2, 2, 2, 1500}, {7, 3, 3, 4000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Reboot();
+        Start(GameMode::Superherostunt, c.stored);
+        EXPECT_EQ(h()->playedLayout(), c.layout);
+        EXPECT_EQ(h()->currlvl, c.stored);
+        EXPECT_EQ(settings().GetInt("Level"), c.storedAfter);
+        ASSERT_NO_FATAL_FAILURE(FlyAndEndEverySegment());
+        EXPECT_EQ(h()->paidCoins(), c.reward);
+        EXPECT_EQ(settings().GetInt("SuperHeroNew"), c.storedAfter == 2 ? 1 : 0);
+    }
+}
+
+TEST(GtModeHandlerText, FormatTimeShowsMinutesAndSecondsWithinTheHour) {
+    struct Case {
+        int seconds;
+        const char* text;
+    } cases[] = {{125, "02:05"}, {0, "00:00"}, {3599, "59:59"}, {3725, "02:05"}, {180, "03:00"}};
+    for (const Case& c : cases) EXPECT_EQ(GT_ModeHandler::FormatTime(c.seconds), c.text);
+}
+
+}  // namespace
