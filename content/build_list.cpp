@@ -7,6 +7,7 @@
 #include "content/minigames/minigame_scenes.h"
 #include "content/superhero/gt_level_scene.h"
 #include "content/ui/icons.h"
+#include "content/zigzag/zigzag_scene.h"
 #include "engine/platform/log.h"
 #include "game/core/Scenes.h"
 
@@ -47,7 +48,7 @@ std::vector<BuildEntry> BuildList() {
     const std::vector<NamedScene> modeScenes[] = {
         {
             {"GT_Level", superhero::BuildGtLevelScene},
-            {"Zigzag", BuildModeStandInScene("Zigzag")},
+            {"Zigzag", zigzag::BuildZigzagScene},
             {"Vandor_Mode", BuildModeStandInScene("Vandor_Mode")},
             {"StartCutScene", gameplay::BuildCutSceneScene},
         },

@@ -33,6 +33,11 @@
 #include "game/stunt/Tutorial.h"
 #include "game/superhero/GT_ModeHandler.h"
 #include "game/superhero/GT_ModeVehicleInteractor.h"
+#include "game/zigzag/TutorialTrigger.h"
+#include "game/zigzag/Tutorialsecond.h"
+#include "game/zigzag/UlkGameController.h"
+#include "game/zigzag/UlkPlayer.h"
+#include "game/zigzag/UlkSwitchObjects.h"
 
 // One block per folder of game/. Each mode that joins the game adds a block of its own
 // statics here (game/<mode>/), so nothing of one run leaks into the next.
@@ -76,6 +81,13 @@ void ResetRunState() {
     Tutorial::instance = nullptr;
     StuntPhysics::Set(nullptr);  // the car kit's physics again
     LevelAds::Set(nullptr);      // the ads facade again
+
+    // zigzag/
+    UlkGameController::instance = nullptr;
+    UlkPlayer::instance = nullptr;
+    UlkSwitchObjects::instance = nullptr;
+    TutorialTrigger::instance = nullptr;
+    Tutorialsecond::instance = nullptr;
 
     // menus/
     MenuServices::Reset();

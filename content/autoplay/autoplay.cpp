@@ -64,7 +64,14 @@ ProcessMemory ProcessMemory::Read() {
 }
 
 AutoPlay::AutoPlay(AutoPlayOptions options)
-    : options_(options), wallStart_(std::chrono::steady_clock::now()) {
+    : options_(options),
+      zigzag_([&] {
+          ZigzagPlayOptions z;
+          z.soak = options.soak;
+          z.pressInterval = options.pressInterval;
+          return z;
+      }()),
+      wallStart_(std::chrono::steady_clock::now()) {
     minigames::MiniGamePlayOptions mo;
     mo.soak = options_.soak;
     mo.levels = options_.levels;
@@ -91,11 +98,11 @@ void AutoPlay::MemoryLine(eng::Engine& engine) {
         memoryStartAt_ = at;
     }
     std::printf(
-        "autoplay: minute %d: memory %s MB resident, %s MB peak; won %d, lost %d, retried %d (at "
-        "%s s)\n",
+        "autoplay: minute %d: memory %s MB resident, %s MB peak, %zu objects; won %d, lost %d, "
+        "retried %d (at %s s)\n",
         static_cast<int>(at / 60 + 0.5), Megabytes(m.residentKb).c_str(),
-        Megabytes(m.peakKb).c_str(), counts_.won, counts_.lost, counts_.retried,
-        eng::FormatFixed(at, 1).c_str());
+        Megabytes(m.peakKb).c_str(), engine.world().ObjectCount(), counts_.won, counts_.lost,
+        counts_.retried, eng::FormatFixed(at, 1).c_str());
     std::fflush(stdout);
 }
 
@@ -124,6 +131,12 @@ void AutoPlay::PrintSummary(eng::Engine& engine) {
             "soak: clear-the-lot levels won %d, lost %d; lane runner runs %d (ended %d), lane "
             "changes %d, ramp-truck jumps %d\n",
             m.lotWon, m.lotLost, m.runs, m.runsEnded, m.laneChanges, m.rampJumps);
+    const ZigzagCounts& z = zigzag_.counts();
+    if (z.runs + z.hints > 0)
+        std::printf(
+            "soak: zigzag runs %d, revives %d, revives declined %d, hints %d, pauses %d, best "
+            "score %d\n",
+            z.runs, z.revives, z.declined, z.hints, z.pauses, z.bestScore);
     ProcessMemory end = ProcessMemory::Read();
     ProcessMemory start = memoryStartAt_ >= 0 ? memoryStart_ : end;
     std::printf(
@@ -183,7 +196,8 @@ void AutoPlay::BeginFrame(eng::Engine& engine) {
         scene_ = scene;
         lastLeave_ = -1;
         Progress(engine, "scene " + scene);
-        if (!ExpectedScene(scene, options_.modeScene)) {
+        if (scene == "Zigzag") zigzag_.NewVisit();
+        if (!ExpectedScene(scene, options_.modeScene) && !(options_.soak && scene == "Zigzag")) {
             Fail(engine, "unexpected scene " + scene);
             return;
         }
@@ -207,6 +221,8 @@ void AutoPlay::BeginFrame(eng::Engine& engine) {
         InMiniGame(engine, scene);
     else if (scene == "GT_Level")
         InHeroLevel(engine);
+    else if (scene == "Zigzag")
+        InZigzag(engine);
     else
         InMenus(engine, scene);
 }
@@ -288,6 +304,17 @@ void AutoPlay::InMenus(eng::Engine& engine, const std::string& scene) {
             }
         } else if (Visible(engine, "ModePanel")) {
             environmentPicked_ = false;
+            // A soak's trip through the main menu now and then plays the zigzag run, where
+            // its marker has unlocked it.
+            if (options_.soak && zigzagDue_ && options_.modeEntry != "ModeZigzag") {
+                eng::GameObject* zz = engine.world().Find("ModeZigzag");
+                eng::Transform* zzLock = zz ? zz->transform().Find("Lock") : nullptr;
+                if (zz && !(zzLock && zzLock->gameObject().activeInHierarchy())) {
+                    if (Press(engine, "ModeZigzag")) zigzagDue_ = false;
+                    return;
+                }
+                zigzagDue_ = false;
+            }
             // A locked mode wears its lock cover; a player cannot enter it on this profile.
             eng::GameObject* entry = engine.world().Find(options_.modeEntry);
             eng::Transform* lock = entry ? entry->transform().Find("Lock") : nullptr;
@@ -425,6 +452,18 @@ void AutoPlay::InLevel(eng::Engine& engine) {
     StartAttempt(engine);
 }
 
+void AutoPlay::InZigzag(eng::Engine& engine) {
+    zigzag_.Frame(engine);
+    for (const std::string& line : zigzag_.TakeLines()) Progress(engine, line);
+    if (!zigzag_.failure().empty()) {
+        Fail(engine, "zigzag: " + zigzag_.failure());
+    } else if (zigzag_.done() && !done_) {
+        // A moment for the run's last events (its analytics go out after a short delay).
+        done_ = true;
+        quitAt_ = engine.clock().realTicks() + eng::SecondsToTicks(2);
+    }
+}
+
 // The soak's level: true when it handled this frame (a result, a pause, a dialog).
 bool AutoPlay::SoakInLevel(eng::Engine& engine) {
     GameManager& gm = GameManager::Instance();
@@ -447,8 +486,9 @@ bool AutoPlay::SoakInLevel(eng::Engine& engine) {
                 ++counts_.menuTrips;
                 nextLevel_ = last ? 1 : level + 1;
                 // Every trip goes all the way back to the main menu, where a mini-game takes
-                // its turn before the levels go on.
+                // its turn before the levels go on; every other one plays the zigzag run too.
                 trip_ = MenuTrip::MainMenu;
+                zigzagDue_ = counts_.menuTrips % 2 == 0;
                 Progress(engine, tag + ": to the menus");
             }
         } else {
@@ -561,7 +601,7 @@ void AutoPlay::ArriveInScene(const std::string& scene, const std::string& from) 
     if (minigames::IsMiniGameScene(options_.modeScene)) {
         miniVisit_ = options_.modeScene;  // the mode played is a mini-game
     } else if (options_.soak && !from.empty() && from != "SplashScreen" &&
-               !minigames::IsMiniGameScene(from)) {
+               !minigames::IsMiniGameScene(from) && options_.modeScene != "Zigzag") {
         miniVisit_ = miniVisits_++ % 2 == 0 ? "ClearTheLot" : "LaneRunner";
     } else {
         miniVisit_.clear();

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "content/autoplay/zigzag_play.h"
 #include "engine/engine.h"
 #include "engine/time/clock.h"
 
@@ -103,6 +104,7 @@ private:
     bool Leave(eng::Engine& engine, const char* objectName);
     void InMenus(eng::Engine& engine, const std::string& scene);
     void InLevel(eng::Engine& engine);
+    void InZigzag(eng::Engine& engine);
     bool SoakInLevel(eng::Engine& engine);
     void StartAttempt(eng::Engine& engine);
     void HoldCarelessControls(eng::Engine& engine, bool down);
@@ -154,6 +156,9 @@ private:
     bool carelessAttempt_ = false;  // this attempt is driven off the track
     bool lossSeen_ = false;
     eng::Ticks pausedSince_ = -1;  // the pause menu open since then
+    // The zigzag run: played once, or in a soak now and then from the main menu's trips.
+    ZigzagPlay zigzag_;
+    bool zigzagDue_ = false;
     eng::Ticks nextMemoryLine_ = 0;
     ProcessMemory memoryStart_;
     double memoryStartAt_ = -1;  // seconds of real time

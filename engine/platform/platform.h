@@ -15,6 +15,10 @@
 
 namespace eng {
 
+// The kind of device the game runs on; screens that speak of the controls word their hints
+// by it ("click", "tap", "press 'A'").
+enum class PlatformKind { Desktop, Phone, Console, Other };
+
 struct PlatformOptions {
     std::filesystem::path dataDir;        // empty: $XDG_DATA_HOME/skyvaulter, else
                                           // ~/.local/share/skyvaulter
@@ -23,6 +27,7 @@ struct PlatformOptions {
     std::string packageId = "com.skyvaulter.game";
     std::string storeUriScheme = "market";  // the store's own URI scheme accepted by OpenURL
     bool openUrlEnabled = true;  // false (tests): OpenURL only logs and records, never spawns
+    PlatformKind kind = PlatformKind::Desktop;  // this build runs on desktops
 };
 
 class Platform {
@@ -46,6 +51,9 @@ public:
     // Scripted runs switch the network "off" and back while the game is running.
     void SetNetworkOverride(std::optional<bool> reachable);
     const std::string& PackageId() const { return options_.packageId; }
+    PlatformKind Kind() const { return options_.kind; }
+    // Tests play the game as a phone or a console would see it.
+    void SetKind(PlatformKind kind) { options_.kind = kind; }
 
     // Opens a web page or the store page in the desktop's handler. Accepts only http://,
     // https:// and <storeUriScheme>: links (scheme in any case) without spaces or control

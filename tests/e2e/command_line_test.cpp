@@ -27,6 +27,7 @@
 #include "game/minigames/GameplayController.h"
 #include "game/stunt/KZT_GameController.h"
 #include "game/superhero/GT_ModeHandler.h"
+#include "game/zigzag/UlkGameController.h"
 #include "support/headless_engine.h"
 
 namespace fs = std::filesystem;
@@ -163,6 +164,8 @@ TEST_F(ModeStartTest, EveryModeOpensItsOwnSceneWithTheChoiceWhereItReadsIt) {
             ASSERT_NE(GT_ModeHandler::Instance, nullptr);
             EXPECT_EQ(GT_ModeHandler::Instance->playedLayout(), *level - 1);
             EXPECT_EQ(GT_ModeHandler::Instance->isTimeMode(), row.name == "SuperHeroTime");
+        } else if (row.name == "Zigzag") {
+            EXPECT_NE(UlkGameController::instance.get(), nullptr) << "the zigzag run is up";
         } else {
             EXPECT_NE(engine->world().FindObjectOfType<ModeStandIn>(), nullptr)
                 << "a mode not built yet opens its stand-in";

@@ -158,7 +158,7 @@ TEST(BootFlow, LoadingSceneWithNoSceneNamedStaysPut) {
 }
 
 TEST(BootFlow, ModesNotBuiltYetSaySoAndLeadBackToSelection) {
-    for (const char* scene : {"Zigzag", "Vandor_Mode"}) {
+    for (const char* scene : {"Vandor_Mode"}) {
         MenuRun run;
         run.Progress();
         run.engine->scenes().LoadScene(scene);
