@@ -28,7 +28,6 @@
 #include "game/zigzag/Tutorialsecond.h"
 #include "game/zigzag/UlkBlock.h"
 #include "game/zigzag/UlkGameController.h"
-#include "game/zigzag/UlkLockRotation.h"
 #include "game/zigzag/UlkPlayer.h"
 #include "game/zigzag/UlkRemoveAfterDistance.h"
 #include "game/zigzag/UlkRemoveAfterTime.h"
@@ -241,9 +240,8 @@ GameObject* Car(World& w, int index, UlkGameController* c,
     auto* look = BuildVehicleLook(w, "Model", kLooks[index]);
     look->transform().SetParent(&car->transform(), false);
     look->transform().SetLocalScale({0.3f, 0.3f, 0.3f});
-    auto* shadow = Painted(w, "Shadow", car, P::Box({0.75f, 0.01f, 1.35f}),
-                           Color::FromBytes(20, 20, 24, 120), {0, 0.01f, 0});
-    shadow->AddComponent<UlkLockRotation>();
+    Painted(w, "Shadow", car, P::Box({0.75f, 0.01f, 1.35f}), Color::FromBytes(20, 20, 24, 120),
+            {0, 0.01f, 0});
     auto* player = car->AddComponent<UlkPlayer>();
     for (int i = 0; i < look->transform().childCount() && player->wheels.size() < 2; ++i) {
         GameObject& child = look->transform().GetChild(i).gameObject();

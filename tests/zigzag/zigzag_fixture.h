@@ -20,6 +20,7 @@
 #include "engine/services/ad_network.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/ads/MyAdsManagernew.h"
 #include "game/zigzag/UlkGameController.h"
 #include "game/zigzag/UlkPlayer.h"
 #include "support/headless_engine.h"
@@ -50,8 +51,15 @@ protected:
     }
 
     eng::SettingsStore& Store() { return engine->settings(); }
-    // Opens the scene; its objects are live, their Start comes with the first frame.
-    void Open() { ASSERT_TRUE(content::StartInScene(*engine, "Zigzag")); }
+    // Opens the scene as a start from the command line does; its objects are live, their
+    // Start comes with the first frame. The launch's app-open advert belongs to the boot a
+    // player came through: taken as seen, so no full-screen advert stops a run's frames in
+    // the middle of a test.
+    void Open() {
+        ASSERT_TRUE(content::StartInScene(*engine, "Zigzag"));
+        ASSERT_NE(MyAdsManagernew::instance, nullptr);
+        MyAdsManagernew::instance->isShownAppOpenOnStart = true;
+    }
     UlkGameController& C() { return *UlkGameController::instance; }
     eng::GameObject& Car() { return *C().carObject; }
     eng::Vector3 CarAt() { return Car().transform().position(); }

@@ -122,6 +122,7 @@ TEST_F(ZigzagRun, TheRevivePutsTheCarBackAtTheLastCheckpointAfterTheCountdown) {
     ASSERT_TRUE(RunUntil([&] { return Visible("reviveCanvas"); }, 12));
     // The offer's interstitial comes and goes first; the first press only gets a video
     // loaded (none is kept ready), and the offer takes presses again after it.
+    Run(0.5);
     ASSERT_TRUE(RunUntil([&] { return engine->hasFocus(); }, 30));
     Click("ReviveWatch");
     ASSERT_TRUE(RunUntil([&] { return !C().hasRevived; }, 10));
@@ -169,6 +170,7 @@ TEST_F(ZigzagRun, ARevivePressWhoseVideoNeverComesCanBePressedAgain) {
     Store().SetInt("DeathCounter", 2);
     Open();
     ASSERT_TRUE(RunUntil([&] { return Visible("reviveCanvas"); }, 12));
+    Run(0.5);  // the offer's interstitial opens
     ASSERT_TRUE(RunUntil([&] { return engine->hasFocus(); }, 30));
     const int before = Shows("Rewarded");
     for (bool network : {true, false}) {
