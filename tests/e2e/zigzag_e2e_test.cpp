@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +13,8 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "support/headless_engine.h"
 
 namespace fs = std::filesystem;
 
@@ -32,13 +33,7 @@ std::string RunGame(const std::string& args, int* status) {
 
 struct DataDir {
     fs::path path;
-    explicit DataDir(const std::string& tag)
-        : path(fs::temp_directory_path() /
-               ("skv-e2e-zigzag-" + tag + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~DataDir() { fs::remove_all(path); }
+    explicit DataDir(const std::string& tag) : path(test_support::FreshDir("e2e-zigzag-" + tag)) {}
     // Keys put in the settings store before the game starts, as a player's earlier runs left.
     void Preset(const nlohmann::json& keys) const {
         std::ofstream(path / "settings.json") << keys.dump();
