@@ -346,9 +346,10 @@ void ScoreLines(World& w, GameObject* base, const char* scoreName, const char* b
 void BuildUi(World& w, UlkGameController* c, std::vector<eng::Ref<GameObject>>& hearts) {
     auto* canvas = ui::MakeCanvas(w, "ZigzagCanvas", 10);
 
-    // On-screen controls: the whole lower screen turns, the corner button pauses.
+    // On-screen controls: the screen's middle turns (the banner's strip at the bottom stays
+    // clear), the corner button pauses.
     auto* buttons = ui::MakeStretched(w, "customUiButtonsCanvas", canvas);
-    auto* turn = ui::MakeButton(w, "Turn", buttons, {0, -90}, {1280, 540}, "",
+    auto* turn = ui::MakeButton(w, "Turn", buttons, {0, -20}, {1280, 540}, "",
                                 Color(1, 1, 1, 0.02f), [ref = eng::Ref(c)] {
                                     if (ref) ref->TurnPlayer();
                                 });
@@ -453,7 +454,7 @@ void BuildUi(World& w, UlkGameController* c, std::vector<eng::Ref<GameObject>>& 
 GameObject* Hint(World& w, GameObject* canvas, const std::string& name, const std::string& text,
                  const std::string& button, UlkGameController* c, bool platformLine) {
     auto* veil = ui::MakeFullPanel(w, name, canvas, Color(0, 0, 0, 0.35f));
-    auto* tap = ui::MakeButton(w, button, &veil->gameObject(), {0, 0}, {1280, 720}, "",
+    auto* tap = ui::MakeButton(w, button, &veil->gameObject(), {0, 35}, {1280, 650}, "",
                                Color(0, 0, 0, 0.01f), [ref = eng::Ref(c)] {
                                    if (ref) ref->TurnPlayer();
                                });
