@@ -15,6 +15,7 @@
 #include "content/build_list.h"
 #include "content/game_script.h"
 #include "content/game_setup.h"
+#include "content/kits/kit_test_ground.h"
 #include "content/mode_starts.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/engine.h"
@@ -57,6 +58,7 @@ struct AppOptions {
     std::string mode;                       // start straight in a level of this mode
     int level = 1;
     int vehicle = 0;
+    std::string kitTest;  // a driving kit's test ground: bike, hero, helicopter, aeroplane, boat
 };
 
 // Headless: frame i ends at exactly i / fps seconds of simulated real time; nothing waits
@@ -214,6 +216,12 @@ int main(int argc, char** argv) {
                       ->needs(mode);
     auto* vehicle = app.add_option("--vehicle", o.vehicle,
                                    "With --mode or --validate-levels: the vehicle index (0-based)");
+    app.add_option("--kit-test", o.kitTest,
+                   "Open a driving kit's test ground: bike, hero, helicopter, aeroplane or boat")
+        ->check([](const std::string& v) {
+            return kits::ParseKitTest(v) ? std::string()
+                                         : "expected bike, hero, helicopter, aeroplane or boat";
+        });
     CLI11_PARSE(app, argc, argv);
     if (vehicle->count() > 0 && o.mode.empty() && !o.validateLevels) {
         std::fprintf(stderr, "--vehicle needs --mode or --validate-levels\n");
@@ -339,7 +347,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (startMode && !o.autoplay) {
+    if (!o.kitTest.empty()) {
+        kits::StartKitTest(engine, *kits::ParseKitTest(o.kitTest));
+    } else if (startMode && !o.autoplay) {
         // A level designer's quick start: the mode's scene with the menus' choices made.
         content::StartMode(engine, *startMode, startLevel, startVehicle);
     } else {

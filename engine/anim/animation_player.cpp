@@ -26,7 +26,7 @@ namespace {
 AnimationTrack MakeTrack(TrackProperty p, std::vector<Keyframe> keys, std::string path) {
     std::stable_sort(keys.begin(), keys.end(),
                      [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
-    return {std::move(path), p, std::move(keys)};
+    return {std::move(path), p, std::move(keys), {}};
 }
 }  // namespace
 
@@ -163,7 +163,14 @@ void AnimationPlayer::OnDestroy() {
 
 Transform* AnimationPlayer::Resolve(const AnimationTrack& track) {
     if (track.path.empty()) return &transform();
-    return transform().Find(track.path);
+    // A figure's clips drive thirty bones a frame: the bone found last time is used again
+    // while it is still that child (alive, of that name, below this player).
+    if (GameObject* go = track.resolved.get())
+        if (!go->destroyPending() && go->transform().IsChildOf(transform()))
+            return &go->transform();
+    Transform* t = transform().Find(track.path);
+    track.resolved = Ref<GameObject>(t ? &t->gameObject() : nullptr);
+    return t;
 }
 
 void AnimationPlayer::AnimateStep(float gameDt, float realDt) {

@@ -17,6 +17,7 @@
 
 #include "engine/anim/tween_system.h"
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 
 namespace eng {
@@ -32,7 +33,8 @@ struct AnimationTrack {
     std::string
         path;  // the child it drives, as Transform::Find takes it; empty: the player's object
     TrackProperty property = TrackProperty::Position;
-    std::vector<Keyframe> keys;  // in time order
+    std::vector<Keyframe> keys;        // in time order
+    mutable Ref<GameObject> resolved;  // the target found last time (checked before use)
     // The value at `time`: held before the first and after the last key.
     Vector3 Sample(float time) const;
 };

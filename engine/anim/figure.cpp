@@ -282,8 +282,8 @@ Figure* MakeFigure(World& w, const FigureDesc& desc, Transform* parent) {
             auto* rb = go->AddComponent<Rigidbody>();
             rb->SetMass(std::max(desc.mass, 1.0f) * kMassShare[i]);
             rb->SetIsKinematic(true);
-            rb->SetAngularDrag(0.5f);
-            rb->SetDrag(0.05f);
+            rb->SetAngularDrag(1.5f);
+            rb->SetDrag(0.1f);
         }
         auto capsule = [&](Bone b, float radius, float length) {
             auto* c = B(b)->AddComponent<CapsuleCollider>();

@@ -4,6 +4,7 @@
 // knees). Off, the bodies are kinematic and their colliders disabled, and the limbs follow
 // the animation; on, the animation player stops and the limbs fall as physics takes them.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -33,7 +34,9 @@ public:
     std::vector<Joint*> joints() const;
 
 private:
+    void IgnoreOwnLimbs();
     bool on_ = false;
+    std::vector<uint64_t> ignoredGenerations_;  // of the limb bodies told to ignore each other
 };
 
 }  // namespace eng

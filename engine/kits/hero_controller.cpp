@@ -83,6 +83,7 @@ bool HeroController::ProbeGround(Vector3* normal, float* distance) const {
             n = hit->normal;
         }
         any = true;
+        if (o == offsets[0]) break;  // ground under the middle: the ring is not needed
     }
     if (normal) *normal = n;
     if (distance) *distance = best - (radius_ + 0.05f);

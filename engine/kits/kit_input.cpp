@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/input/input_system.h"
+#include "engine/kits/bike_camera.h"
+#include "engine/kits/drone_camera.h"
 #include "engine/kits/drone_controller.h"
 #include "engine/kits/hero_camera.h"
 #include "engine/kits/hero_controller.h"
@@ -40,8 +44,23 @@ void VehicleInput::Update() {
     v->SetPlayerInputs(throttle, brake, std::clamp(steer, -1.0f, 1.0f), handbrake);
 }
 
+// With no vehicle of their own, the controls drive what the kit's camera follows (the modes
+// point the camera at the vehicle the player takes over).
+namespace {
+template <class Kit, class Cam, class Get>
+Kit* Followed(World& w, Get get) {
+    for (Cam* c : w.FindObjectsOfType<Cam>())
+        if (Kit* k = get(*c)) return k;
+    return nullptr;
+}
+}  // namespace
+
 void MotorbikeInput::Update() {
     Motorbike* b = bike.get();
+    if (!b)
+        b = Followed<Motorbike, BikeCamera>(world(), [](BikeCamera& c) {
+            return c.target ? c.target->GetComponent<Motorbike>() : nullptr;
+        });
     auto* in = engine().GetSystem<InputSystem>();
     if (!b || !in) return;
     float vertical = in->GetAxis("Vertical");
@@ -64,6 +83,10 @@ void MotorbikeInput::Update() {
 
 void HeroInput::Update() {
     HeroController* h = hero.get();
+    if (!h)
+        h = Followed<HeroController, HeroCamera>(world(), [](HeroCamera& c) {
+            return c.target ? c.target->GetComponent<HeroController>() : nullptr;
+        });
     auto* in = engine().GetSystem<InputSystem>();
     if (!h || !in) return;
     Vector2 move{in->GetAxis("Horizontal"), in->GetAxis("Vertical")};
@@ -93,6 +116,9 @@ void HeroInput::Update() {
 
 void DroneInput::Update() {
     DroneController* d = drone.get();
+    if (!d)
+        d = Followed<DroneController, DroneCamera>(
+            world(), [](DroneCamera& c) { return c.controlledDrone.get(); });
     auto* in = engine().GetSystem<InputSystem>();
     if (!d || !in) return;
     DroneInputs x;

@@ -37,6 +37,8 @@ public:
     void Update() override;
 };
 
+// Each reader drives its own target, or, with none set, what its kit's camera follows (the
+// BikeCamera's target, the HeroCamera's target, the DroneCamera's controlled drone).
 class MotorbikeInput : public Component {
 public:
     Ref<Motorbike> bike;  // the bike the player rides now

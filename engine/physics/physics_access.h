@@ -39,6 +39,8 @@ struct PhysicsAccess {
     static void RemoveConstraint(PhysicsSystem& system, btTypedConstraint* constraint);
     // Two bodies that pass through each other (limbs of one figure), whatever their layers.
     static void IgnoreCollision(Rigidbody& a, Rigidbody& b, bool ignore = true);
+    // Speeds (m/s, rad/s) below which a resting body may fall asleep (Bullet's 0.8 and 1.0).
+    static void SetSleepingThresholds(Rigidbody& rb, float linear, float angular);
 
     // A wheel ray: the closest non-trigger collider that `self`'s layer collides with, `self`
     // excluded. Returns the hit object or nullptr; fraction along from→to.

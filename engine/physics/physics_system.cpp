@@ -1277,6 +1277,10 @@ void PhysicsAccess::IgnoreCollision(Rigidbody& a, Rigidbody& b, bool ignore) {
     bb->setIgnoreCollisionCheck(ba, ignore);
 }
 
+void PhysicsAccess::SetSleepingThresholds(Rigidbody& rb, float linear, float angular) {
+    if (btRigidBody* b = Body(rb)) b->setSleepingThresholds(linear, angular);
+}
+
 void PhysicsAccess::StepWorldOnly(PhysicsSystem& system, float dt) {
     system.impl_->world.stepSimulation(dt, 0, dt);
 }
