@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
+#include "engine/kits/wheel_raycaster.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collision.h"
@@ -24,24 +25,6 @@ namespace eng {
 
 namespace {
 DroneEngineLink* g_link = nullptr;
-
-struct GearRaycaster : btVehicleRaycaster {
-    PhysicsSystem* system = nullptr;
-    const btRigidBody* self = nullptr;
-    int layer = 0;
-    void* castRay(const btVector3& from, const btVector3& to,
-                  btVehicleRaycasterResult& result) override {
-        Vector3 point, normal;
-        float fraction = 0;
-        const btCollisionObject* hit = PhysicsAccess::CastWheelRay(
-            *system, self, layer, FromBt(from), FromBt(to), &point, &normal, &fraction);
-        if (!hit) return nullptr;
-        result.m_hitPointInWorld = ToBt(point);
-        result.m_hitNormalInWorld = ToBt(normal);
-        result.m_distFraction = fraction;
-        return const_cast<btCollisionObject*>(hit);
-    }
-};
 
 constexpr float kGearRadius = 0.35f;
 constexpr float kGearTravel = 0.25f;
@@ -71,7 +54,7 @@ void DroneEngineLink::Forget(DroneEngineLink* link) {
 }
 
 struct DroneController::Impl {
-    GearRaycaster raycaster;
+    WheelRaycaster raycaster;
     std::unique_ptr<btRaycastVehicle> gear;
     PhysicsSystem* system = nullptr;
     btRigidBody* chassis = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
+#include "engine/kits/wheel_raycaster.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics.h"
@@ -27,28 +28,10 @@ namespace {
 constexpr float kRatios[6] = {8.3f, 6.0f, 4.6f, 3.7f, 3.1f, 2.7f};
 constexpr float kSuspension = 0.2f;  // metres of spring travel
 
-struct BikeRaycaster : btVehicleRaycaster {
-    PhysicsSystem* system = nullptr;
-    const btRigidBody* self = nullptr;
-    int layer = 0;
-    void* castRay(const btVector3& from, const btVector3& to,
-                  btVehicleRaycasterResult& result) override {
-        Vector3 point, normal;
-        float fraction = 0;
-        const btCollisionObject* hit = PhysicsAccess::CastWheelRay(
-            *system, self, layer, FromBt(from), FromBt(to), &point, &normal, &fraction);
-        if (!hit) return nullptr;
-        result.m_hitPointInWorld = ToBt(point);
-        result.m_hitNormalInWorld = ToBt(normal);
-        result.m_distFraction = fraction;
-        return const_cast<btCollisionObject*>(hit);
-    }
-};
-
 }  // namespace
 
 struct Motorbike::Impl {
-    BikeRaycaster raycaster;
+    WheelRaycaster raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
     PhysicsSystem* system = nullptr;
     btRigidBody* chassis = nullptr;

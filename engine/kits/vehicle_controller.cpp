@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/kits/active_vehicle.h"
 #include "engine/kits/vehicle_wheel.h"
+#include "engine/kits/wheel_raycaster.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_access.h"
 #include "engine/physics/physics_system.h"
@@ -22,25 +23,6 @@ namespace {
 constexpr float kMaxLinearSpeed = 200;  // m/s: nothing in the game goes faster
 
 // Wheel rays that skip triggers, the car itself and layers the car does not collide with.
-struct WheelRaycaster : btVehicleRaycaster {
-    PhysicsSystem* system = nullptr;
-    const btRigidBody* self = nullptr;
-    int layer = 0;
-
-    void* castRay(const btVector3& from, const btVector3& to,
-                  btVehicleRaycasterResult& result) override {
-        Vector3 point, normal;
-        float fraction = 0;
-        const btCollisionObject* hit = PhysicsAccess::CastWheelRay(
-            *system, self, layer, FromBt(from), FromBt(to), &point, &normal, &fraction);
-        if (!hit) return nullptr;
-        result.m_hitPointInWorld = ToBt(point);
-        result.m_hitNormalInWorld = ToBt(normal);
-        result.m_distFraction = fraction;
-        return const_cast<btCollisionObject*>(hit);
-    }
-};
-
 }  // namespace
 
 struct VehicleController::Impl {
