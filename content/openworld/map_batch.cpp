@@ -1,0 +1,72 @@
+#include "content/openworld/map_batch.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+
+namespace openworld {
+
+namespace {
+
+uint32_t Pack(const eng::Color& c) {
+    auto byte = [](float f) {
+        return static_cast<uint32_t>(std::lround(std::fmin(std::fmax(f, 0.0f), 1.0f) * 255));
+    };
+    return byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a);
+}
+
+}  // namespace
+
+void MapBatch::Solid(const eng::Vector3& centre, const eng::Vector3& size, eng::Color color,
+                     const eng::Quaternion& rot) {
+    Paint(centre, size, color, rot);
+    auto* go = w_.Create("Solid");
+    go->transform().SetPositionAndRotation(centre, rot);
+    go->AddComponent<eng::BoxCollider>()->size = size;
+    solids_.push_back(go);
+}
+
+void MapBatch::Paint(const eng::Vector3& centre, const eng::Vector3& size, eng::Color color,
+                     const eng::Quaternion& rot) {
+    Draw(*eng::Primitives::Box(size), centre, rot, color);
+}
+
+void MapBatch::Draw(const eng::Mesh& mesh, const eng::Vector3& position, const eng::Quaternion& rot,
+                    eng::Color color) {
+    const uint32_t packed = Pack(color);
+    colors_[packed] = color;
+    const Key key{static_cast<int>(std::floor(position.x / cell_)),
+                  static_cast<int>(std::floor(position.z / cell_)), packed, mesh.twoSided};
+    eng::Mesh& into = meshes_[key];
+    into.twoSided = mesh.twoSided;
+    const auto base = static_cast<uint32_t>(into.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        into.vertices.push_back(position + rot * mesh.vertices[i]);
+        into.normals.push_back(rot *
+                               (i < mesh.normals.size() ? mesh.normals[i] : eng::Vector3::up()));
+    }
+    for (uint32_t i : mesh.indices) into.indices.push_back(base + i);
+    triangles_ += mesh.triangleCount();
+}
+
+eng::GameObject* MapBatch::Flush(const char* name) {
+    auto* parent = w_.Create(name);
+    for (auto& [key, mesh] : meshes_) {
+        auto* go = w_.Create(name, &parent->transform());
+        auto* r = go->AddComponent<eng::MeshRenderer>();
+        auto shared = std::make_shared<eng::Mesh>(std::move(mesh));
+        shared->MarkChanged();
+        r->mesh = shared;
+        r->color = colors_[std::get<2>(key)];
+    }
+    for (auto* s : solids_) s->transform().SetParent(&parent->transform(), true);
+    meshes_.clear();
+    solids_.clear();
+    return parent;
+}
+
+}  // namespace openworld

@@ -1,0 +1,145 @@
+// The open world's map on real physics: the stages come in a round's order, each with six
+// parked poses that keep clear of each other and stand on flat dry ground (boats: afloat on the
+// lake), heroes spawn on dry ground, and the water resets cover the lake and nothing else.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/openworld/open_world_map.h"
+#include "engine/core/world.h"
+#include "engine/engine.h"
+#include "engine/kits/boat.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_system.h"
+#include "support/headless_engine.h"
+
+namespace openworld_test {
+namespace {
+
+using eng::Vector3;
+using openworld::MapPose;
+using openworld::MapVolume;
+using openworld::OpenWorldMap;
+using Kind = Vandor_ModeVehicleType;
+
+class MapFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine = std::make_unique<eng::Engine>(
+            test_support::HeadlessOptions(test_support::FreshDir("openworld")));
+        engine->AddSystem<eng::PhysicsSystem>();
+        engine->scenes().SetBuildEntry(0, "OpenWorldMap", [this](eng::SceneBuild& b) {
+            map = openworld::BuildOpenWorldMap(b.world());
+        });
+        engine->scenes().LoadImmediately(0);
+        engine->Step(1.0 / 60);
+    }
+    void TearDown() override { engine.reset(); }
+
+    // The solid ground under a point (triggers and water ignored).
+    std::optional<eng::RaycastHit> GroundUnder(Vector3 p) {
+        return eng::Physics::Raycast(p + Vector3(0, 20, 0), Vector3::down(), 200,
+                                     ~eng::LayerMask::Of(eng::kWaterLayer),
+                                     eng::QueryTriggerInteraction::Ignore);
+    }
+    // The water surface under a point, if any.
+    std::optional<eng::RaycastHit> WaterUnder(Vector3 p) {
+        return eng::Physics::Raycast(p + Vector3(0, 20, 0), Vector3::down(), 200,
+                                     eng::LayerMask::Of(eng::kWaterLayer));
+    }
+    static bool Inside(const MapVolume& v, Vector3 p) {
+        const Vector3 d = p - v.centre;
+        return std::fabs(d.x) <= v.size.x * 0.5f && std::fabs(d.y) <= v.size.y * 0.5f &&
+               std::fabs(d.z) <= v.size.z * 0.5f;
+    }
+    bool InWaterReset(Vector3 p) {
+        for (const MapVolume& v : map.waterResets)
+            if (Inside(v, p)) return true;
+        return false;
+    }
+
+    std::unique_ptr<eng::Engine> engine;
+    OpenWorldMap map;
+};
+
+// Centre-to-centre distance two parked vehicles of a kind need so they do not touch.
+float Clearance(Kind k) {
+    switch (k) {
+        case Kind::Car:
+            return 6;
+        case Kind::MonsterTruck:
+            return 8;
+        case Kind::Boat:
+            return 7;
+        case Kind::Helicopter:
+            return 12;  // the rotor is 9 m across, the tail reaches 5.5 m back
+        case Kind::Aeroplane:
+            return 12;  // 11 m of wing
+        case Kind::Bike:
+            break;
+    }
+    return 3;
+}
+
+TEST_F(MapFixture, StagesComeInARoundsOrderWithSixClearParkedPosesOnGroundOrWater) {
+    const Kind order[] = {Kind::Car,        Kind::MonsterTruck, Kind::Boat,
+                          Kind::Helicopter, Kind::Aeroplane,    Kind::Bike};
+    ASSERT_EQ(map.stages.size(), 6u);
+    for (size_t s = 0; s < 6; ++s) {
+        const auto& st = map.stages[s];
+        SCOPED_TRACE("stage " + std::to_string(s));
+        EXPECT_EQ(st.vehicle, order[s]);
+        ASSERT_GE(st.parked.size(), 6u);
+        EXPECT_GE(st.route.size(), 2u);
+        for (size_t i = 0; i < st.parked.size(); ++i) {
+            const Vector3 p = st.parked[i].position;
+            for (size_t j = i + 1; j < st.parked.size(); ++j)
+                EXPECT_GE(Vector3::Distance(p, st.parked[j].position), Clearance(st.vehicle))
+                    << "poses " << i << " and " << j;
+            auto ground = GroundUnder(p);
+            ASSERT_TRUE(ground) << "pose " << i;
+            auto water = WaterUnder(p);
+            if (st.vehicle == Kind::Boat) {
+                ASSERT_TRUE(water) << "pose " << i;
+                EXPECT_NEAR(water->point.y, map.waterLevel, 0.05f);
+                EXPECT_NEAR(p.y, map.waterLevel, 0.05f);
+                EXPECT_GT(map.waterLevel - ground->point.y, 1.5f) << "deep enough to float";
+            } else {
+                EXPECT_FALSE(water && water->point.y > ground->point.y) << "pose " << i;
+                EXPECT_NEAR(ground->point.y, p.y, 0.1f) << "pose " << i;
+                EXPECT_GT(ground->normal.y, 0.99f) << "flat, pose " << i;
+                EXPECT_FALSE(InWaterReset(p + Vector3(0, 0.5f, 0)));
+            }
+        }
+        // The hero spawns on dry flat ground, clear of the water resets.
+        auto ground = GroundUnder(st.heroSpawn.position);
+        ASSERT_TRUE(ground);
+        EXPECT_NEAR(ground->point.y, st.heroSpawn.position.y, 0.1f);
+        EXPECT_GT(ground->normal.y, 0.95f);
+        EXPECT_FALSE(InWaterReset(st.heroSpawn.position + Vector3(0, 0.9f, 0)));
+    }
+    // The aeroplanes face along their take-off run.
+    const auto& plane = map.stages[4];
+    const Vector3 run = (plane.route[1] - plane.route[0]).normalized();
+    for (const MapPose& p : plane.parked)
+        EXPECT_GT(Vector3::Dot(eng::Quaternion::Euler(0, p.yaw, 0) * Vector3::forward(), run),
+                  0.99f);
+}
+
+TEST_F(MapFixture, TheWaterResetsCoverTheLakeButSpareTheBoatsCheckpointShore) {
+    ASSERT_FALSE(map.waterResets.empty());
+    auto water = WaterUnder(map.lakeCentre);
+    ASSERT_TRUE(water);
+    EXPECT_NEAR(water->point.y, map.waterLevel, 0.05f);
+    EXPECT_TRUE(InWaterReset(map.lakeCentre + Vector3(0, -0.5f, 0))) << "a car sunk in the lake";
+    // The boat's checkpoint is on the water; the wheeled and flying stages' checkpoints and
+    // the finish are not in any water reset.
+    EXPECT_TRUE(WaterUnder(map.stages[2].checkpoint.centre));
+    for (int s : {0, 1, 3, 4})
+        EXPECT_FALSE(InWaterReset(map.stages[s].checkpoint.centre)) << "stage " << s;
+    EXPECT_FALSE(InWaterReset(map.finish.centre));
+}
+
+}  // namespace
+}  // namespace openworld_test
