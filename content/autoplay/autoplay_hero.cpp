@@ -8,8 +8,8 @@
 #include "content/superhero/gt_level_layouts.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
+#include "engine/kits/driven_vehicle.h"
 #include "engine/kits/hero_controller.h"
-#include "engine/kits/vehicle_controller.h"
 #include "game/superhero/GT_ModeHandler.h"
 #include "game/superhero/GT_ModeVehicleInteractor.h"
 
@@ -116,12 +116,13 @@ void AutoPlay::InHeroLevel(eng::Engine& engine) {
     SteerHero(engine, 0, 0, false);
     if (heroSegment_ == segment) return;
     auto* interactor = GT_ModeVehicleInteractor::Instance.get();
-    auto* car =
-        interactor ? interactor->gameObject().GetComponent<eng::VehicleController>() : nullptr;
-    if (!car || !car->canControl || !interactor->gameObject().activeInHierarchy()) return;
+    if (!interactor || !interactor->gameObject().activeInHierarchy()) return;
+    const eng::DrivenVehicle vehicle = eng::DrivenVehicle::On(interactor->gameObject());
+    if (!vehicle || !vehicle.canControl()) return;
     const auto& layout = superhero::Layout(h->playedLayout());
-    driver_ = RouteDriver::Attach(*car, layout[size_t(segment)].course);
-    driver_->allowResets = false;
+    driver_ = RouteDriver::Attach(interactor->gameObject(), layout[size_t(segment)].course);
+    // Stuck or on its roof: the scene's reset button, as a player would press it.
+    driver_->pressReset = [this] { Press(eng::Engine::Current(), "Reset"); };
     heroSegment_ = segment;
     Progress(engine, tag + ": vehicle " + std::to_string(segment + 1) + " driving");
 }

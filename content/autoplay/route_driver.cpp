@@ -34,7 +34,12 @@ eng::Vector3 DeckEnd(const levels::MovingPlatformDesc& mp) {
 
 RouteDriver* RouteDriver::Attach(eng::VehicleController& car, const levels::LevelFile& level,
                                  float flatOutFor) {
-    auto* driver = car.gameObject().AddComponent<RouteDriver>();
+    return Attach(car.gameObject(), level, flatOutFor);
+}
+
+RouteDriver* RouteDriver::Attach(eng::GameObject& car, const levels::LevelFile& level,
+                                 float flatOutFor) {
+    auto* driver = car.AddComponent<RouteDriver>();
     driver->flatOutFor = flatOutFor;
     driver->legs_ = levels::PlanDriveLegs(level);
     if (!level.record.Objectives.empty() && level.record.Objectives.back().FinishPoint)
@@ -42,7 +47,7 @@ RouteDriver* RouteDriver::Attach(eng::VehicleController& car, const levels::Leve
     for (const levels::PieceDesc& piece : level.geometry.pieces)
         if (auto* mp = std::get_if<levels::MovingPlatformDesc>(&piece))
             driver->platforms_.push_back(*mp);
-    auto* ai = car.gameObject().AddComponent<eng::AIDriver>();
+    auto* ai = car.AddComponent<eng::AIDriver>();
     ai->targetSpeed = kCruise;
     // The driver's own rescue moves the car by hand; the route driver presses the game's
     // reset instead, or lets the level fail.
@@ -106,7 +111,7 @@ void RouteDriver::Replan(const eng::Vector3& at) {
 }
 
 void RouteDriver::FixedUpdate() {
-    eng::VehicleController* car = GetComponent<eng::VehicleController>();
+    const eng::DrivenVehicle car = eng::DrivenVehicle::On(gameObject());
     eng::AIDriver* ai = ai_.get();
     if (!car || !ai || legs_.empty()) return;
     const float dt = engine().clock().fixedDeltaTime();
@@ -116,7 +121,7 @@ void RouteDriver::FixedUpdate() {
     lastPosition_ = pos;
     seen_ = true;
     // While the level holds the car (countdown, finish, a wreck) the hands stay off.
-    if (!car->canControl) return;
+    if (!car.canControl()) return;
 
     switch (phase_) {
         case Phase::Driving: {
@@ -124,10 +129,10 @@ void RouteDriver::FixedUpdate() {
             if (ai->finished()) {
                 if (last) {
                     phase_ = Phase::Finished;
-                } else if (car->bodySpeed() < kStopped) {
+                } else if (car.bodySpeed() < kStopped) {
                     phase_ = Phase::Riding;
                     ai->Stop();
-                    Ride(*car);
+                    Ride(car);
                 }
                 return;
             }
@@ -139,11 +144,11 @@ void RouteDriver::FixedUpdate() {
                 const auto& coast = legs_[leg_].coast;
                 ai->coasting = (nitro && nitro->NOS) || (at < coast.size() && coast[at]);
             }
-            WatchForStuck(*car, dt);
+            WatchForStuck(car, dt);
             return;
         }
         case Phase::Riding:
-            Ride(*car);
+            Ride(car);
             if (PlatformArrived()) DriveFrom(leg_ + 1, 0);
             return;
         case Phase::Finished:
@@ -153,12 +158,9 @@ void RouteDriver::FixedUpdate() {
 
 // On the deck: the platform carries the car (it took it as its child); the brakes keep it
 // from rolling off meanwhile.
-void RouteDriver::Ride(eng::VehicleController& car) {
-    car.externallyControlled = true;
-    car.throttleInput = 0;
-    car.steerInput = 0;
-    car.brakeInput = 1;
-    car.handbrakeInput = 1;
+void RouteDriver::Ride(const eng::DrivenVehicle& car) {
+    car.TakeControls(true);
+    car.SetInputs(0, 1, 0, 1);
 }
 
 bool RouteDriver::PlatformArrived() {
@@ -177,7 +179,7 @@ bool RouteDriver::PlatformArrived() {
     return (deck_->transform().position() - DeckEnd(mp)).magnitude() < kArrived;
 }
 
-void RouteDriver::WatchForStuck(eng::VehicleController& car, float dt) {
+void RouteDriver::WatchForStuck(const eng::DrivenVehicle& car, float dt) {
     eng::AIDriver* ai = ai_.get();
     if (ai->currentWaypoint() != lastWaypoint_) {
         lastWaypoint_ = ai->currentWaypoint();
@@ -186,10 +188,15 @@ void RouteDriver::WatchForStuck(eng::VehicleController& car, float dt) {
         sinceProgress_ += dt;
     }
     bool upside = eng::Vector3::Dot(transform().up(), eng::Vector3::up()) < 0.2f &&
-                  car.groundedWheelCount() == 0 && car.bodySpeed() < 3;
+                  car.groundedWheels() == 0 && car.bodySpeed() < 3;
     upsideTime_ = upside ? upsideTime_ + dt : 0;
     if (!allowResets || (sinceProgress_ < stuckSeconds && upsideTime_ < upsideSeconds)) return;
     sinceProgress_ = upsideTime_ = 0;
+    if (pressReset) {
+        ++resets_;
+        pressReset();
+        return;
+    }
     // What the reset button does: back to the last checkpoint (or the spawn).
     if (auto* controller = KZT_GameController::instance.get()) {
         ++resets_;

@@ -1,11 +1,13 @@
 #pragma once
-// Drives the player's car through a level along the level's planned route, as a player would:
+// Drives the player's car (or motorbike) through a level along the level's planned route, as a
+// player would:
 // the AI driver follows one drive leg at a time. A leg that ends on a moving platform stops on
 // its deck and holds the brakes while the platform carries the car; the next leg starts when
 // the platform has arrived. While the level has taken the car's control away (the countdown,
 // the finish) it keeps its hands off. When the game puts the car back (a checkpoint, the reset
 // button) it takes the route up again from the waypoint nearest the car.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/kits/ai_driver.h"
+#include "engine/kits/driven_vehicle.h"
 #include "engine/kits/vehicle_controller.h"
 
 namespace content {
@@ -28,9 +31,14 @@ public:
     // Metres before the finish driven at full throttle (and on past it), as a player racing
     // for the line would; 0: the planned speeds and a stop at the end. Set by Attach.
     float flatOutFor = 0;
+    // The reset the driver presses; empty: the stunt level's (back to the last checkpoint).
+    std::function<void()> pressReset;
 
     // Puts a route driver for `level` on `car`; it starts driving at once.
     static RouteDriver* Attach(eng::VehicleController& car, const levels::LevelFile& level,
+                               float flatOutFor = 0);
+    // The same on whatever vehicle `vehicle` carries (a car or a motorbike).
+    static RouteDriver* Attach(eng::GameObject& vehicle, const levels::LevelFile& level,
                                float flatOutFor = 0);
 
     size_t leg() const { return leg_; }
@@ -50,9 +58,9 @@ private:
     void DriveFrom(size_t leg, size_t from);
     // Back on the route at the waypoint nearest the car (after the game moved it).
     void Replan(const eng::Vector3& at);
-    void Ride(eng::VehicleController& car);
+    void Ride(const eng::DrivenVehicle& car);
     bool PlatformArrived();
-    void WatchForStuck(eng::VehicleController& car, float dt);
+    void WatchForStuck(const eng::DrivenVehicle& car, float dt);
 
     std::vector<levels::DriveLeg> legs_;
     std::optional<eng::Vector3> finish_;                 // the level's last goal

@@ -93,24 +93,27 @@ SegmentLayout Segment(VehicleType type, int lane, std::vector<PieceDesc> stunts)
     return s;
 }
 
+// Every layout mixes cars and motorbikes. The bikes' courses keep to ramps, kickers and short
+// gaps (no loops: a bike does not hold on upside down), with a longer run-up for their gentler
+// pull.
 std::vector<SegmentLayout> MakeLayout(int n) {
     using V = VehicleType;
     switch (n) {
         case 0:
             return {Segment(V::Car, 0, {Ramp(30, 4), Straight(20), Kicker(16), Gap(18, 2)}),
-                    Segment(V::Car, 1, {Straight(20), Kicker(14), Gap(16, 1), Straight(20)})};
+                    Segment(V::Bike, 1, {Straight(40), Kicker(12), Gap(10, 1), Straight(20)})};
         case 1:
-            return {Segment(V::Car, 0, {Kicker(16), Gap(18, 1), Straight(30), Ramp(30, 5)}),
+            return {Segment(V::Bike, 0, {Straight(40), Ramp(30, 3), Straight(30)}),
                     Segment(V::Car, 1, {Ramp(30, 5), Straight(20), Kicker(18), Gap(20, 3)})};
         case 2:
             return {Segment(V::Car, 0, {Straight(40), Loop(8), Straight(20)}),
-                    Segment(V::Car, 1, {Kicker(16), Gap(18, 1), Straight(20)}),
+                    Segment(V::Bike, 1, {Straight(40), Kicker(12), Gap(12, 1), Straight(20)}),
                     Segment(V::Car, 2, {Ramp(30, 5), Kicker(16), Gap(20, 3)})};
         default:
-            return {
-                Segment(V::Car, 0, {Ramp(30, 6), Straight(20), Kicker(18), Gap(22, 4)}),
-                Segment(V::Car, 1, {Straight(40), Loop(8), Straight(20)}),
-                Segment(V::Car, 2, {Kicker(18), Gap(20, 1), Straight(20), Kicker(14), Gap(16, 1)})};
+            return {Segment(V::Bike, 0,
+                            {Straight(40), Ramp(30, 4), Straight(20), Kicker(12), Gap(10, 1)}),
+                    Segment(V::Car, 1, {Straight(40), Loop(8), Straight(20)}),
+                    Segment(V::Bike, 2, {Straight(40), Kicker(14), Gap(12, 1), Straight(20)})};
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "content/kits/kit_controls.h"
+#include "content/kits/ridden_bike.h"
 #include "content/levels/level_geometry.h"
 #include "content/superhero/gt_level_layouts.h"
 #include "content/ui/menu_widgets.h"
@@ -19,10 +21,12 @@
 #include "engine/kits/hero_camera.h"
 #include "engine/kits/hero_controller.h"
 #include "engine/kits/kit_input.h"
+#include "engine/kits/motorbike.h"
 #include "engine/kits/vehicle_camera.h"
 #include "engine/kits/vehicle_controller.h"
 #include "engine/kits/virtual_stick.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -81,6 +85,56 @@ const vehicles::VehicleDesc& CarFor(int segment) {
     return vehicles::StuntVehicleDescs()[size_t(picks[segment % 4])];
 }
 
+GameObject* BuildCar(World& w, GameObject* root, GT_LevelLayout* layout, Vector3 at,
+                     const vehicles::VehicleDesc& desc) {
+    auto* parked = BuildVehicleLook(w, "DummyVehicle", desc.look);
+    parked->transform().SetParent(&root->transform(), false);
+    parked->transform().SetPosition(at - Vector3{0, 0.4f, 0});
+    layout->DummyVehicles.emplace_back(parked);
+    return w.Instantiate(vehicles::StuntVehicleTemplate(desc), at, eng::Quaternion::identity(),
+                         &root->transform());
+}
+
+eng::MotorbikeDesc BikeFor(int segment) {
+    static const Color paints[] = {Color::FromBytes(220, 40, 40), Color::FromBytes(40, 110, 220),
+                                   Color::FromBytes(240, 170, 30), Color::FromBytes(60, 170, 80)};
+    eng::MotorbikeDesc d;
+    d.name = "Motorbike";
+    d.paint = paints[segment % 4];
+    d.layer = vehicles::kVehicleLayer;
+    return d;
+}
+
+// A parked motorbike: the kit's bike as it stands, its wheels on the ground, with nothing
+// of the kit left that could move it.
+GameObject* ParkedBike(World& w, GameObject* root, Vector3 at, const eng::MotorbikeDesc& desc) {
+    eng::Motorbike* bike = eng::MakeMotorbike(w, desc, at, eng::Quaternion::identity());
+    GameObject& go = bike->gameObject();
+    go.name = "DummyVehicle";
+    const float half = desc.wheelbase * 0.5f;
+    for (auto [name, z] : {std::pair{"FrontWheelModel", half}, std::pair{"RearWheelModel", -half}})
+        if (GameObject* wheel = go.FindChild(name))
+            wheel->transform().SetLocalPosition({0, desc.wheelRadius, z});
+    if (GameObject* frame = go.FindChild("Frame"))
+        w.Destroy(frame->GetComponent<eng::BoxCollider>());
+    w.Destroy(bike);
+    w.Destroy(go.GetComponent<eng::Rigidbody>());
+    go.transform().SetParent(&root->transform(), true);
+    return &go;
+}
+
+// The drivable bike ridden by the segment's hero, and its parked look in the same pose.
+GameObject* BuildBike(World& w, GameObject* root, GT_LevelLayout* layout, Vector3 at,
+                      const eng::MotorbikeDesc& desc, const eng::FigureDesc& hero) {
+    const Vector3 onGround = at - Vector3{0, 0.6f, 0};
+    layout->DummyVehicles.emplace_back(ParkedBike(w, root, onGround, desc));
+    kits::RiddenBike ridden = kits::MakeRiddenBike(w, desc, hero, onGround + Vector3{0, 0.2f, 0},
+                                                   eng::Quaternion::identity());
+    ridden.bike->gameObject().tag = "Player";
+    ridden.bike->transform().SetParent(&root->transform(), true);
+    return &ridden.bike->gameObject();
+}
+
 // One segment of a layout: hero, parked vehicle, marker, course and its volumes.
 void BuildSegment(World& w, GameObject* layoutRoot, GT_LevelLayout* layout, int n, int k,
                   const SegmentLayout& s) {
@@ -101,13 +155,10 @@ void BuildSegment(World& w, GameObject* layoutRoot, GT_LevelLayout* layout, int 
     layout->SuperHero_Controlled.emplace_back(&hero->gameObject());
 
     // The parked look, and the drivable vehicle in the same pose.
-    const vehicles::VehicleDesc& desc = CarFor(k);
-    auto* parked = BuildVehicleLook(w, "DummyVehicle", desc.look);
-    parked->transform().SetParent(&root->transform(), false);
-    parked->transform().SetPosition(s.vehicleAt - Vector3{0, 0.4f, 0});
-    layout->DummyVehicles.emplace_back(parked);
-    GameObject* vehicle = w.Instantiate(vehicles::StuntVehicleTemplate(desc), s.vehicleAt,
-                                        eng::Quaternion::identity(), &root->transform());
+    GameObject* vehicle =
+        s.vehicleType == VehicleType::Bike
+            ? BuildBike(w, root, layout, s.vehicleAt, BikeFor(k), eng::HeroLook(n + k))
+            : BuildCar(w, root, layout, s.vehicleAt, CarFor(k));
     vehicle->name = "Vehicle";
     vehicle->SetActive(false);
     auto* interactor = vehicle->AddComponent<GT_ModeVehicleInteractor>();
@@ -219,13 +270,8 @@ void BuildUi(World& w, GT_ModeHandler* h) {
     carPad->SetActive(false);
     h->Car_Controller = carPad;
 
-    auto* bikePad = ui::MakeStretched(w, "Bike_Controller", canvas);
+    auto* bikePad = kits::MakeBikeControls(w, canvas);
     bikePad->AddComponent<eng::MotorbikeInput>();
-    HoldButton(w, bikePad, "BikeLeft", {-560, -250}, "<", pal::kNeutral);
-    HoldButton(w, bikePad, "BikeRight", {-400, -250}, ">", pal::kNeutral);
-    HoldButton(w, bikePad, "BikeThrottle", {560, -250}, "GAS", pal::kGo);
-    HoldButton(w, bikePad, "BikeBrake", {400, -250}, "BRK", pal::kStop);
-    HoldButton(w, bikePad, "BikeWheelie", {480, -110}, "UP", pal::kNeutral);
     bikePad->SetActive(false);
     h->Bike_Controller = bikePad;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/kits/vehicle_controller.h"
+#include "engine/kits/driven_vehicle.h"
 #include "engine/physics/rigidbody.h"
 
 namespace eng {
@@ -70,15 +70,6 @@ void AIDriver::Plan() {
         }
 }
 
-VehicleController* AIDriver::Car() {
-    VehicleController* car = car_.get();
-    if (!car || &car->gameObject() != &gameObject()) {
-        car = GetComponent<VehicleController>();
-        car_ = Ref<VehicleController>(car);
-    }
-    return car;
-}
-
 void AIDriver::Start() {
     Restart();
 }
@@ -91,21 +82,18 @@ void AIDriver::Restart() {
     stuckTime_ = upsideTime_ = reverseTime_ = 0;
     lastReached_ = -1;
     Plan();
-    if (auto* car = Car()) {
-        car->externallyControlled = true;
-        car->StartEngine();
+    if (const DrivenVehicle v = DrivenVehicle::On(gameObject())) {
+        v.TakeControls(true);
+        v.StartEngine();
     }
 }
 
 void AIDriver::Stop() {
     driving_ = false;
-    if (auto* car = Car()) {
-        car->externallyControlled = false;
-        car->throttleInput = car->brakeInput = car->steerInput = car->handbrakeInput = 0;
-    }
+    if (const DrivenVehicle v = DrivenVehicle::On(gameObject())) v.TakeControls(false);
 }
 
-void AIDriver::Recover(VehicleController& car) {
+void AIDriver::Recover(const DrivenVehicle& car) {
     // Back on the track at the last waypoint reached, facing the next one.
     const int n = waypointCount();
     int from = lastReached_ >= 0 ? lastReached_ : 0;
@@ -114,7 +102,7 @@ void AIDriver::Recover(VehicleController& car) {
     Vector3 dir = Flat(Waypoint(to) - p);
     Quaternion q = dir.sqrMagnitude() > 0.01f ? Quaternion::LookRotation(dir.normalized())
                                               : car.transform().rotation();
-    car.ResetVehicle(p + Vector3::up() * 1.0f, q);
+    car.Reset(p + Vector3::up() * 1.0f, q);
     index_ = to;
     ++resets_;
     backouts_ = 0;
@@ -123,24 +111,21 @@ void AIDriver::Recover(VehicleController& car) {
 
 void AIDriver::FixedUpdate() {
     if (!driving_) return;
-    VehicleController* car = Car();
+    const DrivenVehicle car = DrivenVehicle::On(gameObject());
     const int n = waypointCount();
     if (!car || n == 0) return;
     // The driver stands in for the player: while the game holds the car (the start
-    // countdown, the finish braking it) it keeps its hands off the inputs.
-    if (!car->canControl) return;
+    // countdown, the finish braking it, a crashed bike lying down) it keeps its hands off.
+    if (!car.canControl()) return;
     if (static_cast<int>(planned_.size()) != n) Plan();
-    car->externallyControlled = true;
+    car.TakeControls(true);
 
     if (finished_) {
-        car->throttleInput = 0;
-        car->steerInput = 0;
-        car->brakeInput = stopAtEnd ? 1.0f : 0.0f;
-        car->handbrakeInput = stopAtEnd && car->speed < 3 ? 1.0f : 0.0f;
+        car.SetInputs(0, stopAtEnd ? 1.0f : 0.0f, 0, stopAtEnd && car.speedKmh() < 3 ? 1.0f : 0.0f);
         return;
     }
 
-    Transform& t = car->transform();
+    Transform& t = car.transform();
     const Vector3 pos = t.position();
 
     // Reached: close enough, or past it (beyond the plane across the path at the waypoint).
@@ -171,20 +156,20 @@ void AIDriver::FixedUpdate() {
     float steer = std::clamp(heading * steerGain, -1.0f, 1.0f);
 
     float desired = PlannedSpeed(index_);
-    Rigidbody* rb = car->rigid();
-    float forward = rb ? Vector3::Dot(rb->velocity(), t.forward()) * 3.6f : car->speed;
+    Rigidbody* rb = car.rigid();
+    float forward = rb ? Vector3::Dot(rb->velocity(), t.forward()) * 3.6f : car.speedKmh();
     float err = desired - forward;
     float throttle = coasting ? 0.0f : std::clamp(err / 8.0f, 0.0f, 1.0f);
     float brake = !coasting && err < -6 ? std::clamp(-err / 25.0f, 0.0f, 1.0f) : 0.0f;
 
     // Stuck against something: back out for a moment, steering the other way.
     if (resetWhenStuck) {
-        bool upside = Vector3::Dot(t.up(), Vector3::up()) < 0.2f &&
-                      car->groundedWheelCount() == 0 && car->speed < 10;
+        bool upside = Vector3::Dot(t.up(), Vector3::up()) < 0.2f && car.groundedWheels() == 0 &&
+                      car.speedKmh() < 10;
         upsideTime_ = upside ? upsideTime_ + kStep : 0;
-        stuckTime_ = (car->speed < 3 && reverseTime_ <= 0) ? stuckTime_ + kStep : 0;
+        stuckTime_ = (car.speedKmh() < 3 && reverseTime_ <= 0) ? stuckTime_ + kStep : 0;
         if (upsideTime_ > 2.0f) {
-            Recover(*car);
+            Recover(car);
             return;
         }
         if (stuckTime_ > 2.0f) {
@@ -192,23 +177,17 @@ void AIDriver::FixedUpdate() {
             stuckTime_ = 0;
             if (++backouts_ >= 3) {
                 backouts_ = 0;
-                Recover(*car);
+                Recover(car);
                 return;
             }
         }
     }
     if (reverseTime_ > 0) {
         reverseTime_ -= kStep;
-        car->throttleInput = 0;
-        car->brakeInput = 1;
-        car->steerInput = -steer;
-        car->handbrakeInput = 0;
+        car.SetInputs(0, 1, -steer, 0);
         return;
     }
-    car->throttleInput = throttle;
-    car->brakeInput = brake;
-    car->steerInput = steer;
-    car->handbrakeInput = 0;
+    car.SetInputs(throttle, brake, steer, 0);
 }
 
 }  // namespace eng

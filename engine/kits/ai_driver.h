@@ -1,6 +1,7 @@
 #pragma once
-// Drives the VehicleController on its object along waypoints: steers at the next one, holds
-// the speed planned for it and slows for tight corners ahead. Ramps and loops are driven
+// Drives the vehicle on its object (the car kit's VehicleController or the motorbike kit's
+// Motorbike) along waypoints: steers at the next one, holds the speed planned for it and
+// slows for tight corners ahead. Ramps and loops are driven
 // like any other stretch; give their waypoints the entry speed they need (waypointSpeeds)
 // or a targetSpeed high enough. Used by the level validator and the autoplay mode.
 
@@ -12,8 +13,8 @@
 
 namespace eng {
 
+class DrivenVehicle;
 class GameObject;
-class VehicleController;
 
 class AIDriver : public Component {
 public:
@@ -50,11 +51,7 @@ public:
 private:
     Vector3 Waypoint(int i) const;
     void Plan();
-    void Recover(VehicleController& car);
-
-    VehicleController* Car();
-
-    Ref<VehicleController> car_;
+    void Recover(const DrivenVehicle& vehicle);
     std::vector<float> planned_;  // km/h per waypoint
     int index_ = 0;
     int laps_ = 0;

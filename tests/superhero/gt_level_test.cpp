@@ -4,18 +4,24 @@
 // button; the clock of the timed run and its fail; the end signals that must end a segment
 // once; the stored levels past the last layout.
 
+#include <functional>
 #include <optional>
 
 #include "content/autoplay/route_driver.h"
 #include "content/superhero/gt_level_layouts.h"
+#include "engine/core/world.h"
+#include "engine/kits/bike_camera.h"
 #include "engine/kits/hero_controller.h"
+#include "engine/kits/motorbike.h"
 #include "engine/kits/vehicle_controller.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
 #include "game/menus/MenuServices.h"
+#include "game/superhero/BikeAnimation2.h"
 #include "game/superhero/GT_ModeHandler.h"
 #include "game/superhero/GT_ModeVehicleInteractor.h"
 #include "tests/minigames/minigame_fixture.h"
@@ -90,15 +96,30 @@ struct GtLevelTest : MiniGameTest {
         auto* i = GT_ModeVehicleInteractor::Instance.get();
         return i ? i->gameObject().GetComponent<eng::VehicleController>() : nullptr;
     }
-    // Drives the boarded vehicle along its course until its segment ends.
-    bool DriveSegment(double seconds = 90) {
-        const int segment = h()->pointer;
-        eng::VehicleController* car = Car();
-        if (!car) return false;
+    eng::Motorbike* Bike() {
+        auto* i = GT_ModeVehicleInteractor::Instance.get();
+        return i ? i->gameObject().GetComponent<eng::Motorbike>() : nullptr;
+    }
+    // Puts the route driver at the boarded vehicle's controls (a car or a motorbike).
+    content::RouteDriver* AttachDriver() {
+        auto* i = GT_ModeVehicleInteractor::Instance.get();
+        if (!i) return nullptr;
         auto* driver = content::RouteDriver::Attach(
-            *car, superhero::Layout(h()->playedLayout())[size_t(segment)].course);
+            i->gameObject(), superhero::Layout(h()->playedLayout())[size_t(h()->pointer)].course);
         driver->allowResets = false;
-        return RunUntil([&] { return h()->pointer != segment; }, seconds);
+        return driver;
+    }
+    // Drives the boarded vehicle along its course until its segment ends; `each` runs every
+    // frame meanwhile.
+    bool DriveSegment(double seconds = 90, const std::function<void()>& each = {}) {
+        const int segment = h()->pointer;
+        if (!AttachDriver()) return false;
+        return RunUntil(
+            [&] {
+                if (each) each();
+                return h()->pointer != segment;
+            },
+            seconds);
     }
     // Every remaining segment: fly and board, then its end of the road, to the complete panel.
     void FlyAndEndEverySegment() {
@@ -239,6 +260,132 @@ TEST_F(GtLevelTest, StoredLevelsPastTheLastLayoutPlayTheLastOneAndPayFromTheStor
         EXPECT_EQ(h()->paidCoins(), c.reward);
         EXPECT_EQ(settings().GetInt("SuperHeroNew"), c.storedAfter == 2 ? 1 : 0);
     }
+}
+
+// Every layout mixes cars and motorbikes, and the scene gives each segment the vehicle its
+// layout names.
+TEST_F(GtLevelTest, EveryLayoutMixesCarsAndMotorbikesAsTheSceneBuildsThem) {
+    Start(GameMode::Superherostunt, 0);
+    for (int n = 0; n < superhero::kLayoutCount; ++n) {
+        SCOPED_TRACE(n);
+        auto* layout = h()->Levels[size_t(n)]->GetComponent<GT_LevelLayout>();
+        ASSERT_NE(layout, nullptr);
+        const auto& segments = superhero::Layout(n);
+        ASSERT_EQ(layout->Vehicles.size(), segments.size());
+        int bikes = 0;
+        for (size_t k = 0; k < segments.size(); ++k) {
+            const Vehicle& v = layout->Vehicles[k];
+            ASSERT_EQ(v.vehicleType, segments[k].vehicleType);
+            const bool bike = v.vehicleType == VehicleType::Bike;
+            bikes += bike;
+            EXPECT_EQ(v.Object->GetComponent<eng::Motorbike>() != nullptr, bike);
+            EXPECT_EQ(v.Object->GetComponent<eng::VehicleController>() != nullptr, !bike);
+            EXPECT_EQ(v.Object->GetComponent<BikeAnimation2>() != nullptr, bike) << "a rider";
+        }
+        EXPECT_GT(bikes, 0);
+        EXPECT_LT(bikes, static_cast<int>(segments.size()));
+    }
+}
+
+// A motorbike segment: the hero boards, the bike's controls and camera take over (the car's
+// stay off), the player's GAS moves it, and the route driver rides it over its course to the
+// finish line with the rider on it all the way.
+TEST_F(GtLevelTest, AMotorbikeSegmentIsRiddenOverItsCourseToTheFinishWithTheRiderOn) {
+    Start(GameMode::Superherostunt, 1);
+    ASSERT_EQ(superhero::Layout(1)[0].vehicleType, VehicleType::Bike);
+    ASSERT_TRUE(WaitForHero());
+    ASSERT_TRUE(FlyToMarker());
+    eng::Motorbike* bike = Bike();
+    ASSERT_NE(bike, nullptr);
+    EXPECT_TRUE(Shown("Bike_Controller"));
+    EXPECT_TRUE(Shown("Bike_Camera"));
+    EXPECT_FALSE(Shown("Car_Controller"));
+    EXPECT_FALSE(Shown("Car_Camera"));
+    EXPECT_TRUE(Shown("Reset"));
+    EXPECT_EQ(h()->Bike_Camera->GetComponent<eng::BikeCamera>()->target.get(), &bike->gameObject());
+    auto* rider = bike->GetComponent<BikeAnimation2>();
+    ASSERT_NE(rider, nullptr);
+    eng::GameObject* figure = rider->player.get();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->transform().parent(), bike->riderMount());
+
+    const float startZ = bike->transform().position().z;
+    input().script().PressButton(engine->clock().realtimeSinceStartup(), "BikeThrottle");
+    engine->RunFor(1.5);
+    input().script().ReleaseButton(engine->clock().realtimeSinceStartup(), "BikeThrottle");
+    EXPECT_GT(bike->transform().position().z, startZ + 2) << "the GAS button rides it on";
+
+    auto* interactor = GT_ModeVehicleInteractor::Instance.get();
+    bool everOff = false, everCrashed = false;
+    ASSERT_TRUE(DriveSegment(90, [&] {
+        everOff |= figure->transform().parent() != bike->riderMount();
+        everCrashed |= bike->crash;
+    }));
+    EXPECT_TRUE(interactor->isFinished) << "it crossed the finish line";
+    EXPECT_FALSE(everOff);
+    EXPECT_FALSE(everCrashed);
+    EXPECT_EQ(h()->pointer, 1);
+}
+
+// A head-on hit at speed throws the rider off; after the rest the bike stands again with the
+// rider back on it, and the ride goes on to the end of the course.
+TEST_F(GtLevelTest, AMotorbikeThatCrashesStandsAgainWithItsRiderAndRidesOn) {
+    Start(GameMode::Superherostunt, 1);
+    ASSERT_TRUE(WaitForHero());
+    ASSERT_TRUE(FlyToMarker());
+    eng::Motorbike* bike = Bike();
+    ASSERT_NE(bike, nullptr);
+    eng::GameObject* figure = bike->GetComponent<BikeAnimation2>()->player.get();
+    // A wall across the run-up, 30 m ahead.
+    const eng::Vector3 at = bike->transform().position();
+    auto* wall = engine->world().Create("Wall");
+    wall->transform().SetPosition({at.x, 1.5f, at.z + 30});
+    wall->AddComponent<eng::BoxCollider>()->size = {14, 3, 1};
+    ASSERT_NE(AttachDriver(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return bike->crash; }, 20)) << "it hits the wall";
+    EXPECT_EQ(figure->transform().parent(), nullptr) << "the rider is thrown off";
+    engine->world().Destroy(wall);
+    ASSERT_TRUE(RunUntil([&] { return !bike->crash; }, 10));
+    ASSERT_TRUE(RunUntil([&] { return figure->transform().parent() == bike->riderMount(); }, 3))
+        << "the rider is back on";
+    EXPECT_GT(bike->transform().up().y, 0.9f);
+    const int segment = h()->pointer;
+    ASSERT_TRUE(RunUntil([&] { return h()->pointer != segment; }, 90)) << "and rides to the end";
+}
+
+// Every layout of both modes played as a player would: each hero flown to its marker, each car
+// and bike driven over its course by the route driver without a reset (a bike's rider never
+// thrown off), to the complete panel inside the clock.
+TEST_F(GtLevelTest, EveryLayoutOfBothModesIsDrivenToItsEndWithoutAReset) {
+    for (GameMode mode : {GameMode::Superherostunt, GameMode::SuperHeroTime})
+        for (int n = 0; n < superhero::kLayoutCount; ++n) {
+            SCOPED_TRACE(testing::Message() << GameModeName(mode) << " layout " << n);
+            Reboot();
+            Start(mode, n, n);
+            ASSERT_EQ(h()->playedLayout(), n);
+            while (h()->pointer < h()->segmentCount()) {
+                SCOPED_TRACE(h()->pointer);
+                ASSERT_TRUE(WaitForHero());
+                ASSERT_TRUE(FlyToMarker());
+                eng::Motorbike* bike = Bike();
+                eng::GameObject* rider =
+                    bike ? bike->GetComponent<BikeAnimation2>()->player.get() : nullptr;
+                bool thrown = false;
+                content::RouteDriver* driver = AttachDriver();
+                ASSERT_NE(driver, nullptr);
+                const int segment = h()->pointer;
+                ASSERT_TRUE(RunUntil(
+                    [&] {
+                        if (rider) thrown |= rider->transform().parent() != bike->riderMount();
+                        return h()->pointer != segment;
+                    },
+                    90));
+                EXPECT_FALSE(thrown);
+                EXPECT_EQ(driver->resets(), 0);
+            }
+            ASSERT_TRUE(RunUntil([&] { return Shown("LevelCompletePanel"); }, 15));
+            EXPECT_FALSE(h()->Is_Fail);
+        }
 }
 
 TEST(GtModeHandlerText, FormatTimeShowsMinutesAndSecondsWithinTheHour) {
