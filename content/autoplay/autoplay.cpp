@@ -79,9 +79,31 @@ AutoPlay::AutoPlay(AutoPlayOptions options)
     miniGame_ = std::make_unique<minigames::MiniGamePlayer>(
         mo, [this](const std::string& line) { Progress(eng::Engine::Current(), line); },
         [this](const std::string& why) { Fail(eng::Engine::Current(), why); });
+    gen2Mode_ = options_.modeScene == "GamePlaynew";
+    gen2_.entry = gen2Mode_ ? options_.modeEntry : "ExtraCareer";
+    gen2_.firstLevel = gen2Mode_ ? options_.firstLevel : 1;
+    gen2_.levels = options_.levels;
+    gen2_.returnAfterOne = options_.soak;
 }
 
 AutoPlay::~AutoPlay() = default;
+
+// The second-generation player's hands are the self-playing game's own.
+void AutoPlay::InSecondGen(eng::Engine& engine, bool inLevel) {
+    second_gen_autoplay::Hands hands{[&](const char* name) { return Press(engine, name); },
+                                     [&](const char* name) { return Leave(engine, name); },
+                                     [&](const std::string& line) { Progress(engine, line); },
+                                     [&](const std::string& why) { Fail(engine, why); }};
+    if (inLevel)
+        gen2_.InLevel(engine, hands);
+    else
+        gen2_.InMainMenu(engine, hands);
+    if (gen2Mode_ && gen2_.done() && !done_) {
+        done_ = true;
+        levelsWon_ = gen2_.won();
+        quitAt_ = engine.clock().realTicks() + eng::SecondsToTicks(2);
+    }
+}
 
 void AutoPlay::Progress(eng::Engine& engine, const std::string& line) {
     std::printf("autoplay: %s (at %s s, coins %d)\n", line.c_str(),
@@ -195,9 +217,12 @@ void AutoPlay::BeginFrame(eng::Engine& engine) {
         ArriveInScene(scene, scene_);
         scene_ = scene;
         lastLeave_ = -1;
+        gen2_.Reset();
         Progress(engine, "scene " + scene);
         if (scene == "Zigzag") zigzag_.NewVisit();
-        if (!ExpectedScene(scene, options_.modeScene) && !(options_.soak && scene == "Zigzag")) {
+        // The soak visits the zigzag run and the second generation's gameplay scene too.
+        if (!ExpectedScene(scene, options_.modeScene) &&
+            !(options_.soak && (scene == "Zigzag" || scene == "GamePlaynew"))) {
             Fail(engine, "unexpected scene " + scene);
             return;
         }
@@ -215,7 +240,9 @@ void AutoPlay::BeginFrame(eng::Engine& engine) {
         return;
     }
     if (OnAdvert(engine)) return;
-    if (scene == "GamePlay")
+    if (scene == "GamePlaynew")
+        InSecondGen(engine, true);
+    else if (scene == "GamePlay")
         InLevel(engine);
     else if (minigames::IsMiniGameScene(scene))
         InMiniGame(engine, scene);
@@ -285,6 +312,14 @@ void AutoPlay::InMenus(eng::Engine& engine, const std::string& scene) {
         if (trip_ == MenuTrip::MainMenu) trip_ = MenuTrip::None;
         if (!miniVisit_.empty()) {
             if (const char* step = miniGame_->MenuStep(engine, miniVisit_)) Press(engine, step);
+            return;
+        }
+        if (gen2Mode_ || gen2Visit_) {
+            InSecondGen(engine, false);
+            // Back from the visit, its panel closed: on with the stunt levels.
+            if (gen2Visit_ && gen2_.visitClosed()) gen2Visit_ = false;
+            // A soak of a second-generation mode goes on with its next level.
+            if (gen2Mode_ && options_.soak && gen2_.visitClosed()) gen2_.StartVisit();
             return;
         }
         // Back from a mini-game, its extra-modes panel is still in front.
@@ -601,10 +636,16 @@ void AutoPlay::ArriveInScene(const std::string& scene, const std::string& from) 
     if (minigames::IsMiniGameScene(options_.modeScene)) {
         miniVisit_ = options_.modeScene;  // the mode played is a mini-game
     } else if (options_.soak && !from.empty() && from != "SplashScreen" &&
-               !minigames::IsMiniGameScene(from) && options_.modeScene != "Zigzag") {
+               !minigames::IsMiniGameScene(from) && options_.modeScene != "Zigzag" &&
+               from != "GamePlaynew" && !gen2Mode_) {
         miniVisit_ = miniVisits_++ % 2 == 0 ? "ClearTheLot" : "LaneRunner";
     } else {
         miniVisit_.clear();
+        // Back from a mini-game, the soak takes in a second-generation level as well.
+        if (options_.soak && minigames::IsMiniGameScene(from)) {
+            gen2Visit_ = true;
+            gen2_.StartVisit();
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "content/autoplay/zigzag_play.h"
+#include "content/gen2/second_gen_autoplay.h"
 #include "engine/engine.h"
 #include "engine/time/clock.h"
 
@@ -141,6 +142,11 @@ private:
     int heroAhead_ = 0, heroSide_ = 0;      // arrow keys held: -1, 0 or +1
     bool heroDown_ = false;                 // the descend button held
     eng::Ticks heroFlyPressed_ = -1;
+    // The second-generation modes: played (--mode Second...) or visited by the soak.
+    void InSecondGen(eng::Engine& engine, bool inLevel);
+    second_gen_autoplay::SecondGenPlayer gen2_;
+    bool gen2Mode_ = false;   // the mode played is a second-generation one
+    bool gen2Visit_ = false;  // the soak's visit to the extra modes is under way
 
     // Soak.
     SoakCounts counts_;

@@ -113,7 +113,7 @@ ExtraModesMenu* BuildExtraModesPanel(World& w, GameObject* canvas) {
         if (!firstLevel) firstLevel = b;
     }
     MakeButton(
-        w, "ExtraLevelsBack", levels, {0, -230}, {220, 60}, "BACK", pal::kStop,
+        w, "ExtraLevelsBack", levels, {0, -200}, {220, 60}, "BACK", pal::kStop,
         [m] {
             if (m) m->BackToModes();
         },

@@ -209,11 +209,15 @@ void BuildPanels(World& w, KZT_GameControllernew* c, LevelManager1* m, GameObjec
     auto* win = p.Box(e.careerLevelComplete.get());
     Label(w, win, "LevelCaption", {-120, 110}, {240, 50}, "Level", 28);
     m->Complete_LevelNoText = Label(w, win, "Complete_LevelNoText", {120, 110}, {240, 50}, "", 32);
-    Label(w, win, "RewardCaption", {-120, 40}, {240, 50}, "Reward", 28);
-    c->RewardText = Label(w, win, "RewardText", {120, 40}, {240, 50}, "+0", 32, pal::kGold);
-    Label(w, win, "TotalCaption", {-120, -30}, {240, 50}, "Coins", 28);
-    c->TotalRewardText =
-        Label(w, win, "TotalRewardText", {120, -30}, {240, 50}, "0", 32, pal::kGold);
+    auto coinsRows = [&](GameObject* box, float y) {
+        Label(w, box, "RewardCaption", {-120, y}, {240, 50}, "Reward", 28);
+        c->RewardText.push_back(
+            Label(w, box, "RewardText", {120, y}, {240, 50}, "+0", 32, pal::kGold));
+        Label(w, box, "TotalCaption", {-120, y - 70}, {240, 50}, "Coins", 28);
+        c->TotalRewardText.push_back(
+            Label(w, box, "TotalRewardText", {120, y - 70}, {240, 50}, "0", 32, pal::kGold));
+    };
+    coinsRows(win, 40);
     p.Retry(e.careerLevelComplete.get(), {-240, -170});
     p.Menu(e.careerLevelComplete.get(), {0, -170});
     p.Btn(e.careerLevelComplete.get(), "Next", {240, -170}, "NEXT", pal::kGo, [c = eng::Ref(c)] {
@@ -221,8 +225,9 @@ void BuildPanels(World& w, KZT_GameControllernew* c, LevelManager1* m, GameObjec
     });
 
     e.FinalComplete = p.Panel("FinalComplete", "ALL LEVELS COMPLETE");
-    Label(w, p.Box(e.FinalComplete.get()), "FinalText", {0, 40}, {700, 60},
+    Label(w, p.Box(e.FinalComplete.get()), "FinalText", {0, 110}, {700, 60},
           "You have climbed every level of this mode!", 28);
+    coinsRows(p.Box(e.FinalComplete.get()), 30);
     p.Retry(e.FinalComplete.get(), {-120, -170});
     p.Menu(e.FinalComplete.get(), {120, -170});
 
@@ -472,7 +477,7 @@ void BuildEndless(World& w, KZT_GameControllernew* c, LevelManager1* m) {
     auto* traffic = spawner->AddComponent<EndlessTraffic>();
     const Color colours[] = {Color::FromBytes(60, 110, 200), Color::FromBytes(230, 200, 60),
                              Color::FromBytes(120, 180, 90), Color::FromBytes(200, 90, 160)};
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 6; ++i) {
         auto* car = w.Create("TrafficCar " + std::to_string(i), &spawner->transform());
         car->tag = "Traffic";
         auto* body = car->AddComponent<eng::Rigidbody>();
@@ -504,13 +509,15 @@ void BuildEndless(World& w, KZT_GameControllernew* c, LevelManager1* m) {
         car->SetActive(false);
         m->CarPlayer.push_back(car);
     }
-    // The run opens on its countdown.
+    // The run opens on its interface and countdown.
     auto* intro = w.Create("EndlessIntro");
     auto* timeline = intro->AddComponent<eng::Timeline>();
     timeline->duration = 1;
     timeline->playOnAwake = true;
     timeline->AddEvent(0.5, [m = eng::Ref(m)] {
-        if (m) m->GameStrt();
+        if (!m) return;
+        m->EnableAllControls();
+        m->GameStrt();
     });
     c->States[kReasonFall] = {icons::kWreck, "You crashed into the traffic!"};
 }
@@ -600,15 +607,24 @@ void BuildGamePlaynewScene(eng::SceneBuild& b) {
         const auto& descs = vehicles::StuntVehicleDescs();
         const size_t kind = (static_cast<size_t>(std::max(0, gm.CurrentPlayer)) + 1) % descs.size();
         rival = w.Instantiate(vehicles::StuntVehicleTemplate(descs[kind]),
-                              spawn.position + Vector3{4, 0, -4}, spawnRotation);
+                              spawn.position + Vector3{5, 0, -3}, spawnRotation);
         rival->name = "Opponent";
         rival->tag = "Opponent";
         auto* vc = rival->GetComponent<eng::VehicleController>();
         if (vc) vc->canControl = false;
         auto* ai = rival->AddComponent<eng::AIDriver>();
+        // The rival keeps to the right half of the road, clear of the player's line.
+        std::vector<Vector3> route;
         for (const auto& leg : levels::PlanDriveLegs(played->file))
-            ai->waypoints.insert(ai->waypoints.end(), leg.points.begin(), leg.points.end());
-        ai->targetSpeed = 60.0f + 8.0f * static_cast<float>(level - 1);  // km/h
+            route.insert(route.end(), leg.points.begin(), leg.points.end());
+        for (size_t i = 0; i < route.size(); ++i) {
+            const Vector3 along =
+                route[std::min(i + 1, route.size() - 1)] - route[i > 0 ? i - 1 : 0];
+            Vector3 right{along.z, 0, -along.x};
+            if (right.magnitude() > 1e-3f) right = right.normalized();
+            ai->waypoints.push_back(route[i] + right * 2.5f);
+        }
+        ai->targetSpeed = 52.0f + 6.0f * static_cast<float>(level - 1);  // km/h
         ai->resetWhenStuck = true;
         ai->SetEnabled(false);
     }

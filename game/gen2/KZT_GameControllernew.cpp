@@ -491,9 +491,10 @@ void KZT_GameControllernew::OnCompleteFunction() {
         LastLevel = SkyvaultLevels;
     else if (mode == sub_modes::kMultiplayer)
         LastLevel = MultiplayerLevels;
-    if (RewardText) RewardText->text = "+" + std::to_string(paidCoins_);
-    if (TotalRewardText && SaveDatanew::Instance)
-        TotalRewardText->text = std::to_string(SaveDatanew::Instance->Coins);
+    for (auto& t : RewardText)
+        if (t) t->text = "+" + std::to_string(paidCoins_);
+    for (auto& t : TotalRewardText)
+        if (t && SaveDatanew::Instance) t->text = std::to_string(SaveDatanew::Instance->Coins);
     // Every win shows a panel: the final one after the sub-mode's last level, the level
     // panel (with its next level) after the others.
     if (currentLevel == LastLevel) {

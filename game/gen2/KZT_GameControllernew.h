@@ -59,7 +59,8 @@ public:
     int LastLevel = 0;
     int reward = 0;
     float TimePerct = 0;
-    eng::Ref<eng::Text> RewardText, TotalRewardText;  // the win panel's coins: paid, balance
+    // The win panels' coins: what the win paid and the balance (one pair per panel).
+    std::vector<eng::Ref<eng::Text>> RewardText, TotalRewardText;
 
     void Awake() override;
     void Start() override;

@@ -206,6 +206,9 @@ void LevelManager1::EnableControls() {
     const int mode = SaveDatanew::Instance ? SaveDatanew::Instance->ModeNo : sub_modes::kCareer;
     if (!opponent && mode != sub_modes::kCareer) opponent = FindOpponent();
     if (opponent) {
+        // The rival's car takes its driver's hands from now on.
+        if (auto* rival = opponent->gameObject().GetComponent<eng::VehicleController>())
+            rival->canControl = true;
         opponent->SetEnabled(true);
         opponent->Restart();
     }

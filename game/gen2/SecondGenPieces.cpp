@@ -49,7 +49,10 @@ void SecondGenFinish::OnTriggerEnter(eng::Collider& other) {
 void SecondGenFailZone::OnTriggerEnter(eng::Collider& other) {
     if (!IsPlayer(other)) return;
     GameManagernew& gm = GameManagernew::Instance();
-    if (gm.GameStatus == "Loose") return;
+    // A car that falls after the finish has still won.
+    if (gm.GameStatus == "Loose" ||
+        (KZT_GameControllernew::Instance && KZT_GameControllernew::Instance->levelEnded()))
+        return;
     gm.GameLoose(reason);
 }
 
@@ -114,25 +117,19 @@ void EndlessTraffic::Place(size_t car, float z) {
     auto& go = cars[car];
     if (!go || lanes.empty()) return;
     auto& rnd = engine().random();
-    // A lane, unless the other cars near that spot would then fill every lane.
-    float x = lanes[0];
-    for (int attempt = 0; attempt < 6; ++attempt) {
-        x = lanes[static_cast<size_t>(rnd.Range(0, static_cast<int>(lanes.size())))];
-        int blocked = 0;
-        for (float lane : lanes) {
-            if (lane == x) continue;
-            for (size_t o = 0; o < cars.size(); ++o) {
-                if (o == car || !cars[o] || !cars[o]->activeSelf()) continue;
-                const eng::Vector3 p = cars[o]->transform().position();
-                if (std::fabs(p.x - lane) < 1.5f && std::fabs(p.z - z) < minGap) {
-                    ++blocked;
-                    break;
-                }
+    // Never two cars side by side or close behind each other: there is always a lane beside
+    // the one taken.
+    for (bool clear = false; !clear;) {
+        clear = true;
+        for (size_t o = 0; o < cars.size(); ++o) {
+            if (o == car || !cars[o] || !cars[o]->activeSelf()) continue;
+            if (std::fabs(cars[o]->transform().position().z - z) < minGap) {
+                z = cars[o]->transform().position().z + minGap;
+                clear = false;
             }
         }
-        if (blocked < static_cast<int>(lanes.size()) - 1) break;
-        z += minGap;
     }
+    const float x = lanes[static_cast<size_t>(rnd.Range(0, static_cast<int>(lanes.size())))];
     go->transform().SetPosition({x, 0.9f, z});
     go->SetActive(true);
     speeds_[car] = rnd.Range(minSpeed, maxSpeed);

@@ -70,8 +70,8 @@ public:
     std::vector<eng::Ref<eng::GameObject>> cars;
     std::vector<float> lanes{-4, 0, 4};    // x of each lane, metres
     float minSpeed = 45, maxSpeed = 75;    // km/h
-    float aheadMin = 140, aheadMax = 260;  // metres in front of the player where cars appear
-    float minGap = 45;  // metres between two cars that would leave no free lane between them
+    float aheadMin = 140, aheadMax = 420;  // metres in front of the player where cars appear
+    float minGap = 60;                     // metres along the road between any two cars
 
     void OnEnable() override;
     void FixedUpdate() override;
