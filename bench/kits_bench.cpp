@@ -222,9 +222,6 @@ BENCHMARK(RagdolledRider)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    bench_report::Capture cap;
-    benchmark::RunSpecifiedBenchmarks(&cap);
     struct Row {
         const char* measure;
         const char* bench;
@@ -240,17 +237,18 @@ int main(int argc, char** argv) {
         {"a ragdolled rider alone (thrown at 30 km/h, 30 s)", "RagdolledRider", kSimSeconds},
         {"a ragdolled rider tumbling (its first 5 s)", "RagdollTumbling", kTumble},
         {"a ragdolled rider lying still (the next 25 s)", "RagdollLying", kSimSeconds - kTumble}};
-    auto car = cap.nsPerIteration.find("Car");
-    if (car != cap.nsPerIteration.end()) {
-        const double carRate = kSimSeconds * 1e9 / car->second;
-        for (const Row& r : rows) {
-            auto m = cap.nsPerIteration.find(r.bench);
-            if (m == cap.nsPerIteration.end()) continue;
-            const double rate = r.simSeconds * 1e9 / m->second;
-            std::printf("%s: %.0f simulated s per wall s (ratio %.2f against the car kit alone)\n",
-                        r.measure, rate, rate / carRate);
-        }
+    std::vector<bench_report::Line> lines;
+    for (const Row& r : rows) {
+        bench_report::Line l;
+        l.measure = r.measure;
+        l.benchmark = r.bench;
+        l.baseline = "Car";
+        l.baselineName = "the car kit alone";
+        l.kind = bench_report::Line::PerSecond;
+        l.perIterationScale = r.simSeconds;
+        l.baselineScale = kSimSeconds;
+        l.unit = "simulated s per wall s";
+        lines.push_back(l);
     }
-    benchmark::Shutdown();
-    return 0;
+    return bench_report::Main(argc, argv, lines);
 }

@@ -2,12 +2,18 @@
 // on its path, 60 simulated seconds headless: (a) the whole engine frame loop at 60 frames a
 // second (physics at 50 steps a second, contacts reported to the triggers' components)
 // against (b) Bullet stepping the same world alone: the wall time its 3,000 steps took inside
-// that same run, so both see the very same drive. A cross-check sets the engine loop against
-// Bullet alone on two copies of the world, the car on fixed inputs.
+// that same run, so both see the very same drive.
+//
+// There is no second world stepped by Bullet alone: the car's engine force, brakes, steering,
+// anti-roll bars, downforce and speed caps come from its kit's fixed step, so a copy that only
+// Bullet steps drives somewhere else (on fixed inputs, 41 against 200 m/s after 60 s, the
+// kit's car having run off the level and fallen), and the figure would compare two different
+// drives. A copy that ran the kit's step too would be the engine's loop again.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench_report.h"
@@ -140,81 +146,19 @@ void EngineLoop(benchmark::State& state) {
 }
 BENCHMARK(EngineLoop)->Unit(benchmark::kMillisecond);
 
-// The cross-check: two fresh copies of the level, the car set going on fixed inputs (the AI
-// let go) and settled for half a second; then 60 s of the engine loop on one copy, and 60 s of
-// Bullet stepping alone on the other, from the same state. The drives part ways (Bullet alone
-// gets none of the kit's anti-roll, downforce or speed limiting), so this only bounds the
-// main measure; it is not the same world.
-std::unique_ptr<Level> FixedInputLevel() {
-    auto level = MakeLevel();
-    level->engine->RunFor(1.0);
-    level->car->gameObject().GetComponent<eng::AIDriver>()->Stop();
-    level->car->externallyControlled = true;
-    level->car->throttleInput = 0.6f;
-    level->car->steerInput = 0.25f;
-    level->engine->RunFor(0.5);
-    return level;
-}
-
-void EngineLoopFixedInputs(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto level = FixedInputLevel();
-        state.ResumeTiming();
-        level->engine->RunFor(kSimSeconds);
-        state.PauseTiming();
-        level.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(EngineLoopFixedInputs)->Unit(benchmark::kMillisecond);
-
-void BulletAloneFixedInputs(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto level = FixedInputLevel();
-        state.ResumeTiming();
-        for (int i = 0; i < static_cast<int>(kSimSeconds * 50); ++i)
-            eng::PhysicsAccess::StepWorldOnly(*level->physics, 0.02f);
-        state.PauseTiming();
-        level.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BulletAloneFixedInputs)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    bench_report::Capture capture;
-    benchmark::RunSpecifiedBenchmarks(&capture);
+    bench_report::Run(argc, argv);
     if (g_runs > 0 && g_bulletSeconds > 0) {
-        double loopRate = kSimSeconds * g_runs / g_loopSeconds;
-        double bulletRate = kSimSeconds * g_runs / g_bulletSeconds;
-        std::printf(
-            "engine frame loop (one AI car, 5,000-triangle level, 50 triggers): %.0f simulated s "
-            "per "
-            "wall s (ratio %.2f against Bullet stepping the same world alone)\n",
-            loopRate, loopRate / bulletRate);
-        std::printf(
-            "Bullet stepping the same world alone: %.0f simulated s per wall s (ratio 1.00 against "
-            "Bullet stepping the same world alone)\n",
-            bulletRate);
-        std::printf("gate passes in the last engine run: %d\n", g_passes);
-    }
-    auto loopFixed = capture.nsPerIteration.find("EngineLoopFixedInputs");
-    auto bulletFixed = capture.nsPerIteration.find("BulletAloneFixedInputs");
-    if (loopFixed != capture.nsPerIteration.end() && bulletFixed != capture.nsPerIteration.end()) {
-        double loopRate = kSimSeconds * 1e9 / loopFixed->second;
-        double bulletRate = kSimSeconds * 1e9 / bulletFixed->second;
-        const char* baseline = "Bullet alone on a copy, car on fixed inputs";
-        std::printf(
-            "cross-check, engine frame loop, car on fixed inputs: %.0f simulated s per "
-            "wall s (ratio %.2f against %s)\n",
-            loopRate, loopRate / bulletRate, baseline);
-        std::printf("cross-check, %s: %.0f simulated s per wall s (ratio 1.00 against %s)\n",
-                    baseline, bulletRate, baseline);
+        const double loopRate = kSimSeconds * g_runs / g_loopSeconds;
+        const double bulletRate = kSimSeconds * g_runs / g_bulletSeconds;
+        const std::string bullet = "Bullet stepping the same world alone";
+        const std::string unit = "simulated s per wall s";
+        bench_report::Print("engine frame loop (one AI car, 5,000-triangle level, 50 triggers)",
+                            loopRate, unit, loopRate / bulletRate, bullet);
+        bench_report::Print(bullet, bulletRate, unit, 1.0, bullet);
+        bench_report::Note("gate passes in the last engine run: " + std::to_string(g_passes));
     }
     benchmark::Shutdown();
     return 0;

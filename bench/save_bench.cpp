@@ -1,5 +1,7 @@
 // Cost of saving the progress record against writing the same bytes with a plain atomic
-// write. A full record: 30 vehicles, 12 modes, 5 environments, 15 reward days.
+// write. A full record: 30 vehicles, 12 modes, 5 environments, 15 reward days. The summary
+// counts CPU time: the wait for the disk's fsync swings with whatever else the machine is
+// writing, while the work the game does for a save does not.
 
 #include <unistd.h>
 
@@ -112,11 +114,16 @@ BENCHMARK(SerializeAndDigest)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    using L = bench_report::Line;
     const std::string save = "SaveProgress/min_time:2.000";
     const std::string plain = "PlainAtomicWrite/min_time:2.000";
+    const std::string plainName = "the same bytes written atomically with fsync";
     return bench_report::Main(
         argc, argv,
-        {{"SaveProgress (30 vehicles, 12 modes, 5 environments, 15 days)", save, plain},
-         {"SaveProgress against a write without fsync", save, "PlainAtomicWriteNoSync"},
-         {"serialise and digest against the plain atomic write", "SerializeAndDigest", plain}});
+        {{"SaveProgress (30 vehicles, 12 modes, 5 environments, 15 days), CPU time", save, plain,
+          L::TimeMicros, 1, "us", plainName, 0, L::Cpu},
+         {"SaveProgress against a write without fsync, CPU time", save, "PlainAtomicWriteNoSync",
+          L::TimeMicros, 1, "us", "the same bytes written atomically without fsync", 0, L::Cpu},
+         {"serialise and digest, CPU time", "SerializeAndDigest", plain, L::TimeMicros, 1, "us",
+          plainName, 0, L::Cpu}});
 }
