@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 
@@ -24,9 +25,22 @@ uint32_t Pack(const eng::Color& c) {
 void MapBatch::Solid(const eng::Vector3& centre, const eng::Vector3& size, eng::Color color,
                      const eng::Quaternion& rot) {
     Paint(centre, size, color, rot);
+    Collider(centre, size, rot);
+}
+
+void MapBatch::Collider(const eng::Vector3& centre, const eng::Vector3& size,
+                        const eng::Quaternion& rot) {
     auto* go = w_.Create("Solid");
     go->transform().SetPositionAndRotation(centre, rot);
     go->AddComponent<eng::BoxCollider>()->size = size;
+    solids_.push_back(go);
+}
+
+void MapBatch::Hull(const eng::Vector3& position, const eng::Quaternion& rot,
+                    std::vector<eng::Vector3> vertices) {
+    auto* go = w_.Create("Solid");
+    go->transform().SetPositionAndRotation(position, rot);
+    go->AddComponent<eng::MeshCollider>()->SetConvexHull(std::move(vertices));
     solids_.push_back(go);
 }
 

@@ -31,6 +31,12 @@ public:
     // A box drawn and solid (a static box collider).
     void Solid(const eng::Vector3& centre, const eng::Vector3& size, eng::Color color,
                const eng::Quaternion& rot = eng::Quaternion::identity());
+    // A static box collider with nothing drawn (for a piece drawn with Draw).
+    void Collider(const eng::Vector3& centre, const eng::Vector3& size,
+                  const eng::Quaternion& rot = eng::Quaternion::identity());
+    // A static convex collider round `vertices` (local to `position` and `rot`).
+    void Hull(const eng::Vector3& position, const eng::Quaternion& rot,
+              std::vector<eng::Vector3> vertices);
     // A box drawn only (paint on the ground, pieces nothing reaches).
     void Paint(const eng::Vector3& centre, const eng::Vector3& size, eng::Color color,
                const eng::Quaternion& rot = eng::Quaternion::identity());

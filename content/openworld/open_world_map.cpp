@@ -1,12 +1,16 @@
 #include "content/openworld/open_world_map.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "content/openworld/map_batch.h"
+#include "content/openworld/map_terrain.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/kits/boat.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/render/light.h"
+#include "engine/render/primitives.h"
 
 namespace openworld {
 
@@ -14,16 +18,42 @@ namespace {
 
 using eng::Color;
 using eng::Quaternion;
+using eng::Vector2;
 using eng::Vector3;
 
-// The map's layout (metres; +Z is north, +X east). The round runs from the town in the
-// south-west over the hills to the lake, across it, up to the hill by the airfield, along the
-// runway into the sky gate, and back west on the motorbike.
-constexpr float kPlain = 2000;
-const Vector3 kLakeCentre{100, 0, 250};
-constexpr float kLakeWidth = 400, kLakeDepthZ = 300;  // x and z extents
+// The map's layout (metres; +Z is north, +X east). A round runs from the town in the
+// south-west along the road to the truck yard, over the hills to the lake's pier, across the
+// lake, up to the hill by the airfield, along the runway into the sky gate, and back west on
+// the motorbike to the square by the lake's north.
+const Vector2 kLakeCentre{100, 250};
+const Vector2 kLakeHalf{200, 150};
 constexpr float kWaterLevel = -0.8f;
 constexpr float kLakeBed = -7;
+constexpr float kJettyEdge = -87.2f;          // the jetty's lake side (x)
+constexpr float kBoatsX = kJettyEdge + 3.0f;  // the moored boats' centres, sterns to the jetty
+const Vector2 kHillPad{
+    562.5f, -487.5f};  // a cell centre of the ground grid  // the helicopter's hilltop landing pad
+constexpr float kHillPadHeight = 45;
+constexpr float kRunwayX = 800, kRunwayStartZ = -700, kRunwayLength = 1200, kRunwayWidth = 80;
+const Vector3 kSkyGate{kRunwayX, 0, 700};
+
+// Roads (centre lines, 10 m wide), each a polyline on the plain.
+const std::vector<std::vector<Vector2>> kRoads = {
+    // the town to the truck yard (the car's stage)
+    {{-600, -660}, {-600, -300}, {-585, -240}, {-540, -205}, {-450, -200}, {-250, -200}},
+    // the truck yard round the hills to the pier
+    {{-300, -200}, {-420, -80}, {-420, 150}, {-250, 268}, {-112, 255}},
+    // the pier along the lake's south shore to the helipads
+    {{-112, 245}, {-130, 120}, {-40, 55}, {150, 50}, {330, 110}, {345, 205}},
+    // the helipads to the airfield
+    {{345, 205}, {600, 180}, {700, 100}, {712, -640}, {kRunwayX - 40, kRunwayStartZ}},
+    // the runway's end through the gate to the bike yard
+    {{kRunwayX, kRunwayStartZ + kRunwayLength}, {kRunwayX, 830}},
+    // the bike yard to the square (the motorbike's stage)
+    {{kRunwayX, 830}, {400, 820}, {100, 760}, {-350, 700}},
+    // the square back to the town
+    {{-350, 700}, {-600, 450}, {-600, -300}},
+};
 
 MapVolume Volume(Vector3 centre, Vector3 size) {
     return MapVolume{centre, size};
@@ -39,32 +69,32 @@ std::vector<MapPose> Row(Vector3 first, Vector3 step, float yaw) {
 OpenWorldMap Layout() {
     OpenWorldMap m;
     m.waterLevel = kWaterLevel;
-    m.lakeCentre = {kLakeCentre.x, kWaterLevel, kLakeCentre.z};
-    m.waterResets.push_back(Volume({kLakeCentre.x, kWaterLevel - 1.5f, kLakeCentre.z},
-                                   {kLakeWidth, 3.6f, kLakeDepthZ}));
+    m.lakeCentre = {kLakeCentre.x, kWaterLevel, kLakeCentre.y};
+    // Over the lake, below the pier's deck and the dry shore.
+    m.waterResets.push_back(Volume({kLakeCentre.x, kWaterLevel - 1.35f, kLakeCentre.y},
+                                   {kLakeHalf.x * 2, 3.3f, kLakeHalf.y * 2}));
 
     MapStage car;
     car.vehicle = Vandor_ModeVehicleType::Car;
-    car.heroSpawn = {{-600, 0, -665}, 0};
-    car.parked = Row({-625, 0, -640}, {10, 0, 0}, 0);
-    car.route = {{-600, 0, -600}, {-600, 0, -300}, {-585, 0, -240},
+    car.heroSpawn = {{-600, 0, -690}, 0};
+    car.parked = Row({-625, 0, -665}, {10, 0, 0}, 0);
+    car.route = {{-600, 0, -630}, {-600, 0, -300}, {-585, 0, -240},
                  {-540, 0, -205}, {-450, 0, -200}, {-310, 0, -200}};
     car.checkpoint = Volume({-300, 2, -200}, {24, 6, 24});
 
     MapStage truck;
     truck.vehicle = Vandor_ModeVehicleType::MonsterTruck;
-    truck.heroSpawn = {{-250, 0, -255}, 0};
-    truck.parked = Row({-280, 0, -230}, {12, 0, 0}, 0);
+    truck.heroSpawn = {{-250, 0, -262}, 0};
+    truck.parked = Row({-280, 0, -240}, {12, 0, 0}, 0);
     truck.route = {{-250, 0, -190}, {-250, 0, -60}, {-230, 0, 80}, {-190, 0, 190}, {-150, 0, 240}};
     truck.checkpoint = Volume({-140, 2, 250}, {24, 6, 24});
 
-    // The boats lie either side of the pier, bows out into the lake.
+    // The boats lie abreast along the jetty, bows out into the lake.
     MapStage boat;
     boat.vehicle = Vandor_ModeVehicleType::Boat;
     boat.heroSpawn = {{-118, 0, 250}, 90};
-    for (float x : {-90.0f, -75.0f, -60.0f})
-        for (float dz : {-5.0f, 5.0f}) boat.parked.push_back({{x, kWaterLevel, 250 + dz}, 90});
-    boat.route = {{-20, kWaterLevel, 250}, {120, kWaterLevel, 262}, {262, kWaterLevel, 250}};
+    boat.parked = Row({kBoatsX, kWaterLevel, 215}, {0, 0, 12}, 90);
+    boat.route = {{-20, kWaterLevel, 245}, {120, kWaterLevel, 262}, {262, kWaterLevel, 250}};
     boat.checkpoint = Volume({275, kWaterLevel, 250}, {30, 6, 60});
 
     MapStage heli;
@@ -72,66 +102,314 @@ OpenWorldMap Layout() {
     heli.heroSpawn = {{322, 0, 250}, 90};
     for (float x : {345.0f, 365.0f})
         for (float z : {230.0f, 250.0f, 270.0f}) heli.parked.push_back({{x, 0, z}, 90});
-    heli.route = {{370, 40, 250}, {500, 60, -200}, {620, 60, -540}, {620, 5, -560}};
-    heli.checkpoint = Volume({620, 5, -560}, {20, 10, 20});
+    heli.route = {{360, 40, 250},
+                  {480, 75, -100},
+                  {kHillPad.x, 75, kHillPad.y + 40},
+                  {kHillPad.x, kHillPadHeight + 4, kHillPad.y}};
+    heli.checkpoint = Volume({kHillPad.x, kHillPadHeight + 5, kHillPad.y}, {20, 10, 20});
 
+    // The aeroplanes stand abreast at the runway's start, facing along it.
     MapStage plane;
     plane.vehicle = Vandor_ModeVehicleType::Aeroplane;
-    plane.heroSpawn = {{800, 0, -705}, 0};
+    plane.heroSpawn = {{kRunwayX, 0, kRunwayStartZ - 5}, 0};
     for (float x : {-32.5f, -19.5f, -6.5f, 6.5f, 19.5f, 32.5f})
-        plane.parked.push_back({{800 + x, 0, -680}, 0});
-    plane.route = {{800, 0, -600}, {800, 0, -300}, {800, 25, 0}, {800, 60, 350}, {800, 70, 700}};
-    plane.checkpoint = Volume({800, 70, 700}, {80, 60, 30});
+        plane.parked.push_back({{kRunwayX + x, 0, kRunwayStartZ + 20}, 0});
+    plane.route = {{kRunwayX, 0, kRunwayStartZ + 220},
+                   {kRunwayX, 0, kRunwayStartZ + 450},
+                   {kRunwayX, 25, 0},
+                   {kRunwayX, 60, 350},
+                   {kSkyGate.x, 70, kSkyGate.z}};
+    plane.checkpoint = Volume({kSkyGate.x, 70, kSkyGate.z}, {80, 60, 30});
 
     MapStage bike;
     bike.vehicle = Vandor_ModeVehicleType::Bike;
-    bike.heroSpawn = {{800, 0, 800}, -90};
-    bike.parked = Row({790, 0, 812}, {0, 0, 5}, -90);
-    bike.route = {{760, 0, 820}, {400, 0, 820}, {100, 0, 760}, {-340, 0, 700}};
+    bike.heroSpawn = {{kRunwayX + 10, 0, 800}, -90};
+    bike.parked = Row({kRunwayX + 10, 0, 812}, {0, 0, 5}, -90);
+    bike.route = {{kRunwayX - 30, 0, 829}, {400, 0, 820}, {100, 0, 760}, {-340, 0, 700}};
     m.finish = Volume({-350, 3, 700}, {30, 8, 30});
 
     m.stages = {car, truck, boat, heli, plane, bike};
     return m;
 }
 
+MapTerrain Terrain() {
+    MapTerrain t;
+    t.lakeCentre = kLakeCentre;
+    t.lakeHalf = kLakeHalf;
+    t.lakeBed = kLakeBed;
+    t.hills = {
+        // the truck's hills between its yard and the lake (slopes up to 14 degrees)
+        {{-255, -80}, 90, 14},
+        {{-225, 90}, 80, 12},
+        // the helicopter's pad
+        {kHillPad, 150, kHillPadHeight, 18},
+        // hills to look at and fly round
+        {{-800, 200}, 180, 60},
+        {{-150, -700}, 220, 55},
+        {{250, -300}, 170, 50},
+        {{0, 560}, 140, 30},
+        {{-850, -850}, 220, 80},
+        {{450, 640}, 120, 35},
+        {{-400, -450}, 120, 30},
+        {{920, -200}, 160, 45},
+    };
+    for (const auto& road : kRoads)
+        for (size_t i = 0; i + 1 < road.size(); ++i)
+            t.flats.push_back({road[i], road[i + 1], 30, 50});
+    // The runway and its apron, the yards, the helipads and the square.
+    t.flats.push_back({{kRunwayX, kRunwayStartZ - 20},
+                       {kRunwayX, kRunwayStartZ + kRunwayLength},
+                       kRunwayWidth * 0.5f + 25,
+                       60});
+    for (Vector2 yard : {Vector2{-600, -670}, Vector2{-250, -240}, Vector2{355, 250},
+                         Vector2{kRunwayX + 10, 825}, Vector2{-350, 700}, Vector2{-130, 250}})
+        t.flats.push_back({yard, yard, 45, 50});
+    return t;
+}
+
+// A small deterministic random source for the props' placement.
+class Scatter {
+public:
+    explicit Scatter(uint32_t seed) : s_(seed) {}
+    float Next() {  // 0..1
+        s_ = s_ * 1664525u + 1013904223u;
+        return static_cast<float>(s_ >> 8) / static_cast<float>(1u << 24);
+    }
+    float Range(float a, float b) { return a + (b - a) * Next(); }
+
+private:
+    uint32_t s_;
+};
+
+const Color kTarmac = Color::FromBytes(62, 64, 70), kLine = Color::FromBytes(240, 240, 235);
+const Color kYellowLine = Color::FromBytes(240, 200, 40);
+const Color kConcrete = Color::FromBytes(178, 176, 170), kWood = Color::FromBytes(140, 100, 60);
+const Color kWhite = Color::FromBytes(236, 236, 232), kRed = Color::FromBytes(200, 50, 45);
+const Color kStone = Color::FromBytes(150, 144, 134), kSteel = Color::FromBytes(110, 116, 126);
+
+Quaternion Heading(Vector3 from, Vector3 to) {
+    const Vector3 d = to - from;
+    return Quaternion::Euler(0, std::atan2(d.x, d.z) * eng::kRad2Deg, 0);
+}
+
+void Roads(MapBatch& b) {
+    for (const auto& road : kRoads)
+        for (size_t i = 0; i + 1 < road.size(); ++i) {
+            const Vector3 a{road[i].x, 0, road[i].y}, c{road[i + 1].x, 0, road[i + 1].y};
+            const Quaternion rot = Heading(a, c);
+            const float len = Vector3::Distance(a, c);
+            const Vector3 mid = (a + c) * 0.5f;
+            b.Paint(mid + Vector3(0, 0.01f, 0), {10, 0.02f, len + 10}, kTarmac, rot);
+            b.Paint(mid + Vector3(0, 0.025f, 0), {0.3f, 0.02f, len}, kYellowLine, rot);
+        }
+}
+
+void Airfield(MapBatch& b) {
+    const float midZ = kRunwayStartZ + kRunwayLength * 0.5f;
+    b.Paint({kRunwayX, 0.01f, midZ - 10}, {kRunwayWidth, 0.02f, kRunwayLength + 20}, kTarmac);
+    for (float x : {-kRunwayWidth * 0.5f + 1, kRunwayWidth * 0.5f - 1})
+        b.Paint({kRunwayX + x, 0.025f, midZ}, {0.8f, 0.02f, kRunwayLength}, kLine);
+    for (float z = kRunwayStartZ + 80; z < kRunwayStartZ + kRunwayLength - 40; z += 60)
+        b.Paint({kRunwayX, 0.025f, z}, {1, 0.02f, 25}, kLine);
+    for (int i = 0; i < 8; ++i)  // the threshold bars ahead of the parked aeroplanes
+        b.Paint({kRunwayX - 31.5f + 9 * i, 0.025f, kRunwayStartZ + 45}, {4, 0.02f, 18}, kLine);
+    // Hangars and the control tower west of the runway start, clear of the apron.
+    for (int i = 0; i < 2; ++i) {
+        const Vector3 at{kRunwayX - 95, 0, kRunwayStartZ + 60 + 60.0f * i};
+        b.Solid(at + Vector3(0, 7, 0), {30, 14, 40}, Color::FromBytes(120, 138, 160));
+        b.Paint(at + Vector3(0, 14.5f, 0), {31, 1, 41}, kSteel);
+    }
+    b.Solid({kRunwayX - 80, 11, kRunwayStartZ + 190}, {6, 22, 6}, kWhite);
+    b.Solid({kRunwayX - 80, 24, kRunwayStartZ + 190}, {10, 4, 10}, Color::FromBytes(60, 120, 150));
+}
+
+// A landing pad: a concrete square with a painted H.
+void Pad(MapBatch& b, Vector3 at, float size) {
+    b.Paint(at + Vector3(0, 0.01f, 0), {size, 0.02f, size}, kConcrete);
+    for (float x : {-size * 0.2f, size * 0.2f})
+        b.Paint(at + Vector3(x, 0.025f, 0), {size * 0.08f, 0.02f, size * 0.55f}, kLine);
+    b.Paint(at + Vector3(0, 0.025f, 0), {size * 0.4f, 0.02f, size * 0.08f}, kLine);
+}
+
+void Lakeside(MapBatch& b) {
+    // The jetty along the west shore, on posts, deck level with the shore; the boats lie
+    // with their sterns to it.
+    const float deckTop = 0.05f, west = -104, depth = kJettyEdge - west;
+    b.Solid({west + depth * 0.5f, deckTop - 0.2f, 245}, {depth, 0.4f, 80}, kWood);
+    for (float z = 207; z <= 285; z += 13)
+        for (float x : {-99.0f, kJettyEdge + 0.5f})
+            b.Paint({x, deckTop - 2.9f, z}, {0.4f, 5, 0.4f}, Color::FromBytes(100, 72, 44));
+    // The slipway runs down into the water south of the jetty.
+    b.Solid({-102, -1.6f, 190}, {34, 0.6f, 12}, kConcrete, Quaternion::Euler(0, 0, -8));
+    // The lighthouse on the north-east point.
+    const Vector3 lh{290, 0, 410};
+    b.Solid(lh + Vector3(0, 1, 0), {12, 2, 12}, kStone);
+    for (int i = 0; i < 6; ++i)
+        b.Draw(*eng::Primitives::Cylinder(3.2f - 0.2f * i, 5, 10), lh + Vector3(0, 4.5f + 5 * i, 0),
+               Quaternion::identity(), i % 2 ? kRed : kWhite);
+    b.Draw(*eng::Primitives::Cylinder(2.4f, 3, 10), lh + Vector3(0, 33.5f, 0),
+           Quaternion::identity(), Color::FromBytes(255, 226, 120));
+    b.Draw(*eng::Primitives::Cylinder(2.8f, 1, 10), lh + Vector3(0, 35.5f, 0),
+           Quaternion::identity(), kRed);
+    b.Collider(lh + Vector3(0, 18, 0), {5.5f, 36, 5.5f});
+}
+
+void Landmarks(MapBatch& b, const MapTerrain& t) {
+    // The sky gate the aeroplanes fly through: two towers and a beam high above the ground.
+    for (float x : {-60.0f, 60.0f}) {
+        b.Solid(kSkyGate + Vector3(x, 60, 0), {10, 120, 10}, kRed);
+        for (float y = 20; y < 120; y += 20)
+            b.Paint(kSkyGate + Vector3(x, y, 0), {10.4f, 4, 10.4f}, kWhite);
+    }
+    b.Solid(kSkyGate + Vector3(0, 116, 0), {130, 8, 8}, kRed);
+    // Arches over the roads: the town's gate and the square's (the finish).
+    const auto arch = [&](Vector3 at, float yawDeg, Color c) {
+        const Quaternion rot = Quaternion::Euler(0, yawDeg, 0);
+        for (float x : {-8.0f, 8.0f})
+            b.Solid(at + rot * Vector3(x, 5, 0), {1.5f, 10, 1.5f}, c, rot);
+        b.Solid(at + Vector3(0, 10.5f, 0), {18, 1.5f, 1.5f}, c, rot);
+    };
+    arch({-600, 0, -560}, 0, Color::FromBytes(70, 110, 200));
+    arch({-350, 0, 700}, 82, Color::FromBytes(250, 160, 30));
+    // Radio masts on two hilltops, a stone arch on the north hill and a windmill by the town.
+    for (Vector2 top : {Vector2{-800, 200}, Vector2{250, -300}}) {
+        const Vector3 base = t.At(top.x, top.y);
+        for (int i = 0; i < 6; ++i)
+            b.Solid(base + Vector3(0, 4 + 8 * i, 0), {2.5f - 0.25f * i, 8, 2.5f - 0.25f * i},
+                    i % 2 ? kWhite : kRed);
+    }
+    const Vector3 hill = t.At(0, 560);
+    for (float x : {-14.0f, 14.0f}) b.Solid(hill + Vector3(x, 12, 0), {7, 26, 7}, kStone);
+    b.Solid(hill + Vector3(0, 27, 0), {36, 6, 7}, kStone);
+    const Vector3 mill{-680, 0, -560};
+    b.Draw(*eng::Primitives::Cylinder(4, 16, 10), mill + Vector3(0, 8, 0), Quaternion::identity(),
+           kWhite);
+    b.Collider(mill + Vector3(0, 8, 0), {6, 16, 6});
+    for (float roll : {0.0f, 90.0f})
+        b.Paint(mill + Vector3(0, 16, -4.4f), {1.2f, 18, 0.3f}, kWood,
+                Quaternion::Euler(0, 0, roll + 20));
+    // The town: houses along the road out of it, and round the square.
+    Scatter rnd(7);
+    const auto houses = [&](Vector3 start, Vector3 step, int count, float side) {
+        for (int i = 0; i < count; ++i) {
+            const Vector3 at = start + step * static_cast<float>(i);
+            const float w = rnd.Range(8, 12), d = rnd.Range(8, 12), h = rnd.Range(5, 9);
+            const Color wall = Color::FromBytes(static_cast<uint8_t>(rnd.Range(200, 245)),
+                                                static_cast<uint8_t>(rnd.Range(180, 225)),
+                                                static_cast<uint8_t>(rnd.Range(150, 200)));
+            b.Solid(at + Vector3(side, h * 0.5f, 0), {w, h, d}, wall);
+            b.Draw(*eng::Primitives::Wedge({w + 1, 3, d * 0.5f + 0.5f}),
+                   at + Vector3(side, h + 1.5f, -d * 0.25f), Quaternion::identity(),
+                   Color::FromBytes(170, 70, 50));
+            b.Draw(*eng::Primitives::Wedge({w + 1, 3, d * 0.5f + 0.5f}),
+                   at + Vector3(side, h + 1.5f, d * 0.25f), Quaternion::Euler(0, 180, 0),
+                   Color::FromBytes(170, 70, 50));
+        }
+    };
+    houses({-600, 0, -520}, {0, 0, 30}, 6, -22);
+    houses({-600, 0, -505}, {0, 0, 30}, 6, 22);
+    houses({-380, 0, 740}, {30, 0, 0}, 3, 0);
+}
+
+// Jumps beside the roads, off the stages' routes: wedges with a convex collider.
+void Ramps(MapBatch& b) {
+    struct Ramp {
+        Vector3 foot;
+        float yaw, width, height, length;
+    };
+    const Ramp ramps[] = {
+        {{-583, 0, -100}, 0, 8, 3, 14},          {{-583, 0, 250}, 180, 8, 4, 16},
+        {{-200, 0, 735}, -98, 8, 3, 14},         {{330, 0, 782}, -100, 10, 5, 20},
+        {{kRunwayX - 55, 0, 200}, 0, 10, 6, 24},
+    };
+    for (const Ramp& r : ramps) {
+        const Quaternion rot = Quaternion::Euler(0, r.yaw, 0);
+        b.Draw(*eng::Primitives::Wedge({r.width, r.height, r.length}),
+               r.foot + rot * Vector3(0, r.height * 0.5f, r.length * 0.5f), rot,
+               Color::FromBytes(235, 140, 40));
+        const float hw = r.width * 0.5f;
+        b.Hull(r.foot, rot,
+               {{-hw, 0, 0},
+                {hw, 0, 0},
+                {-hw, 0, r.length},
+                {hw, 0, r.length},
+                {-hw, r.height, r.length},
+                {hw, r.height, r.length}});
+    }
+}
+
+// Trees and rocks over the open ground, clear of roads, yards, the lake and the stages' routes.
+void Nature(MapBatch& b, const MapTerrain& t, const OpenWorldMap& m) {
+    const auto nearRoute = [&](Vector2 p, float clear) {
+        for (const MapStage& s : m.stages)
+            for (size_t i = 0; i + 1 < s.route.size(); ++i) {
+                const Vector2 a{s.route[i].x, s.route[i].z}, c{s.route[i + 1].x, s.route[i + 1].z};
+                const Vector2 ab = c - a, ap = p - a;
+                const float len2 = ab.x * ab.x + ab.y * ab.y;
+                const float k = len2 > 0 ? eng::Clamp01((ap.x * ab.x + ap.y * ab.y) / len2) : 0;
+                const Vector2 d = ap - ab * k;
+                if (d.x * d.x + d.y * d.y < clear * clear) return true;
+            }
+        return false;
+    };
+    const auto open = [&](Vector2 p, float clear) {
+        return t.LakeInside(p.x, p.y) < -clear && t.FlatDistance(p.x, p.y) > clear &&
+               !nearRoute(p, clear + 10) && std::fabs(p.x) < 860 && std::fabs(p.y) < 860;
+    };
+    const auto pine =
+        eng::Primitives::FromTriangles({{-3, 0, -3}, {3, 0, -3}, {3, 0, 3}, {-3, 0, 3}, {0, 7, 0}},
+                                       {0, 4, 1, 1, 4, 2, 2, 4, 3, 3, 4, 0});
+    const auto trunk = eng::Primitives::Box({0.8f, 3, 0.8f});
+    const Color leaves[] = {Color::FromBytes(46, 110, 52), Color::FromBytes(64, 128, 58)};
+    Scatter rnd(22);
+    int trees = 0;
+    for (int tries = 0; tries < 2000 && trees < 220; ++tries) {
+        const Vector2 p{rnd.Range(-860, 860), rnd.Range(-860, 860)};
+        if (!open(p, 12) || t.Normal(p.x, p.y).y < 0.85f) continue;
+        const Vector3 base = t.At(p.x, p.y) + Vector3(0, -0.3f, 0);
+        const Quaternion rot = Quaternion::Euler(0, rnd.Range(0, 90), 0);
+        b.Draw(*trunk, base + Vector3(0, 1.5f, 0), rot, kWood);
+        b.Draw(*pine, base + Vector3(0, 2.5f, 0), rot, leaves[trees % 2]);
+        b.Draw(*pine, base + Vector3(0, 5.5f, 0), rot, leaves[(trees + 1) % 2]);
+        b.Collider(base + Vector3(0, 1.5f, 0), {0.8f, 3, 0.8f}, rot);
+        ++trees;
+    }
+    Scatter rocks(5);
+    int placed = 0;
+    for (int tries = 0; tries < 1000 && placed < 50; ++tries) {
+        const Vector2 p{rocks.Range(-860, 860), rocks.Range(-860, 860)};
+        if (!open(p, 10)) continue;
+        const float r = rocks.Range(1.5f, 4.5f);
+        auto mesh = eng::Primitives::Sphere(r, 6, 4);
+        for (Vector3& v : mesh->vertices)
+            v = {v.x * rocks.Range(0.8f, 1.2f), v.y * rocks.Range(0.5f, 0.8f),
+                 v.z * rocks.Range(0.8f, 1.2f)};
+        mesh->RecalculateNormals();
+        const Vector3 at = t.At(p.x, p.y);
+        b.Draw(*mesh, at, Quaternion::identity(), kStone);
+        b.Hull(at, Quaternion::identity(), mesh->vertices);
+        ++placed;
+    }
+}
+
 }  // namespace
 
 OpenWorldMap BuildOpenWorldMap(eng::World& w) {
     OpenWorldMap m = Layout();
+    const MapTerrain terrain = Terrain();
+    terrain.Build(w);
+    eng::MakeWater(w, {kLakeCentre.x, kWaterLevel, kLakeCentre.y},
+                   {kLakeHalf.x * 2, kLakeHalf.y * 2}, kWaterLevel - kLakeBed + 1);
+
     MapBatch b(w);
-    const Color grass = Color::FromBytes(96, 150, 80), tarmac = Color::FromBytes(60, 62, 68);
-    const Color concrete = Color::FromBytes(170, 170, 165), wood = Color::FromBytes(140, 100, 60);
-
-    // The plain, with a hole where the lake is: four slabs round it.
-    const Vector3 lc = kLakeCentre;
-    const float half = kPlain * 0.5f, lw = kLakeWidth * 0.5f, ld = kLakeDepthZ * 0.5f;
-    const float westW = (lc.x - lw) + half, eastW = half - (lc.x + lw);
-    const float southD = (lc.z - ld) + half, northD = half - (lc.z + ld);
-    b.Solid({-half + westW * 0.5f, -0.5f, 0}, {westW, 1, kPlain}, grass);
-    b.Solid({lc.x + lw + eastW * 0.5f, -0.5f, 0}, {eastW, 1, kPlain}, grass);
-    b.Solid({lc.x, -0.5f, -half + southD * 0.5f}, {kLakeWidth, 1, southD}, grass);
-    b.Solid({lc.x, -0.5f, lc.z + ld + northD * 0.5f}, {kLakeWidth, 1, northD}, grass);
-    b.Solid({lc.x, kLakeBed - 0.5f, lc.z}, {kLakeWidth, 1, kLakeDepthZ},
-            Color::FromBytes(120, 110, 80));
-    eng::MakeWater(w, {lc.x, kWaterLevel, lc.z}, {kLakeWidth, kLakeDepthZ}, kWaterLevel - kLakeBed);
-    b.Solid({-75, kWaterLevel + 0.9f, 250}, {50, 0.4f, 4}, wood);  // the pier
-    b.Solid({lc.x - lw + 8, -2.0f, 210}, {26, 0.5f, 12}, concrete,
-            Quaternion::Euler(0, 0, -12));  // the slipway
-
-    // Roads along the wheeled stages' routes.
-    for (int s : {0, 5}) {
-        const auto& r = m.stages[s].route;
-        for (size_t i = 0; i + 1 < r.size(); ++i) {
-            const Vector3 a = r[i], c = r[i + 1], d = c - a;
-            b.Paint((a + c) * 0.5f + Vector3(0, 0.005f, 0), {10, 0.01f, d.magnitude() + 10}, tarmac,
-                    Quaternion::Euler(0, std::atan2(d.x, d.z) * eng::kRad2Deg, 0));
-        }
-    }
-    // The runway, the helipads and the hill pad.
-    b.Paint({800, 0.005f, -100}, {80, 0.01f, 1220}, tarmac);
-    for (const MapPose& p : m.stages[3].parked)
-        b.Paint(p.position + Vector3(0, 0.01f, 0), {14, 0.01f, 14}, concrete);
-    b.Paint({620, 0.01f, -560}, {20, 0.01f, 20}, concrete);
+    Roads(b);
+    Airfield(b);
+    for (const MapPose& p : m.stages[3].parked) Pad(b, p.position, 15);
+    Pad(b, {kHillPad.x, kHillPadHeight, kHillPad.y}, 20);
+    Lakeside(b);
+    Landmarks(b, terrain);
+    Ramps(b);
+    Nature(b, terrain, m);
     b.Flush("OpenWorld");
 
     auto* sun = w.Create("Sun");

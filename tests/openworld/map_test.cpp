@@ -1,67 +1,10 @@
 // The open world's map on real physics: the stages come in a round's order, each with six
 // parked poses that keep clear of each other and stand on flat dry ground (boats: afloat on the
 // lake), heroes spawn on dry ground, and the water resets cover the lake and nothing else.
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include "content/openworld/open_world_map.h"
-#include "engine/core/world.h"
-#include "engine/engine.h"
-#include "engine/kits/boat.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/physics_system.h"
-#include "support/headless_engine.h"
+#include "map_fixture.h"
 
 namespace openworld_test {
 namespace {
-
-using eng::Vector3;
-using openworld::MapPose;
-using openworld::MapVolume;
-using openworld::OpenWorldMap;
-using Kind = Vandor_ModeVehicleType;
-
-class MapFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine = std::make_unique<eng::Engine>(
-            test_support::HeadlessOptions(test_support::FreshDir("openworld")));
-        engine->AddSystem<eng::PhysicsSystem>();
-        engine->scenes().SetBuildEntry(0, "OpenWorldMap", [this](eng::SceneBuild& b) {
-            map = openworld::BuildOpenWorldMap(b.world());
-        });
-        engine->scenes().LoadImmediately(0);
-        engine->Step(1.0 / 60);
-    }
-    void TearDown() override { engine.reset(); }
-
-    // The solid ground under a point (triggers and water ignored).
-    std::optional<eng::RaycastHit> GroundUnder(Vector3 p) {
-        return eng::Physics::Raycast(p + Vector3(0, 20, 0), Vector3::down(), 200,
-                                     ~eng::LayerMask::Of(eng::kWaterLayer),
-                                     eng::QueryTriggerInteraction::Ignore);
-    }
-    // The water surface under a point, if any.
-    std::optional<eng::RaycastHit> WaterUnder(Vector3 p) {
-        return eng::Physics::Raycast(p + Vector3(0, 20, 0), Vector3::down(), 200,
-                                     eng::LayerMask::Of(eng::kWaterLayer));
-    }
-    static bool Inside(const MapVolume& v, Vector3 p) {
-        const Vector3 d = p - v.centre;
-        return std::fabs(d.x) <= v.size.x * 0.5f && std::fabs(d.y) <= v.size.y * 0.5f &&
-               std::fabs(d.z) <= v.size.z * 0.5f;
-    }
-    bool InWaterReset(Vector3 p) {
-        for (const MapVolume& v : map.waterResets)
-            if (Inside(v, p)) return true;
-        return false;
-    }
-
-    std::unique_ptr<eng::Engine> engine;
-    OpenWorldMap map;
-};
 
 // Centre-to-centre distance two parked vehicles of a kind need so they do not touch.
 float Clearance(Kind k) {
