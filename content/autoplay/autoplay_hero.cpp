@@ -85,6 +85,12 @@ void AutoPlay::InHeroLevel(eng::Engine& engine) {
         }
         return;
     }
+    // A player watches the opening flight over the courses now and then, and skips it.
+    if (h->inCutScene()) {
+        if (levelsWon_ % 2 == 1 && Press(engine, "SkipCutScene"))
+            Progress(engine, tag + ": cut-scene skipped");
+        return;
+    }
     const int segment = h->pointer;
     if (segment >= h->segmentCount()) return;  // the offer or the complete screen follows
     if (h->heroInPlay()) {

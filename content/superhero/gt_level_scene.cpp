@@ -4,7 +4,9 @@
 // layouts sit under "Levels"; the controller shows the one it plays.
 #include "content/superhero/gt_level_scene.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/kits/kit_controls.h"
 #include "content/kits/ridden_bike.h"
@@ -79,6 +81,52 @@ GameObject* ExtraCamera(World& w, const std::string& name, GameObject* parent, V
     go->AddComponent<eng::Camera>()->depth = depth;
     return go;
 }
+
+// The opening cut-scene's camera: a flight over the courses of the layout being played, from
+// a wide look down the lanes, along their side, back from their far end and down behind the
+// first hero, in step with the cut-scene's timeline.
+class CutSceneFlyover : public eng::Component {
+public:
+    eng::Ref<eng::Timeline> timeline;
+
+    void OnEnable() override {
+        keys_.clear();
+        const GT_ModeHandler* h = GT_ModeHandler::Instance.get();
+        const auto& segments = Layout(h ? std::max(h->playedLayout(), 0) : 0);
+        float far = 0;
+        for (const SegmentLayout& seg : segments) far = std::max(far, seg.endOfRoad.z);
+        const float first = segments.front().heroAt.x, last = segments.back().heroAt.x;
+        const float mid = (first + last) / 2;
+        const Vector3 hero = segments.front().heroAt;
+        keys_ = {{{mid - 90, 50, -70}, {mid, 0, 70}},
+                 {{last + 45, 28, far * 0.45f}, {mid, 0, far * 0.5f}},
+                 {{mid, 42, far + 45}, {mid, 0, far * 0.35f}},
+                 {{hero.x, 5, hero.z - 14}, {hero.x, 2, hero.z + 8}}};
+        Place(0);
+    }
+    void LateUpdate() override {
+        if (timeline && timeline->duration > 0)
+            Place(static_cast<float>(timeline->time() / timeline->duration));
+    }
+
+private:
+    struct Key {
+        Vector3 at, look;
+    };
+    // Where the camera is `t` (0..1) into the flight: eased from key to key.
+    void Place(float t) {
+        if (keys_.size() < 2) return;
+        const float span = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(keys_.size() - 1);
+        const size_t i = std::min(static_cast<size_t>(span), keys_.size() - 2);
+        float u = span - static_cast<float>(i);
+        u = u * u * (3 - 2 * u);
+        const Key& a = keys_[i];
+        const Key& b = keys_[i + 1];
+        transform().SetPosition(Vector3::Lerp(a.at, b.at, u));
+        transform().LookAt(Vector3::Lerp(a.look, b.look, u));
+    }
+    std::vector<Key> keys_;
+};
 
 const vehicles::VehicleDesc& CarFor(int segment) {
     static const int picks[] = {0, 2, 1, 3};
@@ -275,6 +323,17 @@ void BuildUi(World& w, GT_ModeHandler* h) {
     bikePad->SetActive(false);
     h->Bike_Controller = bikePad;
 
+    // The cut-scene's skip, over everything while it plays.
+    h->CutSceneSkip =
+        &ui::MakeButton(
+             w, "SkipCutScene", canvas, {540, 300}, {180, 70}, "SKIP >>", pal::kNeutral,
+             [r = eng::Ref(h)] {
+                 if (r) r->SkipCutScene();
+             },
+             28)
+             ->gameObject();
+    h->CutSceneSkip->SetActive(false);
+
     Panels p{w, canvas, h};
     h->PausePanel = p.Panel("PausePanel", "PAUSED");
     p.Btn(h->PausePanel.get(), "Resume", {-220, -110}, "RESUME", pal::kGo, &GT_ModeHandler::Resume);
@@ -387,12 +446,13 @@ void BuildCameras(World& w, GT_ModeHandler* h) {
     bikeCam->SetActive(false);
     h->Bike_Camera = bikeCam;
 
-    // The opening cut-scene: a look down the lanes from high up, for its timeline's length.
+    // The opening cut-scene: a flight over the played layout's courses, for its timeline's
+    // length.
     auto* cut = w.Create("CutScene");
     auto* cutCam = ExtraCamera(w, "CutSceneCamera", cut, {-30, 24, -50}, 4);
-    cutCam->transform().LookAt({40, 0, 60});
     auto* timeline = w.Create("StartCutScene", &cut->transform())->AddComponent<eng::Timeline>();
-    timeline->duration = 3;
+    timeline->duration = kCutSceneSeconds;
+    cutCam->AddComponent<CutSceneFlyover>()->timeline = timeline;
     cut->SetActive(false);
     h->StartCutScene = timeline;
 }

@@ -5,6 +5,9 @@
 
 namespace superhero {
 
+// Seconds of the opening cut-scene's flight over the courses.
+inline constexpr float kCutSceneSeconds = 6;
+
 void BuildGtLevelScene(eng::SceneBuild& b);
 
 }  // namespace superhero

@@ -109,7 +109,14 @@ eng::Routine GT_ModeHandler::CutScene() {
         cut = parent ? &parent->gameObject() : &StartCutScene->gameObject();
         cut->SetActive(true);
         StartCutScene->Play();
-        co_await eng::WaitForSeconds{static_cast<float>(StartCutScene->duration)};
+        inCutScene_ = true;
+        SetActive(CutSceneSkip, true);
+        // The timeline's length in game time, or less when the player skips it.
+        const float end = eng::Time::time() + static_cast<float>(StartCutScene->duration);
+        co_await eng::WaitUntil{[this, end] { return cutSkipped_ || eng::Time::time() >= end; }};
+        if (StartCutScene) StartCutScene->Stop();
+        SetActive(CutSceneSkip, false);
+        inCutScene_ = false;
     }
     Curr_Lvl = Read(kLevelTimeKey);
     LevelTime = LevelTime - 60.0f * static_cast<float>(Curr_Lvl);
@@ -118,6 +125,10 @@ eng::Routine GT_ModeHandler::CutScene() {
     if (cut) cut->SetActive(false);
     pointer = 0;
     EnableSuperHero();
+}
+
+void GT_ModeHandler::SkipCutScene() {
+    if (inCutScene_) cutSkipped_ = true;
 }
 
 void GT_ModeHandler::Update() {

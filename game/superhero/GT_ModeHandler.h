@@ -11,6 +11,7 @@
 //   end is ignored, never an index past the arrays;
 // - a failed timed level stays failed: a later segment end neither completes nor pays it;
 // - a rewarded advert that shows nothing leads back to the complete screen;
+// - the opening cut-scene can be skipped with its button;
 // - Next() (the skip action) loads the next level rather than leaving the loading panel up;
 // - the timed run pays and advances from "LevelTime", never lowers "Level"; only a stunt-run
 //   completion stores the "Level"-driven markers "SuperHeroNew" and "ZigZagMode".
@@ -55,6 +56,8 @@ public:
     eng::Ref<eng::GameObject> Car_Controller, Car_Camera, Bike_Controller, Bike_Camera, HUD;
     // The hero kit's orbit camera, shown while a hero flies.
     eng::Ref<eng::GameObject> SuperHero_Camera;
+    // The cut-scene's skip button, shown while it plays.
+    eng::Ref<eng::GameObject> CutSceneSkip;
     static inline bool fornext = false;
     int pointer = 0;
     int Reward = 500;
@@ -90,6 +93,8 @@ public:
     void RewardConform();
     void NoThanks();
     void ShowRewardedVideo() {}
+    // Ends the opening cut-scene now: the first hero takes over.
+    void SkipCutScene();
 
     // The scene calls this when the current hero reaches its vehicle's marker.
     void EnableVehicle();
@@ -106,6 +111,7 @@ public:
     int segmentCount() const { return static_cast<int>(SuperHero_Dummies.size()); }
     int playedLayout() const { return playedLayout_; }
     bool heroInPlay() const { return heroInPlay_; }
+    bool inCutScene() const { return inCutScene_; }
     bool completed() const { return completed_; }
     int paidCoins() const { return paid_; }  // coins this visit paid, normal or doubled
 
@@ -130,7 +136,9 @@ private:
 
     eng::RoutineHandle offer_;
     bool offerSettled_ = false;  // doublereward or NoThanks ran for this offer
+    bool cutSkipped_ = false;
     bool heroInPlay_ = false;
+    bool inCutScene_ = false;
     bool completed_ = false;
     int playedLayout_ = -1;
     int paid_ = 0;

@@ -4,11 +4,13 @@
 // button; the clock of the timed run and its fail; the end signals that must end a segment
 // once; the stored levels past the last layout.
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
 #include "content/autoplay/route_driver.h"
 #include "content/superhero/gt_level_layouts.h"
+#include "content/superhero/gt_level_scene.h"
 #include "engine/core/world.h"
 #include "engine/kits/bike_camera.h"
 #include "engine/kits/hero_controller.h"
@@ -18,6 +20,7 @@
 #include "engine/physics/collider.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
+#include "game/ads/MyAdsManagernew.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
 #include "game/menus/MenuServices.h"
@@ -41,11 +44,15 @@ struct GtLevelTest : MiniGameTest {
         if (levelTime) settings().SetInt("LevelTime", *levelTime);
         settings().SetInt("Rated", 1);  // no rating prompt over the play unless a test asks
         // As `--mode` opens it: the first scene's run-wide objects (the screen fader) first.
+        // The launch's app-open advert belongs to the boot a player came through: taken as
+        // seen, so it does not stop the level's frames in the middle of a test.
         ASSERT_TRUE(content::StartInScene(*engine, "GT_Level"));
+        ASSERT_NE(MyAdsManagernew::instance, nullptr);
+        MyAdsManagernew::instance->isShownAppOpenOnStart = true;
         engine->RunFor(0.05);
         ASSERT_NE(h(), nullptr);
     }
-    bool WaitForHero(double seconds = 6) {
+    bool WaitForHero(double seconds = 10) {
         return RunUntil([&] { return h()->heroInPlay(); }, seconds);
     }
     eng::HeroController* Hero() {
@@ -260,6 +267,45 @@ TEST_F(GtLevelTest, StoredLevelsPastTheLastLayoutPlayTheLastOneAndPayFromTheStor
         EXPECT_EQ(h()->paidCoins(), c.reward);
         EXPECT_EQ(settings().GetInt("SuperHeroNew"), c.storedAfter == 2 ? 1 : 0);
     }
+}
+
+// The opening cut-scene flies its camera over the played layout's courses for its length and
+// ends behind the first hero; its SKIP button ends it at once.
+TEST_F(GtLevelTest, TheOpeningCutSceneFliesOverTheCoursesAndCanBeSkipped) {
+    Start(GameMode::Superherostunt, 2);
+    eng::GameObject* cam = engine->world().Find("CutSceneCamera");
+    ASSERT_NE(cam, nullptr);
+    EXPECT_TRUE(h()->inCutScene());
+    EXPECT_TRUE(Shown("SkipCutScene"));
+    const auto& segments = superhero::Layout(2);
+    float far = 0;
+    for (const auto& seg : segments) far = std::max(far, seg.endOfRoad.z);
+    float lowest = 1e9f, highest = -1e9f, farthest = -1e9f;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!cam->activeInHierarchy()) return true;
+            const eng::Vector3 p = cam->transform().position();
+            lowest = std::min(lowest, p.y);
+            highest = std::max(highest, p.y);
+            farthest = std::max(farthest, p.z);
+            return false;
+        },
+        superhero::kCutSceneSeconds + 1));
+    EXPECT_GT(highest, 25) << "high over the lanes";
+    EXPECT_GT(farthest, far) << "out past the far end of the courses";
+    EXPECT_LT(lowest, 8) << "down behind the first hero at the end";
+    EXPECT_TRUE(h()->heroInPlay());
+    EXPECT_FALSE(Shown("SkipCutScene"));
+
+    Reboot();
+    Start(GameMode::Superherostunt, 0);
+    engine->RunFor(1);
+    ASSERT_TRUE(h()->inCutScene());
+    Click("SkipCutScene");
+    engine->RunFor(0.1);
+    EXPECT_FALSE(h()->inCutScene());
+    EXPECT_TRUE(h()->heroInPlay());
+    EXPECT_FALSE(Shown("CutSceneCamera"));
 }
 
 // Every layout mixes cars and motorbikes, and the scene gives each segment the vehicle its
