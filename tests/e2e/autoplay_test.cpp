@@ -13,6 +13,7 @@
 #include "content/autoplay/autoplay.h"
 #include "content/game_setup.h"
 #include "content/ui/menu_widgets.h"
+#include "e2e/run_game.h"
 #include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/platform/log.h"
@@ -26,16 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string RunGame(const std::string& args, int* status) {
-    std::string cmd = std::string(SKV_GAME_BINARY) + " " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[512];
-    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
-    int rc = p ? ::pclose(p) : -1;
-    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
-}
+using e2e::RunGame;
 
 TEST(Autoplay, ThreeCareerLevelsThroughTheMenusPayAndSave) {
     fs::path dir = test_support::FreshDir("e2e-autoplay");

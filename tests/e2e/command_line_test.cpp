@@ -13,6 +13,7 @@
 #include "content/game_setup.h"
 #include "content/mode_starts.h"
 #include "content/vehicles/vehicle_templates.h"
+#include "e2e/run_game.h"
 #include "engine/core/world.h"
 #include "engine/settings/settings_store.h"
 #include "game/core/GameManager.h"
@@ -36,14 +37,7 @@ namespace {
 
 // The game's exit status and everything it wrote (standard output and error).
 std::string RunGameAll(const std::string& args, int* status) {
-    std::string cmd = std::string(SKV_GAME_BINARY) + " " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[512];
-    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
-    int rc = p ? ::pclose(p) : -1;
-    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
+    return e2e::RunGame(args, status, true);
 }
 
 TEST(CommandLine, RefusesWhatTheModeDoesNotHaveAndSaysWhatItHas) {

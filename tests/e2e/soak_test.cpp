@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "e2e/run_game.h"
 #include "game/core/ShippedData.h"
 #include "support/headless_engine.h"
 
@@ -17,19 +18,14 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string RunGame(const std::string& args, int* status) {
-    std::string cmd = std::string(SKV_GAME_BINARY) + " " + args + " 2>&1";
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer holds freed memory back (256 MB by default) and the resident size climbs
     // until that is full; a small hold keeps the game's own growth in view.
-    cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8\" " + cmd;
+    return e2e::RunGame(args, status, true,
+                        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8\"");
+#else
+    return e2e::RunGame(args, status, true);
 #endif
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[512];
-    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
-    int rc = p ? ::pclose(p) : -1;
-    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
 }
 
 // The number after `label` in the summary's counts ("soak: levels won ..."), or -1.

@@ -12,22 +12,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "e2e/run_game.h"
 #include "support/headless_engine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string RunGame(const std::string& args, int* status) {
-    std::string cmd = std::string(SKV_GAME_BINARY) + " " + args + " 2>/dev/null";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[512];
-    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
-    int rc = p ? ::pclose(p) : -1;
-    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
-}
+using e2e::RunGame;
 
 nlohmann::json ReadJson(const fs::path& file) {
     std::ifstream in(file);

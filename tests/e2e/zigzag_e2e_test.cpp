@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/run_game.h"
 #include "support/headless_engine.h"
 
 namespace fs = std::filesystem;
@@ -21,14 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string RunGame(const std::string& args, int* status) {
-    std::string cmd = std::string(SKV_GAME_BINARY) + " " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[512];
-    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
-    int rc = p ? ::pclose(p) : -1;
-    *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return out;
+    return e2e::RunGame(args, status, true);
 }
 
 struct DataDir {
