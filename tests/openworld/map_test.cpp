@@ -1,6 +1,8 @@
 // The open world's map on real physics: the stages come in a round's order, each with six
 // parked poses that keep clear of each other and stand on flat dry ground (boats: afloat on the
 // lake), heroes spawn on dry ground, and the water resets cover the lake and nothing else.
+#include "engine/anim/figure.h"
+#include "engine/kits/hero_controller.h"
 #include "map_fixture.h"
 
 namespace openworld_test {
@@ -82,6 +84,56 @@ TEST_F(MapFixture, TheWaterResetsCoverTheLakeButSpareTheBoatsCheckpointShore) {
     for (int s : {0, 1, 3, 4})
         EXPECT_FALSE(InWaterReset(map.stages[s].checkpoint.centre)) << "stage " << s;
     EXPECT_FALSE(InWaterReset(map.finish.centre));
+    // Wherever there is open water a sinking car is reset; wherever the ground stands above
+    // the water, nothing on it is.
+    int wetPoints = 0;
+    for (float x = map.lakeCentre.x - 260; x <= map.lakeCentre.x + 260; x += 10)
+        for (float z = map.lakeCentre.z - 210; z <= map.lakeCentre.z + 210; z += 10) {
+            const Vector3 p{x, map.waterLevel, z};
+            auto ground = GroundUnder(p);
+            ASSERT_TRUE(ground);
+            const bool open = WaterUnder(p) && ground->point.y < map.waterLevel - 0.3f;
+            if (open) {
+                ++wetPoints;
+                EXPECT_TRUE(InWaterReset(p + Vector3(0, -0.3f, 0))) << x << ", " << z;
+            } else if (ground->point.y > map.waterLevel + 0.3f) {
+                EXPECT_FALSE(InWaterReset(ground->point + Vector3(0, 0.2f, 0))) << x << ", " << z;
+            }
+        }
+    EXPECT_GT(wetPoints, 500) << "the lake is there";
+}
+
+// The hero kit walks (runs) from each stage's spawn straight to each parked vehicle (to a
+// boat's stern, along the jetty) on dry ground, nothing in the way.
+TEST_F(MapFixture, TheHeroWalksFromEachSpawnToEveryParkedVehicleOnDryGround) {
+    auto* hero = eng::MakeHero(world(), eng::HeroLook(0), map.stages[0].heroSpawn.position,
+                               eng::Quaternion::identity());
+    for (size_t s = 0; s < map.stages.size(); ++s) {
+        const auto& st = map.stages[s];
+        for (size_t i = 0; i < st.parked.size(); ++i) {
+            SCOPED_TRACE("stage " + std::to_string(s) + " pose " + std::to_string(i));
+            const MapPose& pose = st.parked[i];
+            Vector3 goal = pose.position;
+            if (st.vehicle == Kind::Boat)
+                goal = goal - eng::Quaternion::Euler(0, pose.yaw, 0) * Vector3::forward() * 3.6f;
+            hero->Teleport(st.heroSpawn.position + Vector3(0, 0.05f, 0),
+                           eng::Quaternion::Euler(0, st.heroSpawn.yaw, 0));
+            bool there = false, wet = false;
+            for (int f = 0; f < 60 * 40 && !there; ++f) {
+                const Vector3 at = hero->transform().position();
+                const Vector3 to{goal.x - at.x, 0, goal.z - at.z};
+                const float d = to.magnitude();
+                there = d < 1.0f && hero->isGrounded();
+                hero->viewYaw = 0;
+                hero->SetMove(d > 0.01f ? eng::Vector2(to.x / d, to.z / d) : eng::Vector2(), d > 3);
+                engine->Step(1.0 / 60);
+                if (InWaterReset(hero->transform().position())) wet = true;
+            }
+            const Vector3 at = hero->transform().position();
+            EXPECT_TRUE(there) << "stuck at " << at.x << ", " << at.y << ", " << at.z;
+            EXPECT_FALSE(wet) << "in the lake";
+        }
+    }
 }
 
 }  // namespace
