@@ -213,14 +213,32 @@ void Airfield(MapBatch& b) {
         b.Paint({kRunwayX, 0.025f, z}, {1, 0.02f, 25}, kLine);
     for (int i = 0; i < 8; ++i)  // the threshold bars ahead of the parked aeroplanes
         b.Paint({kRunwayX - 31.5f + 9 * i, 0.025f, kRunwayStartZ + 45}, {4, 0.02f, 18}, kLine);
-    // Hangars and the control tower west of the runway start, clear of the apron.
+    // Hangars and the control tower west of the road along the runway.
     for (int i = 0; i < 2; ++i) {
-        const Vector3 at{kRunwayX - 95, 0, kRunwayStartZ + 60 + 60.0f * i};
+        const Vector3 at{680, 0, kRunwayStartZ + 60 + 60.0f * i};
         b.Solid(at + Vector3(0, 7, 0), {30, 14, 40}, Color::FromBytes(120, 138, 160));
         b.Paint(at + Vector3(0, 14.5f, 0), {31, 1, 41}, kSteel);
     }
-    b.Solid({kRunwayX - 80, 11, kRunwayStartZ + 190}, {6, 22, 6}, kWhite);
-    b.Solid({kRunwayX - 80, 24, kRunwayStartZ + 190}, {10, 4, 10}, Color::FromBytes(60, 120, 150));
+    b.Solid({690, 11, kRunwayStartZ + 180}, {6, 22, 6}, kWhite);
+    b.Solid({690, 24, kRunwayStartZ + 180}, {10, 4, 10}, Color::FromBytes(60, 120, 150));
+}
+
+// The yards the vehicles stand in: a painted bay under each parked pose.
+void Yards(MapBatch& b, const OpenWorldMap& m) {
+    const Color asphalt = Color::FromBytes(74, 76, 82), dirt = Color::FromBytes(150, 118, 80);
+    for (int s : {0, 1, 5}) {
+        const MapStage& st = m.stages[s];
+        const Vector3 size = s == 1   ? Vector3(10, 0.02f, 9)
+                             : s == 5 ? Vector3(4, 0.02f, 4.5f)
+                                      : Vector3(8, 0.02f, 7);
+        for (const MapPose& p : st.parked) {
+            const Quaternion rot = Quaternion::Euler(0, p.yaw, 0);
+            b.Paint(p.position + Vector3(0, 0.012f, 0), size, s == 1 ? dirt : asphalt, rot);
+            for (float x : {-size.x * 0.5f, size.x * 0.5f})
+                b.Paint(p.position + rot * Vector3(x, 0.03f, 0), {0.25f, 0.02f, size.z}, kLine,
+                        rot);
+        }
+    }
 }
 
 // A landing pad: a concrete square with a painted H.
@@ -404,6 +422,7 @@ OpenWorldMap BuildOpenWorldMap(eng::World& w) {
     MapBatch b(w);
     Roads(b);
     Airfield(b);
+    Yards(b, m);
     for (const MapPose& p : m.stages[3].parked) Pad(b, p.position, 15);
     Pad(b, {kHillPad.x, kHillPadHeight, kHillPad.y}, 20);
     Lakeside(b);
