@@ -290,12 +290,11 @@ SecondGenLevel LoadLevel(const std::filesystem::path& path) {
 const SecondGenLevel* ShippedLevel(int modeNo, int level) {
     if (level < 1 || level > sub_modes::LevelCount(modeNo) || Family(modeNo).empty())
         return nullptr;
-    static std::map<std::pair<std::string, int>, std::unique_ptr<SecondGenLevel>> cache;
-    auto key = std::make_pair(Family(modeNo), level);
-    auto& slot = cache[key];
-    if (!slot)
-        slot =
-            std::make_unique<SecondGenLevel>(LoadLevel(LevelPath(ShippedDataDir(), modeNo, level)));
+    // By the file's path: a run pointed at another data folder reads that folder's levels.
+    static std::map<std::filesystem::path, std::unique_ptr<SecondGenLevel>> cache;
+    const std::filesystem::path path = LevelPath(ShippedDataDir(), modeNo, level);
+    auto& slot = cache[path];
+    if (!slot) slot = std::make_unique<SecondGenLevel>(LoadLevel(path));
     return slot.get();
 }
 

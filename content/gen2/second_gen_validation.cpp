@@ -9,14 +9,17 @@
 #include "content/autoplay/route_driver.h"
 #include "content/build_list.h"
 #include "content/game_setup.h"
+#include "content/gen2/second_gen_gameplay.h"
 #include "content/gen2/second_gen_levels.h"
 #include "content/levels/level_checks.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/active_vehicle.h"
+#include "engine/kits/ai_driver.h"
 #include "engine/platform/text_format.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "game/core/ShippedData.h"
 #include "game/gen2/GameManagernew.h"
 #include "game/gen2/KZT_GameControllernew.h"
@@ -30,8 +33,9 @@ namespace second_gen_validation {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-constexpr double kCountdownLimit = 45;  // real seconds to "GO!": intro, cut-scenes, countdown
-constexpr double kWinPanelLimit = 30;   // real seconds from the finish to its panel
+constexpr double kCountdownLimit = 45;    // real seconds to "GO!": intro, cut-scenes, countdown
+constexpr double kWinPanelLimit = 30;     // real seconds from the finish to its panel
+constexpr float kRivalMovesAtLeast = 30;  // metres: a rival that went less stood still
 
 bool WinShown(const KZT_GameControllernew& c) {
     const auto& e = c.Game_Elements;
@@ -59,9 +63,25 @@ void AnswerTutorial(eng::Engine& engine, double& lastPress) {
     }
 }
 
-}  // namespace
+// The loss reason the game-over panel shows, as its text.
+std::string LossShown(const KZT_GameControllernew& c) {
+    const auto& t = c.Game_Elements.GameOverText;
+    return t ? t->text : "";
+}
 
-LevelRun PlayLevel(int modeNo, int level, int vehicle) {
+std::string RivalState(const eng::GameObject* rival) {
+    if (!rival) return "";
+    const auto* ai = rival->GetComponent<eng::AIDriver>();
+    std::string s = ", the rival at " + Where(rival->transform().position());
+    if (ai)
+        s += ", waypoint " + std::to_string(ai->currentWaypoint()) + " of " +
+             std::to_string(ai->waypointCount());
+    return s;
+}
+
+// One run of a level: the player's car driven by the route driver from "GO!", or, with
+// `rivalAlone`, left standing at the start while the rival races.
+LevelRun Play(int modeNo, int level, int vehicle, bool rivalAlone) {
     LevelRun run;
     const auto* file = second_gen_levels::ShippedLevel(modeNo, level);
     if (!file || !file->file.playable) {
@@ -90,6 +110,8 @@ LevelRun PlayLevel(int modeNo, int level, int vehicle) {
         const float limit = static_cast<float>(record.Minutes * 60 + record.Seconds);
         eng::Ref<content::RouteDriver> driver;
         eng::Ref<eng::VehicleController> car;
+        eng::Ref<eng::GameObject> rival = engine.world().Find("Opponent");
+        const eng::Vector3 rivalStart = rival ? rival->transform().position() : eng::Vector3{};
         double go = -1, finish = -1, waited = 0, lastPress = -10;
         for (;;) {
             engine.Step(kFrame);
@@ -97,11 +119,13 @@ LevelRun PlayLevel(int modeNo, int level, int vehicle) {
             AnswerTutorial(engine, lastPress);
             auto c = KZT_GameControllernew::Instance;
             eng::VehicleController* active = eng::ActiveVehicle::Get();
-            if (!driver) {
+            if (go < 0) {
                 if (active && active->canControl) {
                     car = active;
-                    driver = content::RouteDriver::Attach(*active, file->file);
-                    driver->allowResets = false;
+                    if (!rivalAlone) {
+                        driver = content::RouteDriver::Attach(*active, file->file);
+                        driver->allowResets = false;
+                    }
                     go = now;
                     waited = 0;
                 } else if ((waited += kFrame) > kCountdownLimit) {
@@ -111,7 +135,30 @@ LevelRun PlayLevel(int modeNo, int level, int vehicle) {
                 continue;
             }
             run.seconds = static_cast<float>((finish >= 0 ? finish : now) - go);
+            if (rival)
+                run.rivalMoved = eng::Vector3::Distance(rival->transform().position(), rivalStart);
             const eng::Vector3 at = car ? car->transform().position() : eng::Vector3{};
+            if (rivalAlone) {
+                if (c && WinShown(*c)) {
+                    run.why = "won with the player's car standing at the start";
+                    break;
+                }
+                if (gm.GameStatus == "Loose") {
+                    const std::string shown = c ? LossShown(*c) : "";
+                    run.won =
+                        c &&
+                        static_cast<size_t>(second_gen_gameplay::kReasonRival) < c->States.size() &&
+                        shown == c->States[size_t(second_gen_gameplay::kReasonRival)].Reason;
+                    if (!run.won) run.why = "lost before the rival came: " + shown;
+                    break;
+                }
+                if (now - go > limit) {
+                    run.why = "the rival was not at the finish after " +
+                              eng::FormatFixed(limit, 0) + " s" + RivalState(rival.get());
+                    break;
+                }
+                continue;
+            }
             if (c && WinShown(*c)) {
                 run.won = true;
                 break;
@@ -119,7 +166,8 @@ LevelRun PlayLevel(int modeNo, int level, int vehicle) {
             if (gm.GameStatus == "Loose") {
                 run.why = "lost, the car at " + Where(at) + ", leg " +
                           std::to_string(driver->leg() + 1) + " of " +
-                          std::to_string(driver->legCount());
+                          std::to_string(driver->legCount()) +
+                          (c ? " (" + LossShown(*c) + ")" : "");
                 break;
             }
             if (finish < 0 && car && !car->canControl) finish = now;
@@ -142,6 +190,16 @@ LevelRun PlayLevel(int modeNo, int level, int vehicle) {
     content::StartFreshRun();
     fs::remove_all(dir);
     return run;
+}
+
+}  // namespace
+
+LevelRun PlayLevel(int modeNo, int level, int vehicle) {
+    return Play(modeNo, level, vehicle, false);
+}
+
+LevelRun RaceRivalAlone(int level, int vehicle) {
+    return Play(sub_modes::kMultiplayer, level, vehicle, true);
 }
 
 void ValidateAll(const std::vector<int>& vehicles, bool named, levels::ParallelRuns& runs) {
@@ -186,7 +244,22 @@ void ValidateAll(const std::vector<int>& vehicles, bool named, levels::ParallelR
                         result = "FAIL drive: " + run.why;
                     else if (run.coinsPaid <= 0)
                         result = "FAIL the win paid no coins";
+                    else if (mode == sub_modes::kMultiplayer && run.rivalMoved < kRivalMovesAtLeast)
+                        result =
+                            "FAIL the race was won against a rival that stood still (it went " +
+                            eng::FormatFixed(run.rivalMoved, 1) + " m)";
                     return report(label, result, run.seconds);
+                });
+            }
+            // The rival's side of the race: it must be able to win it.
+            if (mode == sub_modes::kMultiplayer) {
+                const int v = vehicles.front();
+                const std::string label =
+                    (named ? " [" + descs[static_cast<size_t>(v)].name + "]" : std::string()) +
+                    " [rival alone]";
+                runs.Add([report, label, n, v] {
+                    LevelRun run = RaceRivalAlone(n, v);
+                    return report(label, run.won ? "PASS" : "FAIL race: " + run.why, run.seconds);
                 });
             }
         }

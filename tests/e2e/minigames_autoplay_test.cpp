@@ -5,19 +5,13 @@
 // of clear-the-lot that leaves for the menus and comes back.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "e2e/run_game.h"
-#include "engine/engine.h"
-#include "engine/platform/log.h"
-#include "game/core/KZT_SaveLoad.h"
-#include "game/core/SaveData.h"
-#include "game/gen2/KZT_SaveLoadnew.h"
-#include "game/gen2/SaveDatanew.h"
+#include "e2e/saved_files.h"
 #include "support/headless_engine.h"
 
 namespace fs = std::filesystem;
@@ -26,29 +20,8 @@ namespace {
 
 using e2e::RunGame;
 
-// The files as the game loads them on its next start: no reset warning, the saved balances.
-struct Saved {
-    int coins = -1, secondCoins = -1;
-    int warnings = 0;
-};
-Saved Load(const fs::path& dir) {
-    eng::EngineOptions o;
-    o.persistSettings = false;
-    o.platform.dataDir = dir;
-    eng::Engine engine(o);
-    eng::LogCapture log;
-    Saved s;
-    SaveData::Instance = std::make_unique<SaveData>();
-    KZT_SaveLoad::LoadProgress();
-    s.coins = SaveData::Instance->Coins;
-    SaveData::Instance.reset();
-    SaveDatanew::Instance = std::make_unique<SaveDatanew>();
-    KZT_SaveLoadnew::LoadProgress();
-    s.secondCoins = SaveDatanew::Instance->Coins;
-    SaveDatanew::Instance.reset();
-    s.warnings = log.Count(eng::LogLevel::Warning);
-    return s;
-}
+using e2e::Load;
+using e2e::Saved;
 
 const char* kRun = "--headless --autoplay --network off --log-level error --data-dir ";
 
@@ -62,7 +35,7 @@ TEST(MiniGamesAutoplay, ClearTheLotsFirstLevelsAreWonByTapsPaidAndNextStoresTheL
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     Saved saved = Load(dir);
     EXPECT_EQ(saved.warnings, 0);
-    EXPECT_EQ(saved.secondCoins, 100 + 200) << "levels 1 and 2 pay 100 and 200";
+    EXPECT_EQ(saved.second.Coins, 100 + 200) << "levels 1 and 2 pay 100 and 200";
     std::ifstream settings(dir / "settings.json");
     ASSERT_TRUE(settings.good());
     EXPECT_EQ(nlohmann::json::parse(settings).value("LevelNo", -1), 1);
@@ -82,7 +55,7 @@ TEST(MiniGamesAutoplay, TheLaneRunnerWeavesThroughTrafficOverARampTruckForTwoMin
     Saved saved = Load(dir);
     EXPECT_EQ(saved.warnings, 0);
     // The first day's calendar coins, and the run's coins on top.
-    EXPECT_GT(saved.coins, 100) << out;
+    EXPECT_GT(saved.first.Coins, 100) << out;
     fs::remove_all(dir);
 }
 
