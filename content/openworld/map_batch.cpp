@@ -4,7 +4,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
@@ -30,10 +29,18 @@ void MapBatch::Solid(const eng::Vector3& centre, const eng::Vector3& size, eng::
 
 void MapBatch::Collider(const eng::Vector3& centre, const eng::Vector3& size,
                         const eng::Quaternion& rot) {
-    auto* go = w_.Create("Solid");
-    go->transform().SetPositionAndRotation(centre, rot);
-    go->AddComponent<eng::BoxCollider>()->size = size;
-    solids_.push_back(go);
+    SolidMesh& m = solids_[{static_cast<int>(std::floor(centre.x / cell_)),
+                            static_cast<int>(std::floor(centre.z / cell_))}];
+    const int base = static_cast<int>(m.vertices.size());
+    for (int i = 0; i < 8; ++i)  // corner i: bit 0 is +x, bit 1 +y, bit 2 +z
+        m.vertices.push_back(centre + rot * eng::Vector3((i & 1 ? 0.5f : -0.5f) * size.x,
+                                                         (i & 2 ? 0.5f : -0.5f) * size.y,
+                                                         (i & 4 ? 0.5f : -0.5f) * size.z));
+    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    for (const auto& f : kFaces)
+        m.triangles.insert(m.triangles.end(), {base + f[0], base + f[1], base + f[2], base + f[0],
+                                               base + f[2], base + f[3]});
 }
 
 void MapBatch::Hull(const eng::Vector3& position, const eng::Quaternion& rot,
@@ -41,7 +48,7 @@ void MapBatch::Hull(const eng::Vector3& position, const eng::Quaternion& rot,
     auto* go = w_.Create("Solid");
     go->transform().SetPositionAndRotation(position, rot);
     go->AddComponent<eng::MeshCollider>()->SetConvexHull(std::move(vertices));
-    solids_.push_back(go);
+    hulls_.push_back(go);
 }
 
 void MapBatch::Paint(const eng::Vector3& centre, const eng::Vector3& size, eng::Color color,
@@ -77,9 +84,15 @@ eng::GameObject* MapBatch::Flush(const char* name) {
         r->mesh = shared;
         r->color = colors_[std::get<2>(key)];
     }
-    for (auto* s : solids_) s->transform().SetParent(&parent->transform(), true);
+    for (auto& [cell, m] : solids_) {
+        auto* go = w_.Create("Solids", &parent->transform());
+        go->AddComponent<eng::MeshCollider>()->SetTriangleMesh(std::move(m.vertices),
+                                                               std::move(m.triangles));
+    }
+    for (auto* h : hulls_) h->transform().SetParent(&parent->transform(), true);
     meshes_.clear();
     solids_.clear();
+    hulls_.clear();
     return parent;
 }
 

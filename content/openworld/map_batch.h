@@ -1,8 +1,8 @@
 #pragma once
 // The open world's static pieces drawn in few calls: every piece of one colour within one cell
 // of the map goes into one mesh (the renderer draws a mesh per call and culls it by its
-// bounding sphere, so cells keep far pieces out of the frame), and solid pieces get a static
-// collider of their own.
+// bounding sphere, so cells keep far pieces out of the frame), and the boxes of solid pieces
+// in one cell make one static triangle-mesh collider.
 //
 //   openworld::MapBatch b(world);
 //   b.Solid({0, 1, 0}, {2, 2, 2}, stone);   // drawn and solid
@@ -11,6 +11,7 @@
 
 #include <map>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -31,10 +32,10 @@ public:
     // A box drawn and solid (a static box collider).
     void Solid(const eng::Vector3& centre, const eng::Vector3& size, eng::Color color,
                const eng::Quaternion& rot = eng::Quaternion::identity());
-    // A static box collider with nothing drawn (for a piece drawn with Draw).
+    // A solid box with nothing drawn (for a piece drawn with Draw).
     void Collider(const eng::Vector3& centre, const eng::Vector3& size,
                   const eng::Quaternion& rot = eng::Quaternion::identity());
-    // A static convex collider round `vertices` (local to `position` and `rot`).
+    // A static convex collider of its own round `vertices` (local to `position` and `rot`).
     void Hull(const eng::Vector3& position, const eng::Quaternion& rot,
               std::vector<eng::Vector3> vertices);
     // A box drawn only (paint on the ground, pieces nothing reaches).
@@ -56,7 +57,12 @@ private:
     float cell_;
     std::map<Key, eng::Mesh> meshes_;
     std::map<uint32_t, eng::Color> colors_;
-    std::vector<eng::GameObject*> solids_;
+    struct SolidMesh {
+        std::vector<eng::Vector3> vertices;
+        std::vector<int> triangles;
+    };
+    std::map<std::pair<int, int>, SolidMesh> solids_;  // by cell
+    std::vector<eng::GameObject*> hulls_;
     size_t triangles_ = 0;
 };
 

@@ -46,6 +46,15 @@ Ground Classify(float height, float upness) {
     return kGrass;
 }
 
+// A hill's height over the plain at (x, z): a cosine from its plateau to its foot.
+float Bump(const MapHill& hill, float x, float z) {
+    const float dx = x - hill.centre.x, dz = z - hill.centre.y;
+    const float d = std::sqrt(dx * dx + dz * dz);
+    if (d >= hill.radius) return 0;
+    const float t = std::max(d - hill.plateau, 0.0f) / (hill.radius - hill.plateau);
+    return hill.height * (0.5f + 0.5f * std::cos(eng::kPi * t));
+}
+
 }  // namespace
 
 float MapTerrain::LakeInside(float x, float z) const {
@@ -66,15 +75,13 @@ float MapTerrain::FlatDistance(float x, float z) const {
 
 float MapTerrain::Height(float x, float z) const {
     const float inside = LakeInside(x, z);
-    if (inside > 0) return lakeBed * Smooth(0, beach, inside);
-    float h = 0;
-    for (const MapHill& hill : hills) {
-        const float dx = x - hill.centre.x, dz = z - hill.centre.y;
-        const float d = std::sqrt(dx * dx + dz * dz);
-        if (d >= hill.radius) continue;
-        const float t = std::max(d - hill.plateau, 0.0f) / (hill.radius - hill.plateau);
-        h += hill.height * (0.5f + 0.5f * std::cos(eng::kPi * t));
+    if (inside > 0) {
+        float h = lakeBed * Smooth(0, beach, inside);
+        for (const MapHill& isle : islands) h += Bump(isle, x, z);
+        return h;
     }
+    float h = 0;
+    for (const MapHill& hill : hills) h += Bump(hill, x, z);
     const float edge = std::max(std::fabs(x), std::fabs(z));
     h += rimHeight * Smooth(rimStart, size * 0.5f, edge);
     // Flat bands and the lake's shore hold the ground down to the plain.

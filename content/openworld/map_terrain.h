@@ -43,6 +43,7 @@ public:
     float rimStart = 870;             // metres from the centre (per axis) where the edge rises
     float rimHeight = 140;
     std::vector<MapHill> hills;
+    std::vector<MapHill> islands;  // rising from the lake's bed (height above the bed)
     std::vector<MapFlat> flats;
 
     // Height of the ground at (x, z), metres.

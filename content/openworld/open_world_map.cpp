@@ -35,6 +35,7 @@ const Vector2 kHillPad{
     562.5f, -487.5f};  // a cell centre of the ground grid  // the helicopter's hilltop landing pad
 constexpr float kHillPadHeight = 45;
 constexpr float kRunwayX = 800, kRunwayStartZ = -700, kRunwayLength = 1200, kRunwayWidth = 80;
+const Vector2 kIsland{175, 345};  // a wooded island in the lake's north, off the boats' way
 const Vector3 kSkyGate{kRunwayX, 0, 700};
 
 // Roads (centre lines, 10 m wide), each a polyline on the plain.
@@ -153,6 +154,7 @@ MapTerrain Terrain() {
         {{-400, -450}, 120, 30},
         {{920, -200}, 160, 45},
     };
+    t.islands = {{kIsland, 45, 11}};
     for (const auto& road : kRoads)
         for (size_t i = 0; i + 1 < road.size(); ++i)
             t.flats.push_back({road[i], road[i + 1], 30, 50});
@@ -381,9 +383,7 @@ void Nature(MapBatch& b, const MapTerrain& t, const OpenWorldMap& m) {
     const Color leaves[] = {Color::FromBytes(46, 110, 52), Color::FromBytes(64, 128, 58)};
     Scatter rnd(22);
     int trees = 0;
-    for (int tries = 0; tries < 2000 && trees < 220; ++tries) {
-        const Vector2 p{rnd.Range(-860, 860), rnd.Range(-860, 860)};
-        if (!open(p, 12) || t.Normal(p.x, p.y).y < 0.85f) continue;
+    const auto plant = [&](Vector2 p) {
         const Vector3 base = t.At(p.x, p.y) + Vector3(0, -0.3f, 0);
         const Quaternion rot = Quaternion::Euler(0, rnd.Range(0, 90), 0);
         b.Draw(*trunk, base + Vector3(0, 1.5f, 0), rot, kWood);
@@ -391,6 +391,15 @@ void Nature(MapBatch& b, const MapTerrain& t, const OpenWorldMap& m) {
         b.Draw(*pine, base + Vector3(0, 5.5f, 0), rot, leaves[(trees + 1) % 2]);
         b.Collider(base + Vector3(0, 1.5f, 0), {0.8f, 3, 0.8f}, rot);
         ++trees;
+    };
+    for (int tries = 0; tries < 2000 && trees < 220; ++tries) {
+        const Vector2 p{rnd.Range(-860, 860), rnd.Range(-860, 860)};
+        if (open(p, 12) && t.Normal(p.x, p.y).y > 0.85f) plant(p);
+    }
+    // The island's copse, on its dry top.
+    for (int tries = 0; tries < 60; ++tries) {
+        const Vector2 p{kIsland.x + rnd.Range(-25, 25), kIsland.y + rnd.Range(-25, 25)};
+        if (t.Height(p.x, p.y) > 1.5f) plant(p);
     }
     Scatter rocks(5);
     int placed = 0;
@@ -429,6 +438,12 @@ OpenWorldMap BuildOpenWorldMap(eng::World& w) {
     Landmarks(b, terrain);
     Ramps(b);
     Nature(b, terrain, m);
+    // Beyond the rim the high ground goes on out of sight.
+    const float edge = terrain.size * 0.5f, top = terrain.rimHeight;
+    for (Vector3 c : {Vector3(0, 0, 1), Vector3(0, 0, -1), Vector3(1, 0, 0), Vector3(-1, 0, 0)})
+        b.Solid(c * (edge * 2) + Vector3(0, top - 1, 0),
+                c.x != 0 ? Vector3(2000, 2, 6000) : Vector3(2000, 2, 2000),
+                Color::FromBytes(80, 132, 70));
     b.Flush("OpenWorld");
 
     auto* sun = w.Create("Sun");

@@ -1,10 +1,12 @@
 #pragma once
-// The open world's map built in a headless game (the game's own frame systems), with helpers
-// to look at the ground under a point and to test a point against the map's volumes.
+// The open world's map (or another scene) built in a headless game with the game's own frame
+// systems, with helpers to look at the ground under a point and to test a point against the
+// map's volumes.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,15 +27,14 @@ using openworld::MapVolume;
 using openworld::OpenWorldMap;
 using Kind = Vandor_ModeVehicleType;
 
-class MapFixture : public ::testing::Test {
+// A headless game with one scene, built by `build`.
+class SceneFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void Open(const char* name, std::function<void(eng::World&)> build) {
         engine = std::make_unique<eng::Engine>(
             content::OfflineHeadlessOptions(test_support::FreshDir("openworld")));
         content::InstallSystems(*engine, content::GameSetup{});
-        engine->scenes().SetBuildEntry(0, "OpenWorldMap", [this](eng::SceneBuild& b) {
-            map = openworld::BuildOpenWorldMap(b.world());
-        });
+        engine->scenes().SetBuildEntry(0, name, [build](eng::SceneBuild& b) { build(b.world()); });
         engine->scenes().LoadImmediately(0);
         engine->Step(1.0 / 60);
     }
@@ -59,14 +60,22 @@ protected:
                std::fabs(d.y) <= v.size.y * 0.5f + margin &&
                std::fabs(d.z) <= v.size.z * 0.5f + margin;
     }
+
+    eng::LogCapture quiet;
+    std::unique_ptr<eng::Engine> engine;
+};
+
+class MapFixture : public SceneFixture {
+protected:
+    void SetUp() override {
+        Open("OpenWorldMap", [this](eng::World& w) { map = openworld::BuildOpenWorldMap(w); });
+    }
     bool InWaterReset(Vector3 p) const {
         for (const MapVolume& v : map.waterResets)
             if (Inside(v, p)) return true;
         return false;
     }
 
-    eng::LogCapture quiet;
-    std::unique_ptr<eng::Engine> engine;
     OpenWorldMap map;
 };
 
