@@ -219,10 +219,19 @@ void AutoPlay::BeginFrame(eng::Engine& engine) {
         lastLeave_ = -1;
         gen2_.Reset();
         Progress(engine, "scene " + scene);
-        if (scene == "Zigzag") zigzag_.NewVisit();
-        // The soak visits the zigzag run and the second generation's gameplay scene too.
+        if (scene == "Zigzag") {
+            zigzag_.NewVisit();
+            zigzagDue_ = false;
+        }
+        if (scene == "GT_Level" && heroDue_) {
+            heroDue_ = false;
+            ++heroVisits_;
+        }
+        // The soak visits the zigzag run, the super-hero scene and the second generation's
+        // gameplay scene too.
         if (!ExpectedScene(scene, options_.modeScene) &&
-            !(options_.soak && (scene == "Zigzag" || scene == "GamePlaynew"))) {
+            !(options_.soak &&
+              (scene == "Zigzag" || scene == "GT_Level" || scene == "GamePlaynew"))) {
             Fail(engine, "unexpected scene " + scene);
             return;
         }
@@ -339,17 +348,24 @@ void AutoPlay::InMenus(eng::Engine& engine, const std::string& scene) {
             }
         } else if (Visible(engine, "ModePanel")) {
             environmentPicked_ = false;
-            // A soak's trip through the main menu now and then plays the zigzag run, where
-            // its marker has unlocked it.
-            if (options_.soak && zigzagDue_ && options_.modeEntry != "ModeZigzag") {
-                eng::GameObject* zz = engine.world().Find("ModeZigzag");
-                eng::Transform* zzLock = zz ? zz->transform().Find("Lock") : nullptr;
-                if (zz && !(zzLock && zzLock->gameObject().activeInHierarchy())) {
-                    if (Press(engine, "ModeZigzag")) zigzagDue_ = false;
-                    return;
+            // A soak's trip through the main menu now and then plays the zigzag run or a
+            // level of a super-hero mode (the two by turns), where their markers have
+            // unlocked them. The entry is pressed once (the mode's loading takes a moment
+            // with the panel still up) and the visit is due until its scene is reached.
+            auto visit = [&](bool& due, const std::string& entry) {
+                if (!options_.soak || !due || options_.modeEntry == entry) return false;
+                eng::GameObject* go = engine.world().Find(entry.c_str());
+                eng::Transform* lock = go ? go->transform().Find("Lock") : nullptr;
+                if (go && !(lock && lock->gameObject().activeInHierarchy())) {
+                    Leave(engine, entry.c_str());
+                    return true;
                 }
-                zigzagDue_ = false;
-            }
+                due = false;
+                return false;
+            };
+            if (visit(zigzagDue_, "ModeZigzag")) return;
+            if (visit(heroDue_, heroVisits_ % 2 == 0 ? "ModeSuperHero" : "ModeSuperHeroTime"))
+                return;
             // A locked mode wears its lock cover; a player cannot enter it on this profile.
             eng::GameObject* entry = engine.world().Find(options_.modeEntry);
             eng::Transform* lock = entry ? entry->transform().Find("Lock") : nullptr;
@@ -521,9 +537,11 @@ bool AutoPlay::SoakInLevel(eng::Engine& engine) {
                 ++counts_.menuTrips;
                 nextLevel_ = last ? 1 : level + 1;
                 // Every trip goes all the way back to the main menu, where a mini-game takes
-                // its turn before the levels go on; every other one plays the zigzag run too.
+                // its turn before the levels go on; every other one plays the zigzag run too,
+                // the others a level of a super-hero mode.
                 trip_ = MenuTrip::MainMenu;
                 zigzagDue_ = counts_.menuTrips % 2 == 0;
+                heroDue_ = !zigzagDue_;
                 Progress(engine, tag + ": to the menus");
             }
         } else {

@@ -13,7 +13,9 @@
 // (level 1 when that is still locked), now and then a level is restarted on purpose from the pause
 // menu, a win leaves through the menus instead of "Next", the viewer of adverts takes turns
 // watching them to the end and closing them early, and pauses someone else opened (a script's
-// Escape) are played on after a while. A line every simulated minute reports the process's memory.
+// Escape) are played on after a while. The main menu's trips visit the mini-games, the zigzag run
+// and a level of each super-hero mode by turns. A line every simulated minute reports the
+// process's memory.
 
 #include <chrono>
 #include <memory>
@@ -142,6 +144,7 @@ private:
     int heroAhead_ = 0, heroSide_ = 0;      // arrow keys held: -1, 0 or +1
     bool heroDown_ = false;                 // the descend button held
     eng::Ticks heroFlyPressed_ = -1;
+    bool heroPaused_ = false;  // this visit's level was paused (in a soak)
     // The second-generation modes: played (--mode Second...) or visited by the soak.
     void InSecondGen(eng::Engine& engine, bool inLevel);
     second_gen_autoplay::SecondGenPlayer gen2_;
@@ -165,6 +168,10 @@ private:
     // The zigzag run: played once, or in a soak now and then from the main menu's trips.
     ZigzagPlay zigzag_;
     bool zigzagDue_ = false;
+    // A level of a super-hero mode, played from the main menu's trips by turns with the
+    // zigzag run: the stunt run and the timed run, one after the other.
+    bool heroDue_ = false;
+    int heroVisits_ = 0;
     eng::Ticks nextMemoryLine_ = 0;
     ProcessMemory memoryStart_;
     double memoryStartAt_ = -1;  // seconds of real time

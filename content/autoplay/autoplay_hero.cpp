@@ -55,15 +55,27 @@ void AutoPlay::InHeroLevel(eng::Engine& engine) {
         heroSegment_ = -1;
         levelResultSeen_ = false;
         driver_.reset();
+        heroPaused_ = false;
+        pausedSince_ = -1;
     }
-    const std::string tag = options_.mode + " level " +
+    const std::string tag = std::string(h->isTimeMode() ? "SuperHeroTime" : "Superherostunt") +
+                            " level " +
                             std::to_string((h->isTimeMode() ? h->Curr_Lvl : h->currlvl) + 1);
+    const bool visiting = options_.soak && options_.modeScene != "GT_Level";
     if (Showing(engine, "Fail_Pnl")) {
         SteerHero(engine, 0, 0, false);
         if (!levelResultSeen_) {
             levelResultSeen_ = true;
-            Fail(engine, tag + " was lost: the clock ran out");
+            if (!options_.soak) {
+                Fail(engine, tag + " was lost: the clock ran out");
+                return;
+            }
+            ++counts_.lost;
+            Progress(engine, tag + " lost: the clock ran out");
         }
+        // The soak tries again, or goes home from a visit.
+        if (Leave(engine, visiting ? "FailHome" : "FailRetry"))
+            Progress(engine, tag + (visiting ? ": home" : ": retry"));
         return;
     }
     if (AnswerRating(engine)) return;
@@ -73,7 +85,18 @@ void AutoPlay::InHeroLevel(eng::Engine& engine) {
         if (!levelResultSeen_) {
             levelResultSeen_ = true;
             ++levelsWon_;
+            if (options_.soak) ++counts_.won;
             Progress(engine, tag + " won, " + std::to_string(h->paidCoins()) + " coins paid");
+        }
+        if (options_.soak) {
+            // A visit from the stunt levels' soak goes home after its level; the mode's own
+            // soak goes on with the next one, and home now and then.
+            const bool home = visiting || counts_.won % options_.menuTripEvery == 0;
+            if (Leave(engine, home ? "CompleteHome" : "Next")) {
+                if (home && !visiting) ++counts_.menuTrips;
+                Progress(engine, tag + (home ? ": home" : ": next"));
+            }
+            return;
         }
         if (Leave(engine, "Next")) {
             Progress(engine, tag + ": next");
@@ -82,6 +105,21 @@ void AutoPlay::InHeroLevel(eng::Engine& engine) {
                 done_ = true;
                 quitAt_ = engine.clock().realTicks() + eng::SecondsToTicks(4);
             }
+        }
+        return;
+    }
+    // The soak's pause: the level stands behind the pause menu for a while, then plays on.
+    if (Showing(engine, "PausePanel")) {
+        const eng::Ticks now = engine.clock().realTicks();
+        if (pausedSince_ < 0) {
+            pausedSince_ = now;
+            ++counts_.pauses;
+            Progress(engine, tag + " paused");
+        }
+        if (now - pausedSince_ >= eng::SecondsToTicks(options_.pauseHold) &&
+            Press(engine, "Resume")) {
+            pausedSince_ = -1;
+            Progress(engine, tag + ": resume");
         }
         return;
     }
@@ -120,7 +158,12 @@ void AutoPlay::InHeroLevel(eng::Engine& engine) {
         return;
     }
     SteerHero(engine, 0, 0, false);
-    if (heroSegment_ == segment) return;
+    if (heroSegment_ == segment) {
+        // Every other level of a soak is paused from its II button on the way.
+        if (options_.soak && !heroPaused_ && counts_.won % 2 == 0 && Press(engine, "Pause"))
+            heroPaused_ = true;
+        return;
+    }
     auto* interactor = GT_ModeVehicleInteractor::Instance.get();
     if (!interactor || !interactor->gameObject().activeInHierarchy()) return;
     const eng::DrivenVehicle vehicle = eng::DrivenVehicle::On(interactor->gameObject());

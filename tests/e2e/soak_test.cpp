@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -78,6 +79,35 @@ TEST(Soak, SevenMinutesOfLevelsRetriesAndPausesKeepTheirMemory) {
     EXPECT_LE(endPeak, startPeak * 1.2 + 8) << "memory grows while the game loops\n" << out;
     EXPECT_LE(endResident, endPeak);
     fs::remove_all(dir);
+}
+
+// Seven minutes of each super-hero mode alone: its levels one after the other with pauses on
+// the way, home after the third through the menus (a mini-game on the trip) and back into
+// the mode.
+TEST(Soak, EachSuperHeroModeLoopsItsLevelsPausesAndComesBackFromTheMenus) {
+    for (const char* mode : {"Superherostunt", "SuperHeroTime"}) {
+        SCOPED_TRACE(mode);
+        fs::path dir = test_support::FreshDir("e2e-soak-hero");
+        std::ofstream(dir / "settings.json") << R"({"SuperHeroNew": 1})";
+        int status = -1;
+        std::string out = RunGame(
+            std::string("--headless --autoplay --soak --seconds 420 --network on --memory-mb 4096 "
+                        "--log-level error --mode ") +
+                mode + " --data-dir " + dir.string(),
+            &status);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
+        EXPECT_GE(Figure(out, "levels won"), 4) << out;
+        EXPECT_GE(Figure(out, "pauses"), 1) << out;
+        EXPECT_GE(Figure(out, "menu trips"), 1) << out;
+        size_t visits = 0;
+        for (size_t at = out.find("scene GT_Level"); at != std::string::npos;
+             at = out.find("scene GT_Level", at + 1))
+            ++visits;
+        EXPECT_GE(visits, 2u) << "back into the mode after the trip\n" << out;
+        EXPECT_NE(out.find(std::string(mode) + " level 3: home"), std::string::npos) << out;
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace
