@@ -4,9 +4,9 @@
 # pieces: decks that slide into place (sideways or up from below) when the car passes a
 # volume ahead of them, ramps that flip up, spans revealed as the car comes, and a gate that
 # lifts. Run from the repository root as: python3 content/gen2/designer/designs.py data
-import json, math, os, re, sys
+import os, sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "levels", "designer"))
-from track_kit import Level, r3
+from track_kit import Level, r3, write_level
 
 class Mountain(Level):
     def __init__(self, name):
@@ -288,18 +288,11 @@ CAREER = [c01, c02, c03, c04, c05, c06, c07, c08, c09, c10]
 RAMPS = [s01, s02, s03, s04, s05, s06]
 MULTIPLAYER = [m01, m02, m03]
 
-def compact(text):
-    return re.sub(r"\[\s*(-?[0-9.e+-]+(?:,\s*-?[0-9.e+-]+)*)\s*\]",
-                  lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
-
 def main(out):
     for family, designs in (("career", CAREER), ("ramps", RAMPS), ("multiplayer", MULTIPLAYER)):
-        d = os.path.join(out, "levels", "gen2", family)
-        os.makedirs(d, exist_ok=True)
         for n, make in enumerate(designs, 1):
             doc = make().doc(n, family, timed=family == "ramps", tutorial=family != "multiplayer" and n == 1)
-            with open(os.path.join(d, "%02d.json" % n), "w") as f:
-                f.write(compact(json.dumps(doc, indent=2)) + "\n")
+            write_level(os.path.join(out, "levels", "gen2", family, "%02d.json" % n), doc)
 
 if __name__ == "__main__":
     main(sys.argv[1])

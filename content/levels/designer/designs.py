@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 # The 25 career and 10 GT levels, composed from the kit's segments. Run from the repository
 # root as: python3 content/levels/designer/designs.py data
-import json, os, sys
+import os, sys
 sys.path.insert(0, os.path.dirname(__file__))
-from track_kit import Level
+from track_kit import Level, write_level
 
 def c01():
     L = Level("First Flight"); L.plaza()
@@ -361,23 +361,14 @@ def g10():
 
 GT = [g01, g02, g03, g04, g05, g06, g07, g08, g09, g10]
 
-import re
-def compact(text):
-    # Arrays of plain numbers on one line: [x, y, z] reads better than a column.
-    return re.sub(r"\[\s*(-?[0-9.e+-]+(?:,\s*-?[0-9.e+-]+)*)\s*\]",
-                  lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
-
 def main(out):
     for family, designs, monster in (("career", CAREER, True), ("gt", GT, False)):
-        d = os.path.join(out, "levels", family)
-        os.makedirs(d, exist_ok=True)
         for n, make in enumerate(designs, 1):
             L = make()
             doc = L.to_json(n, family, monster)
             if family == "gt":
                 doc["record"]["playerSpawnPoint"] = {"position": [0, 1, 6]}
-            with open(os.path.join(d, "%02d.json" % n), "w") as f:
-                f.write(compact(json.dumps(doc, indent=2)) + "\n")
+            write_level(os.path.join(out, "levels", family, "%02d.json" % n), doc)
 
 if __name__ == "__main__":
     main(sys.argv[1])

@@ -2,9 +2,19 @@
 # The level designer's kit: a track laid piece by piece from the current pose, with the
 # segments the levels are made of (run-ups, jumps, loops, platforms, bridges) and the JSON
 # writer. The levels themselves are in designs.py.
-import json, math, os, sys
+import json, math, os, re, sys
 
 G = 9.81
+
+def compact(text):
+    # Arrays of plain numbers on one line: [x, y, z] reads better than a column.
+    return re.sub(r"\[\s*(-?[0-9.e+-]+(?:,\s*-?[0-9.e+-]+)*)\s*\]",
+                  lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
+
+def write_level(path, doc):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(compact(json.dumps(doc, indent=2)) + "\n")
 
 def num(c):
     v = round(c, 3) + 0.0
