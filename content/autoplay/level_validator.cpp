@@ -43,11 +43,6 @@ bool WinShown(const KZT_GameController& c) {
     return false;
 }
 
-std::string Where(const eng::Vector3& p) {
-    return "(" + eng::FormatFixed(p.x, 1) + ", " + eng::FormatFixed(p.y, 1) + ", " +
-           eng::FormatFixed(p.z, 1) + ")";
-}
-
 std::string RouteState(const content::RouteDriver* driver) {
     if (!driver) return "";
     std::string s =
@@ -97,6 +92,11 @@ std::string AfterTheWin(eng::Engine& engine, KZT_GameController& c) {
 }
 
 }  // namespace
+
+std::string Where(const eng::Vector3& p) {
+    return "(" + eng::FormatFixed(p.x, 1) + ", " + eng::FormatFixed(p.y, 1) + ", " +
+           eng::FormatFixed(p.z, 1) + ")";
+}
 
 std::optional<LevelSlot> ShippedSlot(const LevelFile& level) {
     fs::path path(level.path);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/levels/level_file.h"
+#include "engine/core/math.h"
 
 namespace levels {
 
@@ -19,6 +20,9 @@ struct LevelSlot {
     int number = 0;  // 1-based
 };
 std::optional<LevelSlot> ShippedSlot(const LevelFile& level);
+
+// A place as a drive's report gives it: "(x, y, z)" to a tenth of a metre.
+std::string Where(const eng::Vector3& p);
 
 struct LevelRun {
     bool won = false;

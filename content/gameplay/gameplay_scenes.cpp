@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/gameplay/scene_parts.h"
 #include "content/levels/level_file.h"
 #include "content/levels/level_geometry.h"
 #include "content/levels/level_route.h"
@@ -69,6 +70,8 @@ using eng::Vector3;
 using eng::World;
 namespace ui = menu_ui;
 namespace pal = menu_ui::palette;
+using scene_parts::HoldButton;
+using scene_parts::Painted;
 
 const levels::LevelSet& Levels() {
     static const levels::LevelSet set = levels::LoadLevelSet(ShippedDataDir());
@@ -106,25 +109,10 @@ GameObject* Marker(World& w, const std::string& name, GameObject* parent,
     return go;
 }
 
-GameObject* Painted(World& w, const std::string& name, GameObject* parent, eng::MeshPtr mesh,
-                    Color color) {
-    auto* go = w.Create(name, parent ? &parent->transform() : nullptr);
-    auto* r = go->AddComponent<eng::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->color = color;
-    return go;
-}
-
 // A finish point: a trigger volume with an arch, completing the objective when reached.
 GameObject* FinishPoint(World& w, GameObject* parent, const levels::VolumeDesc& v, int index) {
-    auto* go = w.Create("FinishPoint " + std::to_string(index), &parent->transform());
+    auto* go = scene_parts::TriggerVolume(w, parent, "FinishPoint " + std::to_string(index), v);
     go->tag = levels::kFinishTag;
-    go->SetLayer(levels::kTriggerLayer);
-    go->transform().SetPosition(v.position);
-    go->transform().SetRotation(eng::Quaternion::Euler(0, v.yaw, 0));
-    auto* box = go->AddComponent<eng::BoxCollider>();
-    box->size = v.size;
-    box->isTrigger = true;
     auto* banner = Painted(w, "Banner", go, eng::Primitives::Box({v.size.x, 0.6f, 0.3f}),
                            Color::FromBytes(240, 240, 240));
     banner->transform().SetLocalPosition({0, v.size.y / 2, 0});
@@ -171,31 +159,13 @@ Level_Data Record(World& w, GameObject* levelsRoot, const levels::LevelFile& fil
         d.Objectives.push_back(info);
         ++i;
     }
-    d.isTimeBased = r.isTimeBased;
-    d.Minutes = r.Minutes;
-    d.Seconds = r.Seconds;
-    d.GiveReward = r.GiveReward;
-    d.coinsReward = r.coinsReward;
-    d.coinsBonus = r.coinsBonus;
-    for (const auto& band : r.RewardLevels) {
-        Reward_Data rd{band.MinTime, band.MaxTime, {}};
-        for (const auto& info : band.RewardInfo)
-            rd.RewardInfo.push_back({static_cast<RewardTypes>(info.RewardType), info.RewardAmount});
-        d.RewardLevels.push_back(rd);
-    }
+    scene_parts::CopyClockAndRewards(d, r);
     return d;
 }
 
 eng::Text* Label(World& w, GameObject* parent, const std::string& name, Vector2 pos, Vector2 size,
                  const std::string& text, int fontSize) {
     return ui::MakeLabel(w, name, parent, pos, size, text, fontSize);
-}
-
-GameObject* HoldButton(World& w, GameObject* parent, const std::string& name, Vector2 pos,
-                       Vector2 size, const std::string& caption, Color color) {
-    auto* b = ui::MakeButton(w, name, parent, pos, size, caption, color, {}, 28);
-    b->gameObject().AddComponent<eng::VirtualButton>()->buttonName = name;
-    return &b->gameObject();
 }
 
 // Keyboard and pad: where the focus starts on a panel, and what Esc / pad B presses (the same
@@ -752,23 +722,7 @@ void BuildGamePlayScene(eng::SceneBuild& b) {
     c->States = {
         {"Clock", "Time is up!"}, {"Wreck", "Your car was wrecked!"}, {"Fall", "You fell off!"}};
     c->GameLooseDelay = 1.5f;
-    auto* sfx = w.Create("SFXController");
-    auto* music = w.Create("BGMusic", &sfx->transform());
-    auto* loop = music->AddComponent<eng::AudioSource>();
-    loop->clip = eng::clips::MenuMusic();
-    loop->loop = true;
-    loop->playOnAwake = true;
-    loop->volume = 0.4f;
-    c->SFX_Elements.BGMusicLoops = {music};
-    c->SFX_Elements.LevelCompleteSFX = eng::clips::Jingle();
-    c->SFX_Elements.LevelFailedSFX = eng::clips::Impact();
-    auto* warn = w.Create("CountDownWarning", &sfx->transform());
-    auto* tick = warn->AddComponent<eng::AudioSource>();
-    tick->clip = eng::clips::Beep();
-    tick->loop = true;
-    tick->playOnAwake = true;
-    warn->SetActive(false);
-    c->SFX_Elements.CountDown = warn;
+    scene_parts::LevelSounds(w, c->SFX_Elements, 0.4f);
 
     auto* levelsRoot = w.Create("Levels");
     auto& gm = GameManager::Instance();
@@ -804,13 +758,6 @@ void BuildGamePlayScene(eng::SceneBuild& b) {
 
 namespace {
 
-void Walk(GameObject* go, const std::function<void(GameObject&)>& f) {
-    if (!go) return;
-    f(*go);
-    auto& t = go->transform();
-    for (int i = 0; i < t.childCount(); ++i) Walk(&t.GetChild(i).gameObject(), f);
-}
-
 // The gameplay pieces of one trigger object the geometry builder tagged.
 void Equip(GameObject& go, const levels::LevelFile& file) {
     const std::string& tag = go.tag;
@@ -822,14 +769,7 @@ void Equip(GameObject& go, const levels::LevelFile& file) {
     } else if (tag == levels::kFailZoneTag) {
         go.AddComponent<LevelFailTrigger>();
     } else if (tag == levels::kNitroPadTag) {
-        auto* pad = go.AddComponent<NitroTriggerer>();
-        go.AddComponent<eng::AudioSource>()->clip = eng::clips::Impact();
-        // The file's thrust and duration for the pad at this place.
-        for (const auto& p : file.geometry.nitroPads)
-            if (eng::Vector3::Distance(p.volume.position, go.transform().position()) < 0.01f) {
-                pad->forceAmount = p.forceAmount;
-                pad->durationOfNitro = p.durationOfNitro;
-            }
+        scene_parts::EquipNitroPad(go, file);
     } else if (tag == levels::kSlowMotionTag) {
         auto* zone = go.AddComponent<CameraAngleChanger>();
         for (const auto& z : file.geometry.slowMotionZones)
@@ -895,7 +835,7 @@ void BuildLevelGeometryScene(eng::SceneBuild& b, LevelFamily family, int n) {
         if (go) w.Destroy(go);
     for (auto* go : built.parkedTrucks)
         if (go) w.Destroy(go);
-    Walk(built.root, [file](GameObject& go) { Equip(go, *file); });
+    scene_parts::WalkTree(built.root, [file](GameObject& go) { Equip(go, *file); });
     // At each loop's mouth, the hint for a car too slow to make it round.
     for (const auto& piece : file->geometry.pieces)
         if (const auto* loop = std::get_if<levels::LoopDesc>(&piece)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/gameplay/scene_parts.h"
 #include "content/gen2/second_gen_levels.h"
 #include "content/levels/level_geometry.h"
 #include "content/levels/level_route.h"
@@ -54,6 +55,8 @@ using eng::Vector3;
 using eng::World;
 namespace ui = menu_ui;
 namespace pal = menu_ui::palette;
+using scene_parts::HoldButton;
+using scene_parts::Painted;
 
 GameObject* Go(eng::Component* c) {
     return &c->gameObject();
@@ -63,23 +66,6 @@ eng::Text* Label(World& w, GameObject* parent, const std::string& name, Vector2 
                  const std::string& text, int fontSize, Color color = pal::kText) {
     return ui::MakeLabel(w, name, parent, pos, size, text, fontSize, eng::TextAnchor::MiddleCenter,
                          color);
-}
-
-// A button held down by a finger: its virtual button is what the driving input reads.
-GameObject* HoldButton(World& w, GameObject* parent, const std::string& name, Vector2 pos,
-                       Vector2 size, const std::string& caption, Color color) {
-    auto* b = ui::MakeButton(w, name, parent, pos, size, caption, color, {}, 28);
-    b->gameObject().AddComponent<eng::VirtualButton>()->buttonName = name;
-    return &b->gameObject();
-}
-
-GameObject* Painted(World& w, const std::string& name, GameObject* parent, eng::MeshPtr mesh,
-                    Color color) {
-    auto* go = w.Create(name, parent ? &parent->transform() : nullptr);
-    auto* r = go->AddComponent<eng::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->color = color;
-    return go;
 }
 
 int CurrentModeNo() {
@@ -315,13 +301,7 @@ void BuildEndCutscene(World& w, LevelManager1* m, const Vector3& at) {
 
 GameObject* FinishPoint(World& w, GameObject* parent, const levels::VolumeDesc& v, int index,
                         bool endCutscene, GameObject* rival) {
-    auto* go = w.Create("FinishPoint " + std::to_string(index), &parent->transform());
-    go->SetLayer(levels::kTriggerLayer);
-    go->transform().SetPosition(v.position);
-    go->transform().SetRotation(eng::Quaternion::Euler(0, v.yaw, 0));
-    auto* box = go->AddComponent<eng::BoxCollider>();
-    box->size = v.size;
-    box->isTrigger = true;
+    auto* go = scene_parts::TriggerVolume(w, parent, "FinishPoint " + std::to_string(index), v);
     Painted(w, "Banner", go, eng::Primitives::Box({v.size.x, 0.6f, 0.3f}),
             Color::FromBytes(240, 240, 240))
         ->transform()
@@ -352,18 +332,7 @@ Level_Data Record(World& w, GameObject* levelsRoot, const levels::LevelFile& fil
         d.Objectives.push_back(info);
         ++i;
     }
-    d.isTimeBased = r.isTimeBased;
-    d.Minutes = r.Minutes;
-    d.Seconds = r.Seconds;
-    d.GiveReward = r.GiveReward;
-    d.coinsReward = r.coinsReward;
-    d.coinsBonus = r.coinsBonus;
-    for (const auto& band : r.RewardLevels) {
-        Reward_Data rd{band.MinTime, band.MaxTime, {}};
-        for (const auto& info : band.RewardInfo)
-            rd.RewardInfo.push_back({static_cast<RewardTypes>(info.RewardType), info.RewardAmount});
-        d.RewardLevels.push_back(rd);
-    }
+    scene_parts::CopyClockAndRewards(d, r);
     return d;
 }
 
@@ -546,23 +515,7 @@ void BuildGamePlaynewScene(eng::SceneBuild& b) {
                  {icons::kWreck, "Your rival won the race!"}};
     c->GameWinDelay = 1.5f;
     c->GameLooseDelay = 1.5f;
-    auto* sfx = w.Create("SFXController");
-    auto* music = w.Create("BGMusic", &sfx->transform());
-    auto* loop = music->AddComponent<eng::AudioSource>();
-    loop->clip = eng::clips::MenuMusic();
-    loop->loop = true;
-    loop->playOnAwake = true;
-    loop->volume = 0.35f;
-    c->SFX_Elements.BGMusicLoops = {music};
-    c->SFX_Elements.LevelCompleteSFX = eng::clips::Jingle();
-    c->SFX_Elements.LevelFailedSFX = eng::clips::Impact();
-    auto* warn = w.Create("CountDownWarning", &sfx->transform());
-    auto* tick = warn->AddComponent<eng::AudioSource>();
-    tick->clip = eng::clips::Beep();
-    tick->loop = true;
-    tick->playOnAwake = true;
-    warn->SetActive(false);
-    c->SFX_Elements.CountDown = warn;
+    scene_parts::LevelSounds(w, c->SFX_Elements, 0.35f);
 
     auto* managerGo = w.Create("LevelManager");
     auto* m = managerGo->AddComponent<LevelManager1>();

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/gameplay/scene_parts.h"
 #include "content/levels/level_geometry.h"
 #include "engine/anim/animation_player.h"
 #include "engine/anim/timeline.h"
@@ -84,25 +85,6 @@ std::string ReadMountain(const Json& list, const std::string& path,
     return "";
 }
 
-GameObject* TriggerObject(eng::World& w, eng::Transform* parent, const std::string& name,
-                          const levels::VolumeDesc& v) {
-    auto* go = w.Create(name, parent);
-    go->SetLayer(levels::kTriggerLayer);
-    go->transform().SetPosition(v.position);
-    go->transform().SetRotation(eng::Quaternion::Euler(0, v.yaw, 0));
-    auto* box = go->AddComponent<eng::BoxCollider>();
-    box->size = v.size;
-    box->isTrigger = true;
-    return go;
-}
-
-void Walk(GameObject* go, const std::function<void(GameObject&)>& f) {
-    if (!go) return;
-    f(*go);
-    auto& t = go->transform();
-    for (int i = 0; i < t.childCount(); ++i) Walk(&t.GetChild(i).gameObject(), f);
-}
-
 // The gameplay pieces of the second-generation levels on the tagged trigger objects.
 void Equip(GameObject& go, const levels::LevelFile& file) {
     const std::string& tag = go.tag;
@@ -111,13 +93,7 @@ void Equip(GameObject& go, const levels::LevelFile& file) {
     } else if (tag == levels::kCoinTag) {
         go.AddComponent<SecondGenCoin>();
     } else if (tag == levels::kNitroPadTag) {
-        auto* pad = go.AddComponent<NitroTriggerer>();
-        go.AddComponent<eng::AudioSource>()->clip = eng::clips::Impact();
-        for (const auto& p : file.geometry.nitroPads)
-            if (Vector3::Distance(p.volume.position, go.transform().position()) < 0.01f) {
-                pad->forceAmount = p.forceAmount;
-                pad->durationOfNitro = p.durationOfNitro;
-            }
+        scene_parts::EquipNitroPad(go, file);
     }
 }
 
@@ -150,7 +126,7 @@ void BuildMountain(eng::World& w, GameObject* root, const SecondGenLevel& level)
             tween->isRelative = true;
             tween->autoPlay = false;
             tween->duration = m.duration;
-            auto* volume = TriggerObject(w, &pieces->transform(), "GateTrigger", m.trigger);
+            auto* volume = scene_parts::TriggerVolume(w, pieces, "GateTrigger", m.trigger);
             auto* mover = volume->AddComponent<Moving_Object>();
             mover->triggerType = m.onExit ? TriggerType::Exit : TriggerType::Enter;
             mover->obj = tween;
@@ -163,7 +139,7 @@ void BuildMountain(eng::World& w, GameObject* root, const SecondGenLevel& level)
             continue;
         }
         if (m.kind == "slide") {
-            auto* volume = TriggerObject(w, &pieces->transform(), "SlideTrigger", m.trigger);
+            auto* volume = scene_parts::TriggerVolume(w, pieces, "SlideTrigger", m.trigger);
             auto* mover = volume->AddComponent<Moving_Object>();
             mover->triggerType = m.onExit ? TriggerType::Exit : TriggerType::Enter;
             if (m.axis == "Y") {
@@ -190,7 +166,7 @@ void BuildMountain(eng::World& w, GameObject* root, const SecondGenLevel& level)
             const auto* kicker =
                 std::get_if<levels::KickerDesc>(&level.file.geometry.pieces[size_t(m.piece)]);
             const float angle = kicker ? kicker->angle : 20;
-            auto* volume = TriggerObject(w, &pieces->transform(), "RampFlip", m.trigger);
+            auto* volume = scene_parts::TriggerVolume(w, pieces, "RampFlip", m.trigger);
             auto* hinge = w.Create("Hinge", &volume->transform());
             hinge->transform().SetPosition(piece->transform().position());
             hinge->transform().SetRotation(piece->transform().rotation());
@@ -204,7 +180,7 @@ void BuildMountain(eng::World& w, GameObject* root, const SecondGenLevel& level)
             anim->SetEnabled(false);
             volume->AddComponent<RampFlip>();
         } else if (m.kind == "reveal") {
-            auto* volume = TriggerObject(w, &pieces->transform(), "RevealTrigger", m.trigger);
+            auto* volume = scene_parts::TriggerVolume(w, pieces, "RevealTrigger", m.trigger);
             volume->AddComponent<PlaneEnableDisable>()->Plane = piece;
             piece->SetActive(false);
         }
@@ -306,7 +282,7 @@ void BuildLevelScene(eng::SceneBuild& b, int modeNo, int n) {
     // The gameplay scene holds the finish; the confetti belongs to the stunt levels.
     for (auto* go : built.finishPoints)
         if (go) w.Destroy(go);
-    Walk(built.root, [&](GameObject& go) {
+    scene_parts::WalkTree(built.root, [&](GameObject& go) {
         if (go.tag == levels::kConfettiTag)
             w.Destroy(&go);
         else

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "content/autoplay/level_validator.h"
 #include "content/autoplay/route_driver.h"
 #include "content/build_list.h"
 #include "content/game_setup.h"
@@ -43,10 +44,7 @@ bool WinShown(const KZT_GameControllernew& c) {
            (e.FinalComplete && e.FinalComplete->activeSelf());
 }
 
-std::string Where(const eng::Vector3& p) {
-    return "(" + eng::FormatFixed(p.x, 1) + ", " + eng::FormatFixed(p.y, 1) + ", " +
-           eng::FormatFixed(p.z, 1) + ")";
-}
+using levels::Where;
 
 // The tutorial's next tip button, pressed as a player would once it is on screen.
 void AnswerTutorial(eng::Engine& engine, double& lastPress) {

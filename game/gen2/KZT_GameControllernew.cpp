@@ -251,12 +251,7 @@ eng::Routine KZT_GameControllernew::Level2CutScene() {
     SetThrottle(0.3f);
     co_await eng::WaitForSeconds{3};
     SetThrottle(0);
-    m = Manager();
-    if (m) {
-        SetActive(m->CarPlayer_Cam, true);
-        m->EnableAllControls();
-        m->GameStrt();
-    }
+    DriveAfterCutScene();
     if (timelineObject)
         StartCoroutine("DeactivateTimelineLater", DeactivateTimelineLater(timelineObject));
 }
@@ -281,8 +276,12 @@ eng::Routine KZT_GameControllernew::Level3CutScene() {
     SetThrottle(0.3f);
     co_await eng::WaitForSeconds{1};
     SetThrottle(0);
-    m = Manager();
-    if (m) {
+    DriveAfterCutScene();
+}
+
+// The cut-scene over: the driving camera back, every control on, the countdown.
+void KZT_GameControllernew::DriveAfterCutScene() {
+    if (LevelManager1* m = Manager()) {
         SetActive(m->CarPlayer_Cam, true);
         m->EnableAllControls();
         m->GameStrt();

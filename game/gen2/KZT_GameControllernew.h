@@ -124,6 +124,7 @@ private:
     eng::Routine DeactivateTimelineLater(eng::Ref<eng::GameObject> timeline);
     void PlayFx(const eng::AudioClipPtr& clip);
     void SetThrottle(float throttle);
+    void DriveAfterCutScene();
     int ModeNo() const;
 
     eng::AsyncOperation levelLoad_;
