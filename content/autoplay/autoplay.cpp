@@ -106,8 +106,9 @@ void AutoPlay::InSecondGen(eng::Engine& engine, bool inLevel) {
 }
 
 void AutoPlay::Progress(eng::Engine& engine, const std::string& line) {
-    std::printf("autoplay: %s (at %s s, coins %d)\n", line.c_str(),
-                eng::FormatFixed(engine.clock().realtimeSinceStartup(), 1).c_str(), Coins());
+    if (!options_.quiet)
+        std::printf("autoplay: %s (at %s s, coins %d)\n", line.c_str(),
+                    eng::FormatFixed(engine.clock().realtimeSinceStartup(), 1).c_str(), Coins());
     std::fflush(stdout);
     lastProgress_ = engine.clock().realTicks();
 }

@@ -46,6 +46,7 @@ struct AutoPlayOptions {
     double pressInterval = 0.6;  // seconds of real time between two presses, as a player
     int rateStars = 0;           // the rating prompt: 0 answers "No", 1..5 gives that many stars
     double stuckAfter = 180;     // seconds of real time without progress before giving up
+    bool quiet = false;          // no progress lines on the output (a benchmark's run)
     // Soak only.
     int retriesPerLevel = 2;    // retries of a lost level before moving on
     int menuTripEvery = 3;      // every n-th win leaves through "Menu", not "Next"

@@ -272,7 +272,8 @@ void RegisterIcons() {
     registered = true;
     auto& sprites = eng::SpriteLibrary::Shared();
     for (const Design& design : Designs())
-        sprites.Register(design.name, Paint(design.layers, design.width, design.height));
+        sprites.RegisterPainter(
+            design.name, [design] { return Paint(design.layers, design.width, design.height); });
 }
 
 const std::vector<std::string>& IconNames() {

@@ -1,7 +1,8 @@
 #pragma once
 // The game's small built-in icon set: stars, coins, locks, the clock and the wreck of the
-// fail panel, the daily calendar's rewards and its claimed mark. Drawn once per process from
-// vector shapes into pictures of the sprite library, so no image file is needed.
+// fail panel, the daily calendar's rewards and its claimed mark. Drawn from vector shapes into
+// pictures of the sprite library (each once per process, when first needed), so no image
+// file is needed.
 
 #include <string>
 #include <vector>

@@ -171,10 +171,11 @@ const std::vector<std::string>& LoadingPictures() {
         {eng::Color::FromBytes(255, 170, 60), eng::Color::FromBytes(120, 40, 90)},
         {eng::Color::FromBytes(90, 170, 255), eng::Color::FromBytes(20, 50, 120)},
         {eng::Color::FromBytes(40, 40, 90), eng::Color::FromBytes(5, 5, 20)}};
-    static bool registered = false;  // generated once per process
+    static bool registered = false;  // once per process, each drawn when first needed
     if (!registered)
         for (size_t i = 0; i < names.size(); ++i)
-            sprites.Register(names[i], Gradient(colours[i].first, colours[i].second));
+            sprites.RegisterPainter(names[i],
+                                    [c = colours[i]] { return Gradient(c.first, c.second); });
     registered = true;
     return names;
 }

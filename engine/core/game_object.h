@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/object_name.h"
 #include "engine/core/transform.h"
 
 namespace eng {
@@ -26,7 +27,7 @@ public:
     static GameObject* Create(std::string name);
     ~GameObject() override;
 
-    std::string name;
+    ObjectName name;
     std::string tag = "Untagged";
 
     int layer() const { return layer_; }

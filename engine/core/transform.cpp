@@ -40,15 +40,15 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition_ = p;
-    ++version_;
+    Changed();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = q.normalized();
-    ++version_;
+    Changed();
 }
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
-    ++version_;
+    Changed();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
@@ -104,7 +104,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
         SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
-    ++version_;
+    Changed();
     if (owner_.activeInHierarchy() != wasActive)
         WorldInternal::OnActiveChanged(owner_.world(), owner_);
 }

@@ -69,6 +69,9 @@ public:
 
     // Bumped by every local change; lets systems (physics, rendering) notice teleports.
     uint64_t version() const { return version_; }
+    // Local changes and reparentings of every transform on this thread so far: while it stands
+    // still, no pose anywhere has changed, so a system can skip walking its objects.
+    static uint64_t changes() { return changes_; }
 
 private:
     friend class GameObject;
@@ -80,6 +83,11 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     uint64_t version_ = 0;
+    static thread_local inline uint64_t changes_ = 0;
+    void Changed() {
+        ++version_;
+        ++changes_;
+    }
 };
 
 }  // namespace eng

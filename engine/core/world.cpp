@@ -23,6 +23,7 @@ GameObject* World::Create(std::string name, Transform* parent) {
     go->worldIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
     ++liveCount_;
+    if (byNameValid_) IndexName(go);
     if (!builds_.empty()) {
         go->scene_ = builds_.back().target;
         builds_.back().created.emplace_back(go);
@@ -276,9 +277,35 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
     return out;
 }
 
+void World::IndexName(GameObject* go) const {
+    auto it = byName_.find(std::string_view(go->name));
+    if (it == byName_.end()) it = byName_.emplace(go->name, std::vector<GameObject*>{}).first;
+    it->second.push_back(go);
+}
+
+void World::UnindexName(GameObject* go) const {
+    if (ObjectName::changes() != byNameRenames_) {
+        byNameValid_ = false;  // the names moved: the index is made again when next needed
+        return;
+    }
+    auto it = byName_.find(std::string_view(go->name));
+    if (it == byName_.end()) return;
+    std::erase(it->second, go);
+    if (it->second.empty()) byName_.erase(it);
+}
+
 GameObject* World::Find(std::string_view name) const {
-    for (auto& go : objects_)
-        if (Present(go.get()) && go->name == name && go->activeInHierarchy()) return go.get();
+    if (!byNameValid_ || ObjectName::changes() != byNameRenames_) {
+        byName_.clear();
+        for (auto& go : objects_)
+            if (go) IndexName(go.get());
+        byNameValid_ = true;
+        byNameRenames_ = ObjectName::changes();
+    }
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* go : it->second)
+        if (Present(go) && go->activeInHierarchy()) return go;
     return nullptr;
 }
 
@@ -371,6 +398,7 @@ void World::FinishDestroy(GameObject& root) {
         size_t idx = go->worldIndex_;
         SKV_CHECK(idx < objects_.size() && objects_[idx].get() == go,
                   "a destroyed object is where the world keeps it");
+        if (byNameValid_) UnindexName(go);
         objects_[idx].reset();
         --liveCount_;
     }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -55,6 +56,8 @@ public:
     // Finds skip objects that are inactive, not yet live or being destroyed.
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // By name, through an index of the names (made on the first find, kept up as objects
+    // come and go, made again after a rename), in creation order like the other finds.
     GameObject* Find(std::string_view name) const;
     // The type finds look at the components before the walk up the parents that tells
     // whether the object is active: most objects hold no T.
@@ -151,6 +154,17 @@ private:
     Scheduler& scheduler_;
     const Clock& clock_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null slots compacted
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Every object by name, each list in creation order; valid while names stay unchanged.
+    mutable std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>>
+        byName_;
+    mutable bool byNameValid_ = false;
+    mutable uint64_t byNameRenames_ = 0;  // ObjectName::changes() when it was made
+    void IndexName(GameObject* go) const;
+    void UnindexName(GameObject* go) const;
     size_t liveCount_ = 0;
     std::vector<Component*> lists_[3];
     bool listDirty_[3] = {false, false, false};

@@ -187,6 +187,7 @@ struct PhysicsSystem::Impl {
     uint32_t nextId = 1;
     uint64_t nextGeneration = 1;
     bool anyDirty = false;
+    uint64_t syncedChanges = ~uint64_t{0};  // Transform::changes() at the last Sync
     int rows[32];
     std::vector<PairState> pairs;  // sorted by key
     std::vector<ContactEvent> events;
@@ -572,6 +573,11 @@ void PhysicsSystem::Impl::ReAddAll() {
 // ---------------------------------------------------------------- stepping
 
 void PhysicsSystem::Impl::Sync(bool applyMoves) {
+    // While no transform anywhere has changed since the last walk, the poses are all known:
+    // the queries of a frame then cost the shape checks alone.
+    const uint64_t changes = Transform::changes();
+    const bool moved = changes != syncedChanges;
+    syncedChanges = changes;
     // Colliders: shape edits (size, centre, trigger flag) and layer changes rebuild what they
     // touch; own objects (static geometry, triggers) follow their transforms.
     for (ColliderRec* rec : colliderList) {
@@ -582,7 +588,7 @@ void PhysicsSystem::Impl::Sync(bool applyMoves) {
             anyDirty = true;
             continue;
         }
-        if (!rec->object) continue;
+        if (!rec->object || !moved) continue;
         Transform& t = c.transform();
         uint64_t stamp = ChainStamp(t);
         if (stamp == rec->stamp) continue;
@@ -605,11 +611,12 @@ void PhysicsSystem::Impl::Sync(bool applyMoves) {
 
     for (BodyRec* b : bodyList) {
         Rigidbody& rb = *b->rb;
+        const bool moveAsked = applyMoves && (rb.movePosition_ || rb.moveRotation_);
+        if (!moved && !moveAsked) continue;
         btRigidBody& body = *b->body;
         Transform& t = rb.transform();
         uint64_t stamp = ChainStamp(t);
-        bool moved = applyMoves && (rb.movePosition_ || rb.moveRotation_);
-        if (moved) {
+        if (moveAsked) {
             Vector3 p = rb.movePosition_ ? *rb.movePosition_ : rb.position();
             Quaternion q = rb.moveRotation_ ? rb.moveRotation_->normalized() : rb.rotation();
             rb.movePosition_.reset();

@@ -122,8 +122,9 @@ int Platform::SystemMemoryMB() const {
     return memoryMb_;
 }
 
-bool Platform::IsNetworkReachable() const {
-    if (options_.networkOverride) return *options_.networkOverride;
+namespace {
+
+bool InterfaceUp() {
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return false;
     bool reachable = false;
@@ -136,6 +137,20 @@ bool Platform::IsNetworkReachable() const {
     }
     ::freeifaddrs(list);
     return reachable;
+}
+
+}  // namespace
+
+bool Platform::IsNetworkReachable() const {
+    if (options_.networkOverride) return *options_.networkOverride;
+    const auto now = std::chrono::steady_clock::now();
+    NetworkLook& look = networkLook_;
+    if (!look.at ||
+        std::chrono::duration<double>(now - *look.at).count() >= options_.networkRecheckSeconds) {
+        look.reachable = options_.networkProbe ? options_.networkProbe() : InterfaceUp();
+        look.at = now;
+    }
+    return look.reachable;
 }
 
 void Platform::SetNetworkOverride(std::optional<bool> reachable) {

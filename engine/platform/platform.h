@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -24,6 +25,11 @@ struct PlatformOptions {
                                           // ~/.local/share/skyvaulter
     int memoryMbOverride = -1;            // --memory-mb; -1 reads the machine's
     std::optional<bool> networkOverride;  // --network on|off
+    // How long a look at the machine's interfaces stands before the next check looks again
+    // (real seconds): the menus and adverts ask every frame.
+    double networkRecheckSeconds = 1.0;
+    // What looks at the interfaces; unset, the machine's own (tests stand in for it).
+    std::function<bool()> networkProbe;
     std::string packageId = "com.skyvaulter.game";
     std::string storeUriScheme = "market";  // the store's own URI scheme accepted by OpenURL
     bool openUrlEnabled = true;  // false (tests): OpenURL only logs and records, never spawns
@@ -46,7 +52,8 @@ public:
     // Installed memory in MiB (the override when given); quality presets pick from it.
     int SystemMemoryMB() const;
     // The override when set, else whether some non-loopback interface is up, running and has
-    // an IPv4 or IPv6 address. Says nothing about reaching the internet.
+    // an IPv4 or IPv6 address (looked at again once networkRecheckSeconds have passed). Says
+    // nothing about reaching the internet.
     bool IsNetworkReachable() const;
     // Scripted runs switch the network "off" and back while the game is running.
     void SetNetworkOverride(std::optional<bool> reachable);
@@ -104,6 +111,11 @@ private:
     std::filesystem::path dataDir_;
     bool dataDirReady_ = false;
     int memoryMb_ = 0;
+    struct NetworkLook {
+        bool reachable = false;
+        std::optional<std::chrono::steady_clock::time_point> at;  // unset: not looked yet
+    };
+    mutable NetworkLook networkLook_;
     std::vector<std::string> openedUrls_;
     std::vector<pid_t> openers_;  // spawned xdg-open processes not yet reaped
     int quality_ = 2;

@@ -32,4 +32,8 @@ struct RenderSettings {
     static RenderSettings& Current();
 };
 
+// Whether the running engine draws its frames (a window, an offscreen context, or a
+// screenshot due). Effects nobody sees skip their per-frame work when it does not.
+bool FramesDrawn();
+
 }  // namespace eng

@@ -32,6 +32,25 @@ RenderSystem* RenderSystem::Current() {
     return e ? e->GetSystem<RenderSystem>() : nullptr;
 }
 
+bool FramesDrawn() {
+    RenderSystem* rs = RenderSystem::Current();
+    return rs && rs->drawsFrames();
+}
+
+bool RenderSystem::drawsFrames() const {
+    return backend_ || !screenshotFile_.empty() || !scheduledFile_.empty();
+}
+
+const FrameRecord& RenderSystem::lastFrame() {
+    if (!recordPending_ || !engine_) return frame_;
+    recordPending_ = false;
+    PlaceBlobShadows(*engine_);
+    for (const CameraRenderRecord& rec : frame_.cameras)
+        if (const Camera* cam = rec.camera.get()) CountBlobShadows(*cam, false, scratch_);
+    BuildUi(*engine_, false);
+    return frame_;
+}
+
 RenderSystem::RenderSystem(RenderOptions options)
     : options_(std::move(options)), width_(options_.width), height_(options_.height) {
     if (width_ < 1 || height_ < 1) {
@@ -50,6 +69,8 @@ RenderSystem::RenderSystem(RenderOptions options)
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::Shutdown(Engine&) {
+    recordPending_ = false;  // the world it would be read from is going
+    engine_ = nullptr;
     backend_.reset();  // GL objects go before the context
     window_ = nullptr;
 }
@@ -119,13 +140,20 @@ void RenderSystem::Render(Engine& engine) {
         }
     }
     const bool draw = backend_ != nullptr;
+    engine_ = &engine;
     frame_.frame = engine.clock().frameCount();
     frame_.cameras.clear();
     frame_.blobShadows = 0;
     frame_.particles = 0;
     if (draw) backend_->BeginFrame(width_, height_);
 
-    PlaceBlobShadows(engine);
+    // Headless, the shadows' ground rays and the widget walk wait for someone to read the
+    // record: a run without a display would otherwise spend most of its frame on them.
+    recordPending_ = !draw;
+    blobPlacements_.clear();
+    frame_.blobPoints.clear();
+    frame_.ui.Clear();
+    if (draw) PlaceBlobShadows(engine);
     effects_.clear();
     for (ParticleSystem* ps : ParticleSystem::Enabled())
         if (&ps->world() == &engine.world()) effects_.push_back(ps);
@@ -143,7 +171,10 @@ void RenderSystem::Render(Engine& engine) {
         for (auto h : hooks_)
             if (h.after && ref) h.after(*cam);
     }
-    BuildUi(engine, draw);
+    if (draw)
+        BuildUi(engine, true);
+    else if (auto* in = engine.GetSystem<InputSystem>())
+        in->ui().screenSize = {static_cast<float>(width_), static_cast<float>(height_)};
     if (draw) {
         backend_->DrawUi(frame_.ui, width_, height_);
         if (!screenshotFile_.empty()) WriteScreenshot();
@@ -322,22 +353,7 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
         }
     }
 
-    for (const BlobPlacement& bp : blobPlacements_) {
-        BlobShadow* b = bp.blob;
-        if (!b->isActiveAndEnabled() || !((cam.cullingMask >> b->gameObject().layer()) & 1))
-            continue;
-        ++frame_.blobShadows;
-        if (!build) continue;
-        float fade = 1.0f - bp.distance / std::max(b->maxDistance, 0.01f);
-        // Lie flat on the ground, turned with the object's heading.
-        Vector3 fwd = b->transform().forward();
-        fwd = (fwd - bp.normal * Vector3::Dot(fwd, bp.normal)).normalized();
-        if (fwd.sqrMagnitude() < 1e-6f) fwd = Vector3::forward();
-        Quaternion rot = Quaternion::LookRotation(fwd, bp.normal);
-        d.blobs.emplace_back();
-        FillInstance(d.blobs.back(), bp.point + bp.normal * 0.03f, rot,
-                     {b->radius, 1, b->radius * 1.3f}, {0, 0, 0, b->opacity * fade});
-    }
+    CountBlobShadows(cam, build, d);
 
     // Particles as camera-facing quads, far ones first so they blend over each other.
     for (ParticleSystem* ps : effects_) {
@@ -369,6 +385,25 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
 
     if (build) backend_->DrawCamera(d);
     frame_.cameras.push_back(std::move(rec));
+}
+
+void RenderSystem::CountBlobShadows(const Camera& cam, bool build, CameraDraw& d) {
+    for (const BlobPlacement& bp : blobPlacements_) {
+        BlobShadow* b = bp.blob;
+        if (!b->isActiveAndEnabled() || !((cam.cullingMask >> b->gameObject().layer()) & 1))
+            continue;
+        ++frame_.blobShadows;
+        if (!build) continue;
+        float fade = 1.0f - bp.distance / std::max(b->maxDistance, 0.01f);
+        // Lie flat on the ground, turned with the object's heading.
+        Vector3 fwd = b->transform().forward();
+        fwd = (fwd - bp.normal * Vector3::Dot(fwd, bp.normal)).normalized();
+        if (fwd.sqrMagnitude() < 1e-6f) fwd = Vector3::forward();
+        Quaternion rot = Quaternion::LookRotation(fwd, bp.normal);
+        d.blobs.emplace_back();
+        FillInstance(d.blobs.back(), bp.point + bp.normal * 0.03f, rot,
+                     {b->radius, 1, b->radius * 1.3f}, {0, 0, 0, b->opacity * fade});
+    }
 }
 
 void RenderSystem::PlaceBlobShadows(Engine& engine) {

@@ -2,7 +2,8 @@
 // Draws the frame: every enabled camera in depth order (sky, lit and fogged meshes, blob
 // shadows, particles), then the canvases over the 3D view. Headless it draws nothing but
 // describes each frame the same way, so tests read which cameras rendered and how the fog
-// stood during each.
+// stood during each. With nothing to draw on, the costly parts of that description (where
+// the blob shadows lie, the canvases' widgets) are worked out only when the record is read.
 
 #include <filesystem>
 #include <functional>
@@ -60,7 +61,10 @@ public:
     static RenderSystem* Current();
 
     RenderSettings& settings() { return settings_; }
-    const FrameRecord& lastFrame() const { return frame_; }
+    // The last frame's record; read between steps, as the world stood after that frame.
+    const FrameRecord& lastFrame();
+    // Whether frames are drawn: a window or an offscreen context, or a screenshot is due.
+    bool drawsFrames() const;
     int width() const { return width_; }
     int height() const { return height_; }
     void SetSize(int width, int height);  // window resized
@@ -96,12 +100,15 @@ public:
 private:
     void RenderCamera(Engine& engine, Camera& camera, bool build);
     void BuildUi(Engine& engine, bool geometry);
+    void CountBlobShadows(const Camera& camera, bool build, CameraDraw& d);
     bool EnsureOffscreenBackend();
     void WriteScreenshot();
 
     RenderOptions options_;
     RenderSettings settings_;
     FrameRecord frame_;
+    Engine* engine_ = nullptr;    // the engine of the last frame
+    bool recordPending_ = false;  // headless: shadows and widgets not yet filled in
     std::unique_ptr<RenderBackend> backend_;
     void* window_ = nullptr;
     int width_, height_;

@@ -16,12 +16,25 @@ SpriteLibrary& SpriteLibrary::Shared() {
 void SpriteLibrary::Register(const std::string& name, SpriteImage image) {
     image.version = nextVersion_++;
     images_[name] = std::move(image);
+    painters_.erase(name);
     missing_.erase(name);
+}
+
+void SpriteLibrary::RegisterPainter(const std::string& name, std::function<SpriteImage()> paint) {
+    images_.erase(name);
+    missing_.erase(name);
+    painters_[name] = std::move(paint);
 }
 
 const SpriteImage* SpriteLibrary::Find(const std::string& name) {
     if (auto it = images_.find(name); it != images_.end()) return &it->second;
     if (missing_.count(name)) return nullptr;
+    if (auto it = painters_.find(name); it != painters_.end()) {
+        auto paint = std::move(it->second);
+        painters_.erase(it);
+        Register(name, paint());
+        return &images_.find(name)->second;
+    }
     std::string dir = pictureDir_.empty() ? std::string(SKV_DATA_DIR) + "/pictures" : pictureDir_;
     std::filesystem::path file = std::filesystem::path(dir) / (name + ".png");
     int w = 0, h = 0, n = 0;

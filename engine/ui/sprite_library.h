@@ -4,6 +4,7 @@
 // solid colour and logs a warning once.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,12 +22,16 @@ public:
     static SpriteLibrary& Shared();
 
     void Register(const std::string& name, SpriteImage image);
+    // A picture drawn by `paint` the first time it is looked up: a run that never draws
+    // (headless) never pays for it.
+    void RegisterPainter(const std::string& name, std::function<SpriteImage()> paint);
     // The picture, or nullptr when the name is unknown and no file has it.
     const SpriteImage* Find(const std::string& name);
     void SetPictureDir(std::string dir) { pictureDir_ = std::move(dir); }
 
 private:
     std::map<std::string, SpriteImage, std::less<>> images_;
+    std::map<std::string, std::function<SpriteImage()>, std::less<>> painters_;
     std::map<std::string, bool, std::less<>> missing_;
     std::string pictureDir_;
     uint64_t nextVersion_ = 1;

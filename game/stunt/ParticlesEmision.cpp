@@ -4,6 +4,7 @@
 
 #include "engine/anim/particle_system.h"
 #include "engine/core/transform.h"
+#include "engine/render/render_settings.h"
 #include "game/stunt/StuntPhysics.h"
 
 float ParticlesEmision::WakeSize(float speed) {
@@ -16,6 +17,9 @@ void ParticlesEmision::Start() {
 }
 
 void ParticlesEmision::Update() {
+    // The wake is only ever seen: with no frames drawn its ray and the wheel readings are
+    // left out (it picks up again on the first drawn frame).
+    if (!eng::FramesDrawn()) return;
     auto& physics = StuntPhysics::Get();
     auto& vehicle = car ? *car : gameObject();
     if (rayOrigin) {

@@ -1,6 +1,6 @@
 #pragma once
 // The water wake of a vehicle: shown while all four wheels are down and water lies ahead,
-// growing with speed.
+// growing with speed. Nothing of it is worked out while no frames are drawn.
 
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"

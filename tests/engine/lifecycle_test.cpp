@@ -268,6 +268,39 @@ TEST(Lifecycle, FindsCoverTagNameTypeAndDeepChildren) {
     EXPECT_NE(root->transform().Find("Panel/Hidden/Deep"), nullptr);
 }
 
+// Find by name goes through an index of the names: it must follow renames, new and destroyed
+// objects, and still answer with the first found in creation order that is active.
+TEST(Lifecycle, FindByNameFollowsRenamesCreationsAndDestruction) {
+    EngineTest t;
+    GameObject *first = nullptr, *second = nullptr;
+    t.Load(0, "S", [&](SceneBuild& b) {
+        first = b.world().Create("Twin");
+        second = b.world().Create("Twin");
+        b.world().Create("Other");
+    });
+    World& w = t.world();
+    EXPECT_EQ(w.Find("Twin"), first) << "the first made of two with one name";
+    first->SetActive(false);
+    EXPECT_EQ(w.Find("Twin"), second) << "an inactive one is passed over";
+    first->SetActive(true);
+    first->name = "Renamed";
+    EXPECT_EQ(w.Find("Renamed"), first);
+    EXPECT_EQ(w.Find("Twin"), second);
+    second->name += " grown";
+    EXPECT_EQ(w.Find("Twin grown"), second);
+    EXPECT_EQ(w.Find("Twin"), nullptr);
+    GameObject* late = w.Create("Twin");
+    EXPECT_EQ(w.Find("Twin"), late) << "one made after the index was";
+    w.Destroy(late);
+    EXPECT_EQ(w.Find("Twin"), nullptr) << "a doomed one is not found";
+    t.Frame();
+    EXPECT_EQ(w.Find("Twin"), nullptr) << "nor once it is gone";
+    GameObject* again = w.Create("Twin");
+    EXPECT_EQ(w.Find("Twin"), again);
+    first->name = std::string("Twin");
+    EXPECT_EQ(w.Find("Twin"), first) << "renamed back, it is first in creation order again";
+}
+
 TEST(Lifecycle, SendMessageReachesRegisteredHandlersOnly) {
     EngineTest t;
     GameObject* go = nullptr;

@@ -704,6 +704,35 @@ TEST(PlatformTest, NetworkOverrideSwitchesAtRunTime) {
     EXPECT_EQ(platform.IsNetworkReachable(), real);
 }
 
+// The interfaces are looked at once per recheck period, not on every check (the menus ask
+// every frame); a change shows once the period is over, and the override still wins at once.
+TEST(PlatformTest, NetworkLookStandsForItsRecheckPeriod) {
+    ScratchDir dir;
+    bool up = true;
+    int looks = 0;
+    PlatformOptions options = QuietOptions(dir.path());
+    options.networkProbe = [&] {
+        ++looks;
+        return up;
+    };
+    options.networkRecheckSeconds = 3600;
+    Platform cached(options);
+    EXPECT_TRUE(cached.IsNetworkReachable());
+    up = false;
+    EXPECT_TRUE(cached.IsNetworkReachable()) << "within the period the last look stands";
+    EXPECT_EQ(looks, 1);
+    cached.SetNetworkOverride(false);
+    EXPECT_FALSE(cached.IsNetworkReachable());
+    cached.SetNetworkOverride(std::nullopt);
+
+    options.networkRecheckSeconds = 0;
+    Platform fresh(options);
+    up = true;
+    EXPECT_TRUE(fresh.IsNetworkReachable());
+    up = false;
+    EXPECT_FALSE(fresh.IsNetworkReachable()) << "past the period the interfaces are looked at";
+}
+
 TEST(PlatformTest, DisplaySettingsDefaultsAndChangeNotices) {
     ScratchDir dir;
     Platform platform(QuietOptions(dir.path()));

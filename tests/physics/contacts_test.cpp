@@ -1,4 +1,6 @@
 // Trigger and collision callbacks after the step; exits when a collider inside goes away.
+#include <functional>
+
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -282,6 +284,54 @@ TEST_F(PhysicsFixture, RaycastSeesObjectsPlacedThisFrameAndBodiesChildren) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->rigidbody, crate);
     EXPECT_NEAR(hit->distance, 14.5f, 1e-3f);
+}
+
+// Queries between steps skip the walk over the poses while nothing has moved: each change made
+// between two rays of one frame (a static piece moved, a parent moved under a body, a shape
+// edited) must still be seen by the next ray.
+TEST_F(PhysicsFixture, BackToBackRaysSeeWhatChangedBetweenThem) {
+    Ground();
+    auto* slab = Box("Slab", {0, 2, 0}, {2, 1, 2});
+    auto* carrier = world().Create("Carrier");
+    auto* crate = DynamicBox("Crate", {10, 5, 0});
+    crate->transform().SetParent(&carrier->transform());
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        eng::Vector3 from;
+        float distance;  // down to the first hit
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, {0, 20, 0}, 17.5f},
+        {"the static slab raised",
+         [&] {
+             slab->transform().SetPosition({0, 6, 0});
+         },
+         {0, 20, 0},
+         13.5f},
+        {"the slab grown",
+         [&] {
+             slab->GetComponent<eng::BoxCollider>()->size = {2, 5, 2};
+         },
+         {0, 20, 0},
+         11.5f},
+        {"the body's parent moved",
+         [&] {
+             carrier->transform().SetPosition({0, 0, 20});
+         },
+         {10, 20, 20},
+         14.5f},
+    };
+    for (const Case& c : cases) {
+        // A ray elsewhere first: the poses are synced, then the change comes before the next.
+        auto before = eng::Physics::Raycast({30, 20, 30}, {0, -1, 0});
+        ASSERT_TRUE(before) << c.change;
+        EXPECT_NEAR(before->distance, 20, 1e-3f) << c.change;
+        c.make();
+        auto hit = eng::Physics::Raycast(c.from, {0, -1, 0});
+        ASSERT_TRUE(hit) << c.change;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.change;
+    }
 }
 
 TEST_F(PhysicsFixture, RaycastAllListsEveryColliderNearestFirstAndTriggersOnRequest) {

@@ -67,4 +67,34 @@ TEST(Pictures, EverySceneOfTheBuildNamesOnlyPicturesTheGameHas) {
     std::filesystem::remove_all(dir);
 }
 
+// Pictures drawn from code are drawn when first looked up, once; a picture registered under
+// the same name later replaces the painter.
+TEST(Pictures, PaintedPicturesAreDrawnOnFirstLookUpOnly) {
+    auto& sprites = eng::SpriteLibrary::Shared();
+    int paints = 0;
+    auto paint = [&paints] {
+        ++paints;
+        eng::SpriteImage img;
+        img.width = img.height = 2;
+        img.rgba.assign(16, 200);
+        return img;
+    };
+    sprites.RegisterPainter("test_painted", paint);
+    EXPECT_EQ(paints, 0) << "nothing is drawn before it is needed";
+    const eng::SpriteImage* first = sprites.Find("test_painted");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->width, 2);
+    EXPECT_EQ(sprites.Find("test_painted"), first);
+    EXPECT_EQ(paints, 1);
+
+    sprites.RegisterPainter("test_replaced", paint);
+    eng::SpriteImage own;
+    own.width = own.height = 1;
+    own.rgba.assign(4, 9);
+    sprites.Register("test_replaced", own);
+    ASSERT_NE(sprites.Find("test_replaced"), nullptr);
+    EXPECT_EQ(sprites.Find("test_replaced")->width, 1);
+    EXPECT_EQ(paints, 1);
+}
+
 }  // namespace

@@ -265,6 +265,16 @@ TEST_F(Presentation, LiveParticlesOfShownEffectsAreDrawn) {
     EXPECT_EQ(render_->lastFrame().particles, 0);
 }
 
+// Headless nothing is drawn, so effects nobody sees may rest, until a screenshot is asked for
+// (then frames are drawn, offscreen, until it is taken).
+TEST_F(Presentation, HeadlessFramesAreDrawnOnlyForAScreenshot) {
+    Build([](eng::World& w) { MakeCamera(w, "Main", 0); });
+    Frame();
+    EXPECT_FALSE(eng::FramesDrawn());
+    render_->RequestScreenshotAt("never-taken.png", 1e9);
+    EXPECT_TRUE(eng::FramesDrawn()) << "a screenshot due later";
+}
+
 // The renderer keeps the shown shadows and effects as they come and go instead of searching
 // the objects each frame: a hidden, disabled or destroyed one must drop out (a destroyed one
 // left behind would be read after it is freed), and one shown again must come back.
