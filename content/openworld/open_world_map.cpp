@@ -130,6 +130,12 @@ OpenWorldMap Layout() {
     m.finish = Volume({-350, 3, 700}, {30, 8, 30});
 
     m.stages = {car, truck, boat, heli, plane, bike};
+    // Jumps on the roads' shoulders, with a clear run-up and landing.
+    m.ramps = {{{{-583, 0, -100}, 0}, {8, 3, 14}},
+               {{{-583, 0, 250}, 180}, {8, 4, 16}},
+               {{{-200, 0, 735}, -98}, {8, 3, 14}},
+               {{{330, 0, 782}, -100}, {10, 5, 20}},
+               {{{kRunwayX - 55, 0, 200}, 0}, {10, 6, 24}}};
     return m;
 }
 
@@ -332,29 +338,20 @@ void Landmarks(MapBatch& b, const MapTerrain& t) {
 }
 
 // Jumps beside the roads, off the stages' routes: wedges with a convex collider.
-void Ramps(MapBatch& b) {
-    struct Ramp {
-        Vector3 foot;
-        float yaw, width, height, length;
-    };
-    const Ramp ramps[] = {
-        {{-583, 0, -100}, 0, 8, 3, 14},          {{-583, 0, 250}, 180, 8, 4, 16},
-        {{-200, 0, 735}, -98, 8, 3, 14},         {{330, 0, 782}, -100, 10, 5, 20},
-        {{kRunwayX - 55, 0, 200}, 0, 10, 6, 24},
-    };
-    for (const Ramp& r : ramps) {
-        const Quaternion rot = Quaternion::Euler(0, r.yaw, 0);
-        b.Draw(*eng::Primitives::Wedge({r.width, r.height, r.length}),
-               r.foot + rot * Vector3(0, r.height * 0.5f, r.length * 0.5f), rot,
-               Color::FromBytes(235, 140, 40));
-        const float hw = r.width * 0.5f;
-        b.Hull(r.foot, rot,
+void Ramps(MapBatch& b, const OpenWorldMap& m) {
+    for (const MapRamp& r : m.ramps) {
+        const Quaternion rot = Quaternion::Euler(0, r.foot.yaw, 0);
+        const Vector3 foot = r.foot.position, size = r.size;
+        b.Draw(*eng::Primitives::Wedge(size), foot + rot * Vector3(0, size.y * 0.5f, size.z * 0.5f),
+               rot, Color::FromBytes(235, 140, 40));
+        const float hw = size.x * 0.5f;
+        b.Hull(foot, rot,
                {{-hw, 0, 0},
                 {hw, 0, 0},
-                {-hw, 0, r.length},
-                {hw, 0, r.length},
-                {-hw, r.height, r.length},
-                {hw, r.height, r.length}});
+                {-hw, 0, size.z},
+                {hw, 0, size.z},
+                {-hw, size.y, size.z},
+                {hw, size.y, size.z}});
     }
 }
 
@@ -436,7 +433,7 @@ OpenWorldMap BuildOpenWorldMap(eng::World& w) {
     Pad(b, {kHillPad.x, kHillPadHeight, kHillPad.y}, 20);
     Lakeside(b);
     Landmarks(b, terrain);
-    Ramps(b);
+    Ramps(b, m);
     Nature(b, terrain, m);
     // Beyond the rim the high ground goes on out of sight.
     const float edge = terrain.size * 0.5f, top = terrain.rimHeight;

@@ -30,23 +30,30 @@ struct MapVolume {
 struct MapStage {
     Vandor_ModeVehicleType vehicle = Vandor_ModeVehicleType::Car;
     MapPose heroSpawn;  // SuperHeroSpawnPoints[stage]
-    std::vector<MapPose>
-        parked;            // at least 6 parked poses (one vehicle per round; used ones are gone)
+    // At least 6 parked poses (one vehicle per round; used ones are gone).
+    std::vector<MapPose> parked;
     MapVolume checkpoint;  // ends this stage (unused for the last stage)
-    std::vector<eng::Vector3> route;  // waypoints from the parked vehicles to the
-                                      // checkpoint/finish, passable by this kind (roads for wheels,
-                                      // water for the boat, air for aircraft, including the
-                                      // aeroplane's take-off run along the runway)
+    // Waypoints from the parked vehicles to the checkpoint/finish, passable by this kind (roads
+    // for wheels, water for the boat, air for aircraft, including the aeroplane's take-off run
+    // along the runway).
+    std::vector<eng::Vector3> route;
+};
+
+// A jump ramp: a wedge rising from its foot along the pose's facing.
+struct MapRamp {
+    MapPose foot;
+    eng::Vector3 size;  // width, height at the lip, length (metres)
 };
 
 struct OpenWorldMap {
-    std::vector<MapStage> stages;  // 6 in a round's order: Car, MonsterTruck, Boat, Helicopter,
-                                   // Aeroplane, Bike
-    MapVolume finish;              // the finish volume reached in the last stage
-    std::vector<MapVolume>
-        waterResets;          // "Vandor_WaterResetter" volumes over the lake (and any water)
-    float waterLevel = 0;     // the lake's surface height
-    eng::Vector3 lakeCentre;  // for tests: a point well inside the lake
+    // 6 in a round's order: Car, MonsterTruck, Boat, Helicopter, Aeroplane, Bike
+    std::vector<MapStage> stages;
+    MapVolume finish;  // the finish volume reached in the last stage
+    // "Vandor_WaterResetter" volumes over the lake (and any water)
+    std::vector<MapVolume> waterResets;
+    float waterLevel = 0;        // the lake's surface height
+    eng::Vector3 lakeCentre;     // for tests: a point well inside the lake
+    std::vector<MapRamp> ramps;  // the jumps beside the roads, clear of the stages' routes
 };
 
 // Builds the terrain, roads, lake with its shore, runway, ramps, landmarks and props into the

@@ -124,6 +124,15 @@ class RouteFixture : public MapFixture {
 protected:
     Quaternion Facing(const MapPose& p) { return Quaternion::Euler(0, p.yaw, 0); }
 
+    // One of the stunt levels' vehicles (the car kit) at a pose, ready to be driven.
+    eng::VehicleController* Car(int index, const MapPose& pose) {
+        const auto& desc = vehicles::StuntVehicleDescs()[index];
+        return world()
+            .Instantiate(vehicles::StuntVehicleTemplate(desc), pose.position + Vector3(0, 0.6f, 0),
+                         Facing(pose))
+            ->GetComponent<eng::VehicleController>();
+    }
+
     Ride Start(const openworld::MapStage& s, const MapPose& pose) {
         Ride r;
         switch (s.vehicle) {
@@ -136,13 +145,8 @@ protected:
                                         pose.position + Vector3(0, 0.3f, 0), Facing(pose))
                               ->controller();
                 } else {
-                    const auto& descs = vehicles::StuntVehicleDescs();
-                    const auto& desc =
-                        descs[s.vehicle == Kind::MonsterTruck ? vehicles::kMonsterTruckIndex : 0];
-                    car = world()
-                              .Instantiate(vehicles::StuntVehicleTemplate(desc),
-                                           pose.position + Vector3(0, 0.6f, 0), Facing(pose))
-                              ->GetComponent<eng::VehicleController>();
+                    car = Car(s.vehicle == Kind::MonsterTruck ? vehicles::kMonsterTruckIndex : 0,
+                              pose);
                 }
                 car->canControl = true;
                 auto* ai = car->gameObject().AddComponent<eng::AIDriver>();
@@ -223,6 +227,39 @@ TEST_P(StageRoutes, TheKitGoesFromTheOutermostParkedPosesIntoTheCheckpoint) {
             EXPECT_GT(lowest, map.waterLevel - 1.5f) << "sank";
         }
         world().Destroy(r.body);
+        engine->Step(1.0 / 60);
+    }
+}
+
+// Every ramp is a jump: the car kit, driven at it from 60 m back at 60 km/h, leaves the ground
+// off its lip, lands upright and drives on.
+TEST_F(RouteFixture, EveryRampLaunchesTheCarAndItLandsOnItsWheels) {
+    ASSERT_FALSE(map.ramps.empty());
+    for (size_t i = 0; i < map.ramps.size(); ++i) {
+        SCOPED_TRACE("ramp " + std::to_string(i));
+        const openworld::MapRamp& ramp = map.ramps[i];
+        const Vector3 ahead = Quaternion::Euler(0, ramp.foot.yaw, 0) * Vector3::forward();
+        const Vector3 foot = ramp.foot.position;
+        auto* car = Car(0, {foot - ahead * 60, ramp.foot.yaw});
+        car->canControl = true;
+        auto* ai = car->gameObject().AddComponent<eng::AIDriver>();
+        ai->waypoints = {foot - ahead * 20, foot + ahead * ramp.size.z,
+                         foot + ahead * (ramp.size.z + 60)};
+        ai->waypointSpeeds = {60, 60, 40};
+        ai->targetSpeed = 60;
+        float highest = -1e9f, air = 0, longestAir = 0;
+        for (int f = 0; f < 60 * 20 && !ai->finished(); ++f) {
+            engine->Step(1.0 / 60);
+            highest = std::max(highest, car->transform().position().y);
+            air = car->groundedWheelCount() == 0 ? air + 1.0f / 60 : 0;
+            longestAir = std::max(longestAir, air);
+        }
+        EXPECT_TRUE(ai->finished()) << "stopped at waypoint " << ai->currentWaypoint();
+        EXPECT_EQ(ai->resets(), 0);
+        EXPECT_GT(highest, foot.y + ramp.size.y) << "up to the lip, not round it";
+        EXPECT_GT(longestAir, 0.4f) << "seconds off the ground";
+        EXPECT_GT(car->transform().up().y, 0.9f) << "on its wheels";
+        world().Destroy(&car->gameObject());
         engine->Step(1.0 / 60);
     }
 }
