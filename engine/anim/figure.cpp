@@ -1,6 +1,7 @@
 #include "engine/anim/figure.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -53,6 +54,8 @@ constexpr BoneSpec kSpecs[kBones] = {
 // Shares of the figure's mass per limb (hands and feet ride on the forearms and shins).
 constexpr float kMassShare[kLimbCount] = {0.15f,  0.30f, 0.08f, 0.03f, 0.025f, 0.03f,
                                           0.025f, 0.10f, 0.06f, 0.10f, 0.06f};
+// A ragdoll's limbs fall asleep once slower than these (m/s, rad/s) for this long (s).
+constexpr float kLimbSleepSpeed = 0.3f, kLimbSleepSpin = 0.6f, kLimbSleepDelay = 0.6f;
 
 float WidthOf(FigureBuild b) {
     switch (b) {
@@ -277,6 +280,9 @@ Figure* MakeFigure(World& w, const FigureDesc& desc, Transform* parent) {
 
     if (desc.ragdoll) {
         // Bodies and colliders of the limbs; joints to the parent limbs.
+        static std::atomic<uint32_t> families{0};
+        uint32_t family = ++families;
+        if (family == 0) family = ++families;
         for (size_t i = 0; i < kLimbCount; ++i) {
             GameObject* go = B(static_cast<Bone>(i));
             auto* rb = go->AddComponent<Rigidbody>();
@@ -284,6 +290,10 @@ Figure* MakeFigure(World& w, const FigureDesc& desc, Transform* parent) {
             rb->SetIsKinematic(true);
             rb->SetAngularDrag(1.5f);
             rb->SetDrag(0.1f);
+            // The joints keep the limbs apart: no contact tests between them.
+            rb->SetCollisionFamily(family);
+            // A thrown rider lies still within a couple of seconds; asleep, it costs nothing.
+            rb->SetSleepThresholds(kLimbSleepSpeed, kLimbSleepSpin, kLimbSleepDelay);
         }
         auto capsule = [&](Bone b, float radius, float length) {
             auto* c = B(b)->AddComponent<CapsuleCollider>();

@@ -34,9 +34,7 @@ public:
     std::vector<Joint*> joints() const;
 
 private:
-    void IgnoreOwnLimbs();
     bool on_ = false;
-    std::vector<uint64_t> ignoredGenerations_;  // of the limb bodies told to ignore each other
 };
 
 }  // namespace eng

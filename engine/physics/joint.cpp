@@ -77,6 +77,14 @@ bool Joint::built() const {
 
 bool Joint::Ensure() {
     Impl& m = *impl_;
+    if (m.constraint) {
+        // Every step of a built joint: the same two bodies, neither taken out of the world.
+        Rigidbody* a = m.bodyA.get();
+        Rigidbody* b = m.bodyB.get();
+        if (a && b && b == connectedBody.get() && PhysicsAccess::BodyGeneration(*a) == m.genA &&
+            PhysicsAccess::BodyGeneration(*b) == m.genB)
+            return true;
+    }
     Rigidbody* a = GetComponent<Rigidbody>();
     Rigidbody* b = connectedBody.get();
     if (!a || !b || a == b) {

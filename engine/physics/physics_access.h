@@ -3,6 +3,8 @@
 // physics module. Only engine/physics and engine/kits sources use it; the Bullet types are
 // declared, never defined, here, so including it brings in no Bullet header.
 
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 class btRigidBody;
@@ -37,10 +39,6 @@ struct PhysicsAccess {
     static void AddConstraint(Rigidbody& a, Rigidbody& b, btTypedConstraint* constraint,
                               bool disableCollisionBetween);
     static void RemoveConstraint(PhysicsSystem& system, btTypedConstraint* constraint);
-    // Two bodies that pass through each other (limbs of one figure), whatever their layers.
-    static void IgnoreCollision(Rigidbody& a, Rigidbody& b, bool ignore = true);
-    // Speeds (m/s, rad/s) below which a resting body may fall asleep (Bullet's 0.8 and 1.0).
-    static void SetSleepingThresholds(Rigidbody& rb, float linear, float angular);
 
     // A wheel ray: the closest non-trigger collider that `self`'s layer collides with, `self`
     // excluded. Returns the hit object or nullptr; fraction along from→to.

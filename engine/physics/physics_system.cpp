@@ -82,6 +82,19 @@ bool RayBox(const btCollisionObject& obj, const btVector3& from, const btVector3
     return true;
 }
 
+// A body's inertia as its shape's bounding box gives it (what a compound of shapes has),
+// whether the body is one shape or several.
+btVector3 BoxInertia(const btCollisionShape& shape, float mass) {
+    btTransform identity;
+    identity.setIdentity();
+    btVector3 lo, hi;
+    shape.getAabb(identity, lo, hi);
+    const btVector3 l = hi - lo;
+    return btVector3(l.y() * l.y() + l.z() * l.z(), l.x() * l.x() + l.z() * l.z(),
+                     l.x() * l.x() + l.y() * l.y()) *
+           (mass / 12.0f);
+}
+
 bool IsBoxObject(const btCollisionObject* obj) {
     return obj->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
 }
@@ -137,6 +150,7 @@ struct BodyRec {
     Vector3 preStepVelocity;  // m/s, at the start of the last step: what contacts report
     uint64_t stamp = 0;
     int layer = 0;
+    uint32_t family = 0;  // bodies of one non-zero family never touch
     bool inWorld = false;
     bool dirty = true;
     bool dynamic = true;
@@ -169,12 +183,31 @@ struct ContactEvent {
     Vector3 relativeVelocity;  // a's body minus b's, before the step that met them
 };
 
+// Bullet's world, less two costs per body and step that our bodies never need: a body asleep
+// (a rider lying still) is not integrated, and drag is ours (see ApplyDrag), so Bullet's own
+// damping, always zero, is not applied.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            if (body->getLinearDamping() > 0 || body->getAngularDamping() > 0)
+                body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 struct PhysicsSystem::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
 
     struct Filter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -232,6 +265,7 @@ struct PhysicsSystem::Impl {
     void Flush();
     void Sync(bool applyMoves);
     void ApplyDrag(float dt);
+    void PaceSleep(float dt);
     void WriteBack();
     void ScanContacts();
     void Drain();
@@ -250,7 +284,8 @@ struct PhysicsSystem::Impl {
 
 // Which pairs the broadphase keeps: the layer matrix (groups and masks), then what a game
 // expects: triggers see bodies (and, when they move with a body, static geometry too);
-// solid pairs need at least one dynamic body; nothing touches its own body.
+// solid pairs need at least one dynamic body and no shared family; nothing touches its own
+// body.
 bool PhysicsSystem::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
                                                           btBroadphaseProxy* p1) const {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -263,6 +298,9 @@ bool PhysicsSystem::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
     bool trigA = a->kind == ProxyKind::Trigger, trigB = b->kind == ProxyKind::Trigger;
     if (trigA && trigB) return false;
     if (trigA || trigB) return a->body != nullptr || b->body != nullptr;
+    if (a->kind == ProxyKind::Body && b->kind == ProxyKind::Body && a->body->family != 0 &&
+        a->body->family == b->body->family)
+        return false;
     bool dynA = a->kind == ProxyKind::Body && a->body->dynamic;
     bool dynB = b->kind == ProxyKind::Body && b->body->dynamic;
     return dynA || dynB;
@@ -459,8 +497,27 @@ void PhysicsSystem::Impl::Rebuild(BodyRec& b) {
     std::unique_ptr<btCollisionShape> oldRoot = std::move(b.rootShape);
     b.childShapes.clear();
     b.built.clear();
+    // A body of one collider centred on its centre of mass (a ragdoll's limb) collides as
+    // that shape alone: no compound to walk on every contact test.
+    auto soleShape = [&]() -> std::unique_ptr<btCollisionShape> {
+        if (b.members.size() != 1) return nullptr;
+        Collider& c = *b.members.front()->collider;
+        Vector3 scale = c.transform().lossyScale();
+        Quaternion cr = c.transform().rotation();
+        Vector3 centre = c.transform().position() + cr * Vector3::Scale(c.center, scale);
+        if ((inv * (centre - pos) - b.com).sqrMagnitude() > 1e-10f ||
+            Quaternion::Dot(rot, cr) < 0.9999999f)
+            return nullptr;
+        std::unique_ptr<btTriangleMesh> unusedMesh;
+        auto shape = MakeShape(b.members.front()->built, scale, unusedMesh, false);
+        if (shape->isCompound() || shape->isConcave()) return nullptr;
+        b.built.push_back({Ref<Collider>(&c), b.members.front()});
+        return shape;
+    };
     if (b.members.empty()) {
         b.rootShape = std::make_unique<btEmptyShape>();
+    } else if (auto sole = soleShape()) {
+        b.rootShape = std::move(sole);
     } else {
         auto compound = std::make_unique<btCompoundShape>(b.members.size() > 8,
                                                           static_cast<int>(b.members.size()));
@@ -486,7 +543,7 @@ void PhysicsSystem::Impl::Rebuild(BodyRec& b) {
         if (b.members.empty())
             inertia = btVector3(1, 1, 1) * (0.4f * mass);
         else
-            b.rootShape->calculateLocalInertia(mass, inertia);
+            inertia = BoxInertia(*b.rootShape, mass);
     }
     btTransform pose(ToBt(rot), ToBt(pos + rot * b.com));
     if (first) {
@@ -506,6 +563,8 @@ void PhysicsSystem::Impl::Rebuild(BodyRec& b) {
     }
     btRigidBody& body = *b.body;
     body.setDamping(0, 0);  // drag is ours: see ApplyDrag
+    body.setSleepingThresholds(rb.sleepLinear_, rb.sleepAngular_);
+    b.family = rb.collisionFamily_;
     // A body built with no colliders yet passes through everything; once colliders join it
     // (a ragdoll's limbs switched on), it must collide again.
     int flags = body.getCollisionFlags() &
@@ -653,6 +712,19 @@ void PhysicsSystem::Impl::ApplyDrag(float dt) {
     }
 }
 
+// Bullet puts a body to sleep after gDeactivationTime seconds below its thresholds; a body
+// with a delay of its own has its still time run faster or slower by the ratio.
+void PhysicsSystem::Impl::PaceSleep(float dt) {
+    for (BodyRec* b : bodyList) {
+        const float delay = b->rb->sleepDelay();
+        if (!b->dynamic || delay == gDeactivationTime) continue;
+        btRigidBody& body = *b->body;
+        const float still = body.getDeactivationTime();
+        if (still > 0 && body.isActive())
+            body.setDeactivationTime(still + dt * (gDeactivationTime / delay - 1));
+    }
+}
+
 void PhysicsSystem::Impl::DropConstraints(BodyRec& b) {
     for (btTypedConstraint* c : b.constraints) {
         world.removeConstraint(c);
@@ -676,6 +748,7 @@ void PhysicsSystem::Impl::WriteBack() {
     writeOrder.clear();
     bool nested = false;
     for (BodyRec* b : bodyList) {
+        if (b->dynamic && !b->body->isActive()) continue;  // asleep: where it was
         int d = Depth(b->rb->transform());
         nested = nested || (!writeOrder.empty() && d != writeOrder.back().first);
         writeOrder.push_back({d, b});
@@ -685,7 +758,6 @@ void PhysicsSystem::Impl::WriteBack() {
                          [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [depth, b] : writeOrder) {
         btRigidBody& body = *b->body;
-        if (b->dynamic && !body.isActive()) continue;
         btTransform pose = body.getWorldTransform();
         if (!Finite(pose.getOrigin())) {
             // Never let a broken solve spread NaNs into the game: put the body back.
@@ -904,6 +976,7 @@ void PhysicsSystem::FixedStep(Engine& engine, float dt) {
     m.bulletSeconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     ++m.steps;
+    m.PaceSleep(dt);
     m.WriteBack();
     m.ScanContacts();
     m.Drain();
@@ -1274,18 +1347,6 @@ void PhysicsAccess::RemoveConstraint(PhysicsSystem& system, btTypedConstraint* c
         }
     }
     if (found) m.world.removeConstraint(constraint);
-}
-
-void PhysicsAccess::IgnoreCollision(Rigidbody& a, Rigidbody& b, bool ignore) {
-    btRigidBody* ba = Body(a);
-    btRigidBody* bb = Body(b);
-    if (!ba || !bb || ba == bb) return;
-    ba->setIgnoreCollisionCheck(bb, ignore);
-    bb->setIgnoreCollisionCheck(ba, ignore);
-}
-
-void PhysicsAccess::SetSleepingThresholds(Rigidbody& rb, float linear, float angular) {
-    if (btRigidBody* b = Body(rb)) b->setSleepingThresholds(linear, angular);
 }
 
 void PhysicsAccess::StepWorldOnly(PhysicsSystem& system, float dt) {

@@ -78,6 +78,19 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     Changed();
 }
 
+void Rigidbody::SetSleepThresholds(float linear, float angular, float delay) {
+    sleepLinear_ = std::max(0.0f, linear);
+    sleepAngular_ = std::max(0.0f, angular);
+    sleepDelay_ = std::max(0.02f, delay);
+    if (body_) body_->setSleepingThresholds(sleepLinear_, sleepAngular_);
+}
+
+void Rigidbody::SetCollisionFamily(uint32_t family) {
+    if (family == collisionFamily_) return;
+    collisionFamily_ = family;
+    Changed();
+}
+
 void Rigidbody::SetUseGravity(bool on) {
     if (on == useGravity_) return;
     useGravity_ = on;

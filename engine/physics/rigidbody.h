@@ -87,6 +87,16 @@ public:
     bool IsSleeping() const;
     void WakeUp();
     void Sleep();
+    // A body slower than `linear` m/s and `angular` rad/s for `delay` seconds falls asleep
+    // (it costs no contact or solver work until something wakes it). By default 0.8 m/s,
+    // 1 rad/s and 2 s.
+    void SetSleepThresholds(float linear, float angular, float delay);
+    float sleepDelay() const { return sleepDelay_; }
+
+    // Bodies of one non-zero family never touch each other (the limbs of one ragdoll, held
+    // apart by their joints): their pairs are dropped before any contact test. 0: none.
+    uint32_t collisionFamily() const { return collisionFamily_; }
+    void SetCollisionFamily(uint32_t family);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -106,6 +116,8 @@ private:
     bool useGravity_ = true;
     int constraints_ = kConstraintsNone;
     Vector3 centerOfMass_;
+    float sleepLinear_ = 0.8f, sleepAngular_ = 1.0f, sleepDelay_ = 2.0f;
+    uint32_t collisionFamily_ = 0;
     // Held until the body exists in the world (set right after creation, say).
     Vector3 velocity_, angularVelocity_;
     std::optional<Vector3> movePosition_;

@@ -151,6 +151,7 @@ float GapFromParent(const Figure& f, Bone b, Bone parent) {
 
 TEST_F(KitFixture, RagdollLimbsFallJoinedBendTheRightWayAndComeToRest) {
     Ground();
+    uint32_t lastFamily = 0;
     for (float scale : {1.0f, 0.8f}) {
         SCOPED_TRACE(scale);
         auto* holder = world().Create("Holder");
@@ -164,6 +165,13 @@ TEST_F(KitFixture, RagdollLimbsFallJoinedBendTheRightWayAndComeToRest) {
         ASSERT_EQ(rag->limbs().size(), static_cast<size_t>(eng::kLimbCount));
         ASSERT_EQ(rag->joints().size(), static_cast<size_t>(eng::kLimbCount - 1));
         for (auto* rb : rag->limbs()) EXPECT_TRUE(rb->isKinematic());
+        // One family per figure: its limbs never touch each other, but do touch another's.
+        for (auto* rb : rag->limbs()) {
+            EXPECT_NE(rb->collisionFamily(), 0u);
+            EXPECT_EQ(rb->collisionFamily(), rag->limbs().front()->collisionFamily());
+        }
+        EXPECT_NE(rag->limbs().front()->collisionFamily(), lastFamily);
+        lastFamily = rag->limbs().front()->collisionFamily();
         for (auto* c : f->gameObject().GetComponentsInChildren<eng::Collider>(true))
             EXPECT_FALSE(c->enabled());
         f->animation()->Play("run");

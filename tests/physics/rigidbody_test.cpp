@@ -129,6 +129,53 @@ TEST_F(PhysicsFixture, LinearDragSlowsABodyDown) {
     EXPECT_NEAR(rb->velocity().x, 20 * std::pow(0.98f, 50), 0.05f);
 }
 
+// A crate set down on the ground falls asleep after its sleep delay of stillness, and a
+// push wakes it.
+TEST_F(PhysicsFixture, ABodyFallsAsleepAfterItsSleepDelay) {
+    Ground();
+    struct Case {
+        float delay;  // seconds; < 0: the default
+        float expected;
+    } cases[] = {{-1, 2.0f}, {0.5f, 0.5f}, {4, 4.0f}};
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        auto* rb = DynamicBox("Crate", {x += 3, 0.5f, 0});
+        if (c.delay >= 0) rb->SetSleepThresholds(0.3f, 0.5f, c.delay);
+        const float start = engine->clock().time();
+        float asleepAt = -1;
+        while (asleepAt < 0 && engine->clock().time() - start < 6) {
+            Run(1.0 / 60);
+            if (rb->IsSleeping()) asleepAt = engine->clock().time() - start;
+        }
+        EXPECT_NEAR(asleepAt, c.expected, 0.1f);
+        rb->AddForce({0, 5, 0}, eng::ForceMode::VelocityChange);
+        Run(0.1);
+        EXPECT_FALSE(rb->IsSleeping());
+        EXPECT_GT(rb->transform().position().y, 0.6f) << "awake and moving again";
+    }
+}
+
+// Bodies of one family pass through each other and still land on everything else.
+TEST_F(PhysicsFixture, BodiesOfOneFamilyNeverTouch) {
+    Ground();
+    struct Case {
+        uint32_t lower, upper;
+        float restingHeight;  // of the upper crate's centre
+    } cases[] = {{0, 0, 1.5f}, {7, 7, 0.5f}, {7, 8, 1.5f}, {7, 0, 1.5f}};
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.lower << "/" << c.upper);
+        auto* lower = DynamicBox("Lower", {x += 3, 0.5f, 0});
+        auto* upper = DynamicBox("Upper", {x, 2.5f, 0});
+        lower->SetCollisionFamily(c.lower);
+        upper->SetCollisionFamily(c.upper);
+        Run(2.0);
+        EXPECT_NEAR(upper->transform().position().y, c.restingHeight, 0.05f);
+        EXPECT_NEAR(lower->transform().position().y, 0.5f, 0.05f) << "on the ground";
+    }
+}
+
 TEST_F(PhysicsFixture, FrozenAxesDoNotMove) {
     Ground();
     auto* rb = DynamicBox("Slider", {0, 3, 0});
