@@ -149,6 +149,11 @@ int ReportSaves() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all: a signal while the game starts ends it at its first frame. (A game
+    // started in the background by a script inherits SIGINT ignored, so one that came before
+    // the handler was there would leave it running.) Installed again once the engine (and
+    // whatever it set up) is there.
+    InstallQuitSignals();
     CLI::App app{"Skyvaulter: a 3D car-stunt game"};
     AppOptions o;
     app.add_flag("--headless", o.headless,

@@ -201,12 +201,17 @@ TEST(HostileInput, SigtermAndSigintEndTheRunThroughTheQuitPath) {
         const fs::path dir = Scratch(std::string("signal-") + signal);
         const fs::path out = dir / "out.txt";
         // Killed while it plays itself in a long soak: the summary still comes, the status says
-        // which signal ended it.
-        const std::string cmd = "(" + std::string(SKV_GAME_BINARY) +
-                                " --headless --autoplay --soak --seconds 360000 --data-dir " +
-                                (dir / "profile").string() + " > " + out.string() +
-                                " 2>&1 & pid=$!; sleep 4; kill -" + signal +
-                                " $pid; wait $pid; echo status=$?)";
+        // which signal ended it. The signal goes once the game plays (its first scene said),
+        // however long a loaded machine takes to start it; a game still running a minute
+        // after the signal is killed, so the test fails instead of waiting for the soak.
+        const std::string cmd =
+            "(" + std::string(SKV_GAME_BINARY) +
+            " --headless --autoplay --soak --seconds 360000 --data-dir " +
+            (dir / "profile").string() + " > " + out.string() +
+            " 2>&1 & pid=$!; for i in $(seq 1200); do grep -q 'autoplay: scene' " + out.string() +
+            " && break; sleep 0.1; done; kill -" + signal +
+            " $pid; (sleep 60; kill -KILL $pid) >/dev/null 2>&1 & guard=$!; wait $pid; echo "
+            "status=$?; kill $guard 2>/dev/null)";
         FILE* p = ::popen(cmd.c_str(), "r");
         ASSERT_NE(p, nullptr);
         std::string said;

@@ -43,9 +43,11 @@ struct MenuVisit {
 // The steering control is chosen in the settings; the choice is not stored but holds for the
 // run: the next level drives with the steering wheel instead of the < > buttons.
 TEST(ShippedPanels, TheSteeringWheelChosenInTheSettingsDrivesTheNextLevel) {
+    // Declared before the game: the listener still hears the keys stored as the game shuts
+    // down at the end of the test.
+    std::vector<std::string> stored;
     MenuVisit visit;
     ShippedGame& game = visit.game;
-    std::vector<std::string> stored;
     game.engine->settings().SetChangeListener(
         [&](const std::string& key) { stored.push_back(key); });
     ASSERT_TRUE(game.Press("SettingsButton"));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/anim/animation_player.h"
@@ -66,14 +67,16 @@ TEST_F(ComponentsTest, EnableInOrderShowsOneObjectPerDelayInRealTimeThenLeaves) 
 }
 
 TEST_F(ComponentsTest, ShowHideActionsAndRandomPick) {
-    int shows = 0, hides = 0;
+    // The handlers run again when the engine shuts down, after this body: they hold their
+    // counters themselves.
+    auto shows = std::make_shared<int>(0), hides = std::make_shared<int>(0);
     eng::GameObject* host = nullptr;
     std::vector<eng::GameObject*> options;
     Load("Menu", [&](eng::SceneBuild& b) {
         host = b.world().Create("Host");
         auto* h = host->AddComponent<EnableDisableEventHandler>();
-        h->onEnableEvent.push_back([&] { ++shows; });
-        h->onDisableEvent.push_back([&] { ++hides; });
+        h->onEnableEvent.push_back([shows] { ++*shows; });
+        h->onDisableEvent.push_back([hides] { ++*hides; });
         auto* r = host->AddComponent<RandomObjectActivator>();
         for (int i = 0; i < 4; ++i) {
             options.push_back(b.world().Create("Option"));
@@ -86,14 +89,14 @@ TEST_F(ComponentsTest, ShowHideActionsAndRandomPick) {
         for (auto* o : options) n += o->activeSelf();
         return n;
     };
-    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(*shows, 1);
     EXPECT_EQ(shown(), 1);
     for (int i = 0; i < 30; ++i) {
         host->SetActive(false);
         host->SetActive(true);
     }
-    EXPECT_EQ(shows, 31);
-    EXPECT_EQ(hides, 30);
+    EXPECT_EQ(*shows, 31);
+    EXPECT_EQ(*hides, 30);
     EXPECT_EQ(shown(), 4);  // others are left shown; 31 picks reach every option
 }
 
