@@ -264,3 +264,44 @@ TEST(SecondGenLevels, TheMenuButtonLeadsBackToTheSubModesLevelGrid) {
     EXPECT_EQ(run.Find("ExtraLevelsTitle")->GetComponent<eng::Text>()->text, "RAMPS");
     EXPECT_EQ(run.engine->clock().timeScale(), 1);
 }
+
+// LoadScene(index) opens the played sub-mode's level index + 1 beside the level in play, by
+// that level scene's name (not a build index counted from the stunt levels); an index outside
+// the sub-mode's list loads nothing; UnLoadScene(index) takes it away again.
+TEST(SecondGenLevels, LoadSceneOpensTheSubModesOwnLevelSceneBesideTheLevel) {
+    struct Case {
+        const char* mode;
+        int index;
+        const char* scene;  // nullptr: nothing more is loaded
+    } cases[] = {{"SecondCareer", 1, "Carrer 02"},
+                 {"SecondRamps", 5, "Skyvault 06"},
+                 {"SecondMultiplayer", 2, "Multiplayer03"},
+                 {"SecondRamps", 6, nullptr},
+                 {"SecondCareer", -1, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.index));
+        GameRun run;
+        // A level without a start cut-scene; the race's first.
+        StartLevel(run, c.mode, std::string(c.mode) == "SecondMultiplayer" ? 1 : 4);
+        ASSERT_GE(RunUntil(
+                      run, [] { return Car() && Car()->canControl; }, 30),
+                  0);
+        auto& scenes = run.engine->scenes();
+        const int before = scenes.sceneCount();
+        KZT_GameControllernew::Instance->LoadScene(c.index);
+        run.Run(1);
+        if (!c.scene) {
+            EXPECT_EQ(scenes.sceneCount(), before);
+            continue;
+        }
+        const int build = scenes.BuildIndexOf(c.scene);
+        ASSERT_GE(build, 0);
+        EXPECT_TRUE(scenes.IsLoaded(build));
+        EXPECT_EQ(scenes.sceneCount(), before + 1);
+        EXPECT_EQ(scenes.GetActiveScene().name, "GamePlaynew");
+        KZT_GameControllernew::Instance->UnLoadScene(c.index);
+        run.Run(1);
+        EXPECT_FALSE(scenes.IsLoaded(build));
+        EXPECT_EQ(scenes.sceneCount(), before);
+    }
+}
