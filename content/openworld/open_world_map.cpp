@@ -45,9 +45,9 @@ const std::vector<std::vector<Vector2>> kRoads = {
     // the truck yard round the hills to the pier
     {{-300, -200}, {-420, -80}, {-420, 150}, {-250, 268}, {-112, 255}},
     // the pier along the lake's south shore to the helipads
-    {{-112, 245}, {-130, 120}, {-40, 55}, {150, 50}, {330, 110}, {345, 205}},
+    {{-112, 245}, {-130, 120}, {-40, 55}, {150, 50}, {330, 110}, {335, 185}},
     // the helipads to the airfield
-    {{345, 205}, {600, 180}, {700, 100}, {712, -640}, {kRunwayX - 40, kRunwayStartZ}},
+    {{335, 185}, {600, 180}, {700, 100}, {712, -640}, {kRunwayX - 40, kRunwayStartZ}},
     // the runway's end through the gate to the bike yard
     {{kRunwayX, kRunwayStartZ + kRunwayLength}, {kRunwayX, 830}},
     // the bike yard to the square (the motorbike's stage)
@@ -100,10 +100,9 @@ OpenWorldMap Layout() {
 
     MapStage heli;
     heli.vehicle = Vandor_ModeVehicleType::Helicopter;
-    heli.heroSpawn = {{322, 0, 250}, 90};
-    for (float x : {345.0f, 365.0f})
-        for (float z : {230.0f, 250.0f, 270.0f}) heli.parked.push_back({{x, 0, z}, 90});
-    heli.route = {{360, 40, 250},
+    heli.heroSpawn = {{330, 0, 265}, 90};
+    heli.parked = Row({360, 0, 215}, {0, 0, 20}, 90);
+    heli.route = {{380, 40, 265},
                   {480, 75, -100},
                   {kHillPad.x, 75, kHillPad.y + 40},
                   {kHillPad.x, kHillPadHeight + 4, kHillPad.y}};
@@ -124,7 +123,7 @@ OpenWorldMap Layout() {
 
     MapStage bike;
     bike.vehicle = Vandor_ModeVehicleType::Bike;
-    bike.heroSpawn = {{kRunwayX + 10, 0, 800}, -90};
+    bike.heroSpawn = {{kRunwayX + 22, 0, 824.5f}, -90};
     bike.parked = Row({kRunwayX + 10, 0, 812}, {0, 0, 5}, -90);
     bike.route = {{kRunwayX - 30, 0, 829}, {400, 0, 820}, {100, 0, 760}, {-340, 0, 700}};
     m.finish = Volume({-350, 3, 700}, {30, 8, 30});
@@ -169,7 +168,7 @@ MapTerrain Terrain() {
                        {kRunwayX, kRunwayStartZ + kRunwayLength},
                        kRunwayWidth * 0.5f + 25,
                        60});
-    for (Vector2 yard : {Vector2{-600, -670}, Vector2{-250, -240}, Vector2{355, 250},
+    for (Vector2 yard : {Vector2{-600, -670}, Vector2{-250, -240}, Vector2{360, 265},
                          Vector2{kRunwayX + 10, 825}, Vector2{-350, 700}, Vector2{-130, 250}})
         t.flats.push_back({yard, yard, 45, 50});
     return t;

@@ -104,7 +104,7 @@ TEST_F(MapFixture, TheWaterResetsCoverTheLakeButSpareTheBoatsCheckpointShore) {
 }
 
 // The hero kit walks (runs) from each stage's spawn straight to each parked vehicle (to a
-// boat's stern, along the jetty) on dry ground, nothing in the way.
+// boat's stern, along the jetty) on dry ground, nothing in the way, passing no other vehicle.
 TEST_F(MapFixture, TheHeroWalksFromEachSpawnToEveryParkedVehicleOnDryGround) {
     auto* hero = eng::MakeHero(world(), eng::HeroLook(0), map.stages[0].heroSpawn.position,
                                eng::Quaternion::identity());
@@ -116,6 +116,15 @@ TEST_F(MapFixture, TheHeroWalksFromEachSpawnToEveryParkedVehicleOnDryGround) {
             Vector3 goal = pose.position;
             if (st.vehicle == Kind::Boat)
                 goal = goal - eng::Quaternion::Euler(0, pose.yaw, 0) * Vector3::forward() * 3.6f;
+            // The straight way there passes no other parked vehicle.
+            const Vector3 from = st.heroSpawn.position;
+            for (size_t j = 0; j < st.parked.size(); ++j) {
+                if (j == i) continue;
+                const Vector3 other = st.parked[j].position, way = goal - from;
+                const float k = eng::Clamp01(Vector3::Dot(other - from, way) / way.sqrMagnitude());
+                EXPECT_GT(Vector3::Distance(other, from + way * k), Clearance(st.vehicle) * 0.5f)
+                    << "past pose " << j;
+            }
             hero->Teleport(st.heroSpawn.position + Vector3(0, 0.05f, 0),
                            eng::Quaternion::Euler(0, st.heroSpawn.yaw, 0));
             bool there = false, wet = false;
