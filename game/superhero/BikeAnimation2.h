@@ -59,3 +59,15 @@ private:
     void ApplyGripPoints();
     eng::Ref<eng::GameObject> myParent_;  // the rider's parent when made: where it rides
 };
+
+namespace eng {
+struct FigureDesc;
+class Figure;
+class World;
+}  // namespace eng
+
+// Seats a new rider of look `rider` on `bike`: made under the bike's rider mount at scale 0.8,
+// playing "ride", wired to the BikeAnimation2 on the bike (added when missing). Returns the
+// rider (null when the bike has no mount) and the animation through `animation`.
+eng::Figure* MountBikeRider(eng::World& world, eng::Motorbike& bike, const eng::FigureDesc& rider,
+                            BikeAnimation2** animation = nullptr);
