@@ -5,6 +5,7 @@
 #include "content/levels/level_file.h"
 #include "content/menus/menu_scenes.h"
 #include "content/minigames/minigame_scenes.h"
+#include "content/openworld/vandor_mode_scene.h"
 #include "content/superhero/gt_level_scene.h"
 #include "content/ui/icons.h"
 #include "content/zigzag/zigzag_scene.h"
@@ -49,7 +50,7 @@ std::vector<BuildEntry> BuildList() {
         {
             {"GT_Level", superhero::BuildGtLevelScene},
             {"Zigzag", zigzag::BuildZigzagScene},
-            {"Vandor_Mode", BuildModeStandInScene("Vandor_Mode")},
+            {"Vandor_Mode", openworld::BuildVandorModeScene},
             {"StartCutScene", gameplay::BuildCutSceneScene},
         },
         second_gen_scenes::Scenes(),

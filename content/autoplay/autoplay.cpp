@@ -71,6 +71,12 @@ AutoPlay::AutoPlay(AutoPlayOptions options)
           z.pressInterval = options.pressInterval;
           return z;
       }()),
+      openWorld_([&] {
+          OpenWorldPlayOptions o;
+          o.soak = options.soak;
+          o.pressInterval = options.pressInterval;
+          return o;
+      }()),
       wallStart_(std::chrono::steady_clock::now()) {
     minigames::MiniGamePlayOptions mo;
     mo.soak = options_.soak;
@@ -228,11 +234,15 @@ void AutoPlay::BeginFrame(eng::Engine& engine) {
             heroDue_ = false;
             ++heroVisits_;
         }
-        // The soak visits the zigzag run, the super-hero scene and the second generation's
-        // gameplay scene too.
+        if (scene == "Vandor_Mode") {
+            openWorld_.NewVisit();
+            openWorldDue_ = false;
+        }
+        // The soak visits the zigzag run, the super-hero scene, the open world and the second
+        // generation's gameplay scene too.
         if (!ExpectedScene(scene, options_.modeScene) &&
-            !(options_.soak &&
-              (scene == "Zigzag" || scene == "GT_Level" || scene == "GamePlaynew"))) {
+            !(options_.soak && (scene == "Zigzag" || scene == "GT_Level" ||
+                                scene == "Vandor_Mode" || scene == "GamePlaynew"))) {
             Fail(engine, "unexpected scene " + scene);
             return;
         }
@@ -260,6 +270,8 @@ void AutoPlay::BeginFrame(eng::Engine& engine) {
         InHeroLevel(engine);
     else if (scene == "Zigzag")
         InZigzag(engine);
+    else if (scene == "Vandor_Mode")
+        InOpenWorld(engine);
     else
         InMenus(engine, scene);
 }
@@ -364,6 +376,8 @@ void AutoPlay::InMenus(eng::Engine& engine, const std::string& scene) {
                 due = false;
                 return false;
             };
+            // Every third trip takes a round of the open world instead.
+            if (visit(openWorldDue_, "ModeOpenWorld")) return;
             if (visit(zigzagDue_, "ModeZigzag")) return;
             if (visit(heroDue_, heroVisits_ % 2 == 0 ? "ModeSuperHero" : "ModeSuperHeroTime"))
                 return;
@@ -504,6 +518,18 @@ void AutoPlay::InLevel(eng::Engine& engine) {
     StartAttempt(engine);
 }
 
+void AutoPlay::InOpenWorld(eng::Engine& engine) {
+    openWorld_.Frame(engine);
+    for (const std::string& line : openWorld_.TakeLines()) Progress(engine, line);
+    if (!openWorld_.failure().empty()) {
+        Fail(engine, "open world: " + openWorld_.failure());
+    } else if (openWorld_.done() && !done_) {
+        // Long enough for Home's event to go out and the main menu to open.
+        done_ = true;
+        quitAt_ = engine.clock().realTicks() + eng::SecondsToTicks(8);
+    }
+}
+
 void AutoPlay::InZigzag(eng::Engine& engine) {
     zigzag_.Frame(engine);
     for (const std::string& line : zigzag_.TakeLines()) Progress(engine, line);
@@ -543,6 +569,7 @@ bool AutoPlay::SoakInLevel(eng::Engine& engine) {
                 trip_ = MenuTrip::MainMenu;
                 zigzagDue_ = counts_.menuTrips % 2 == 0;
                 heroDue_ = !zigzagDue_;
+                openWorldDue_ = counts_.menuTrips % 3 == 1;
                 Progress(engine, tag + ": to the menus");
             }
         } else {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "content/autoplay/open_world_play.h"
 #include "content/autoplay/zigzag_play.h"
 #include "content/gen2/second_gen_autoplay.h"
 #include "engine/engine.h"
@@ -109,6 +110,7 @@ private:
     void InMenus(eng::Engine& engine, const std::string& scene);
     void InLevel(eng::Engine& engine);
     void InZigzag(eng::Engine& engine);
+    void InOpenWorld(eng::Engine& engine);
     bool SoakInLevel(eng::Engine& engine);
     void StartAttempt(eng::Engine& engine);
     void HoldCarelessControls(eng::Engine& engine, bool down);
@@ -173,6 +175,9 @@ private:
     // zigzag run: the stunt run and the timed run, one after the other.
     bool heroDue_ = false;
     int heroVisits_ = 0;
+    // The open world: played once, or in a soak a round now and then from the main menu's trips.
+    OpenWorldPlay openWorld_;
+    bool openWorldDue_ = false;
     eng::Ticks nextMemoryLine_ = 0;
     ProcessMemory memoryStart_;
     double memoryStartAt_ = -1;  // seconds of real time

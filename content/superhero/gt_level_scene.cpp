@@ -13,6 +13,7 @@
 #include "content/levels/level_geometry.h"
 #include "content/superhero/gt_level_layouts.h"
 #include "content/ui/menu_widgets.h"
+#include "content/ui/rating_prompt.h"
 #include "content/vehicles/vehicle_look.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/anim/figure.h"
@@ -36,7 +37,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/ads/RateUsPanelHandler.h"
 #include "game/superhero/CarHolderPoint.h"
 #include "game/superhero/DummySuperheroAnimHandler.h"
 #include "game/superhero/GT_ModeHandler.h"
@@ -250,16 +250,8 @@ struct Panels {
     GameObject* canvas;
     GT_ModeHandler* h;
 
-    GameObject* Panel(const std::string& name, const std::string& title,
-                      Vector2 size = {720, 460}) {
-        auto* shade = ui::MakeFullPanel(w, name, canvas, pal::kShade);
-        auto* box = ui::MakePanel(w, "Box", &shade->gameObject(), {0, 0}, size, pal::kPanel);
-        auto* t =
-            ui::MakeLabel(w, "Title", &box->gameObject(), {0, size.y / 2 - 50}, {size.x - 40, 60},
-                          title, 40, eng::TextAnchor::MiddleCenter, pal::kAccent);
-        t->fontStyle = eng::FontStyle::Bold;
-        shade->gameObject().SetActive(false);
-        return &shade->gameObject();
+    GameObject* Panel(const std::string& name, const std::string& title) {
+        return ui::MakeModalPanel(w, name, canvas, title);
     }
     GameObject* Box(GameObject* panel) { return panel->FindChild("Box"); }
     eng::Button* Btn(GameObject* panel, const std::string& name, Vector2 pos,
@@ -384,29 +376,8 @@ void BuildUi(World& w, GT_ModeHandler* h) {
     p.Btn(h->RewardConfirm.get(), "RewardOk", {0, -130}, "OK", pal::kGo,
           &GT_ModeHandler::RewardConform);
 
-    // The rating prompt after the first segment: five stars, then "Rate us" or "No".
-    auto* rate = p.Panel("RateUsPnl", "Enjoying the game? Rate us!");
-    auto* rating = rate->AddComponent<RateUsPanelHandler>();
-    for (int i = 1; i <= 5; ++i) {
-        auto* star = ui::MakeButton(w, "Star" + std::to_string(i), p.Box(rate),
-                                    {-220.0f + 110 * (i - 1), 40}, {90, 90}, "*", pal::kPanelDark,
-                                    [r = eng::Ref(rating), i] {
-                                        if (r) r->StarsCount(i);
-                                    });
-        auto* on = ui::MakePanel(w, "StarOn", &star->gameObject(), {0, 0}, {70, 70}, pal::kGold);
-        on->raycastTarget = false;
-        on->gameObject().SetActive(false);
-        rating->Stars.emplace_back(&on->gameObject());
-    }
-    ui::MakeButton(w, "Rateus", p.Box(rate), {-120, -140}, {200, 76}, "Rate us", pal::kGo,
-                   [r = eng::Ref(rating)] {
-                       if (r) r->RateUsPanelBtnAction("Rateus");
-                   });
-    ui::MakeButton(w, "No", p.Box(rate), {120, -140}, {200, 76}, "No", pal::kNeutral,
-                   [r = eng::Ref(rating)] {
-                       if (r) r->RateUsPanelBtnAction("No");
-                   });
-    h->RateUsPanel = rate;
+    // The rating prompt after the first segment.
+    h->RateUsPanel = ui::MakeRatingPrompt(w, canvas);
 
     for (auto [ref, name] : {std::pair{&h->LoadingPanel, "LoadingPanel"},
                              std::pair{&h->LoadingPanel1, "LoadingPanel1"}}) {
