@@ -526,7 +526,7 @@ void AutoPlay::InOpenWorld(eng::Engine& engine) {
     } else if (openWorld_.done() && !done_) {
         // Long enough for Home's event to go out and the main menu to open.
         done_ = true;
-        quitAt_ = engine.clock().realTicks() + eng::SecondsToTicks(8);
+        quitAt_ = engine.clock().realTicks() + eng::SecondsToTicks(30);
     }
 }
 

@@ -7,10 +7,10 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/ai_driver.h"
-#include "engine/kits/vehicle_controller.h"
 #include "engine/kits/drone_controller.h"
 #include "engine/kits/hero_controller.h"
 #include "engine/kits/motorbike.h"
+#include "engine/kits/vehicle_controller.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/text_format.h"
@@ -205,8 +205,8 @@ bool OpenWorldPlay::Panels(eng::Engine& engine, Vandor_ModeHandler& h) {
 
 std::vector<eng::Vector3> OpenWorldPlay::Route(const Vandor_ModeHandler& h) const {
     std::vector<eng::Vector3> route;
-    const int stage = std::clamp(h.CheckpointPointer, 0,
-                                 std::max(0, int(h.CheckpointVehiclesData.size()) - 1));
+    const int stage =
+        std::clamp(h.CheckpointPointer, 0, std::max(0, int(h.CheckpointVehiclesData.size()) - 1));
     // The stage's way: its checkpoint (or the finish) is the end; the waypoints lead there.
     eng::GameObject* end = stage < static_cast<int>(h.CheckpointTriggers.size())
                                ? h.CheckpointTriggers[size_t(stage)].get()
@@ -343,8 +343,8 @@ void OpenWorldPlay::WatchHeadway(eng::Engine& engine, eng::GameObject& vehicle) 
          ", " + eng::FormatFixed(p.y, 1) + ", " + eng::FormatFixed(p.z, 1) + "), " +
          eng::FormatFixed(d, 0) + " m from the stage's end: the reset key");
     if (++resetsThisStage_ > options_.resetsPerStage) {
-        failure_ = vehicle.name + " is stuck after " + std::to_string(options_.resetsPerStage) +
-                   " resets";
+        failure_ =
+            vehicle.name + " is stuck after " + std::to_string(options_.resetsPerStage) + " resets";
         return;
     }
     if (auto* input = engine.GetSystem<eng::InputSystem>()) {
@@ -402,8 +402,8 @@ void OpenWorldPlay::Fly(eng::Engine& engine, eng::GameObject& vehicle, bool aero
         const eng::Rigidbody* body = drone->rigid();
         const float climb = body && speed > 1 ? body->velocity().y / speed : 0;
         const float path = std::asin(std::clamp(climb, -1.0f, 1.0f)) * eng::kRad2Deg;
-        const float wanted = std::clamp(
-            std::atan2(d.y, std::max(distance, 1.0f)) * eng::kRad2Deg, -8.0f, 10.0f);
+        const float wanted =
+            std::clamp(std::atan2(d.y, std::max(distance, 1.0f)) * eng::kRad2Deg, -8.0f, 10.0f);
         if (flying && path < wanted - 1.5f && Pitch(t) < 20) keys.insert(K::DownArrow);  // up
         if (flying && path > wanted + 1.5f && Pitch(t) > -15) keys.insert(K::UpArrow);   // down
         const float roll = Roll(t);

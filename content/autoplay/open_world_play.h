@@ -41,9 +41,9 @@ struct OpenWorldPlayOptions {
 };
 
 struct OpenWorldCounts {
-    int rounds = 0;   // rounds finished
-    int stages = 0;   // stages driven or flown to their end
-    int resets = 0;   // reset-key presses
+    int rounds = 0;  // rounds finished
+    int stages = 0;  // stages driven or flown to their end
+    int resets = 0;  // reset-key presses
     int visits = 0;
     int completed = 0;  // visits that reached the complete panel
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The menu scenes of the build list, built from code: the first scene, the consent scene,
 // "SplashScreen", "MainMenu", "PlayerSelection", "LevelSelection", "LoadingScene", and the
-// stand-in scenes of the modes that are not built yet ("GT_Level", "Vandor_Mode").
+// stand-in scene a mode has until it is built (every mode of the game is built now).
 
 #include <string>
 

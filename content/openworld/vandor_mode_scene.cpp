@@ -30,6 +30,7 @@
 #include "engine/render/primitives.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/openworld/DroneEngine.h"
 #include "game/openworld/SuperHeroSelectionHandler.h"
@@ -93,7 +94,8 @@ GameObject* Drivable(World& w, Kind kind, const MapPose& pose, int n, GameObject
     switch (kind) {
         case Kind::Car:
         case Kind::MonsterTruck: {
-            go = w.Instantiate(vehicles::StuntVehicleTemplate(WheeledDesc(kind)), at, Yaw(pose.yaw));
+            go =
+                w.Instantiate(vehicles::StuntVehicleTemplate(WheeledDesc(kind)), at, Yaw(pose.yaw));
             if (auto* car = go->GetComponent<eng::VehicleController>()) car->canControl = true;
             break;
         }
@@ -186,9 +188,9 @@ void BuildStages(World& w, Vandor_ModeHandler* h, const OpenWorldMap& map) {
         for (size_t i = 0; i < stage.parked.size(); ++i) {
             const MapPose& pose = stage.parked[i];
             offered.DummyVehicles.emplace_back(Parked(w, stage.vehicle, pose, root));
-            auto* volume = Volume(w, "VehicleEnterPoint", root,
-                                  {pose.position + Vector3{0, 2, 0}, EntrySize(stage.vehicle)},
-                                  pose.yaw);
+            auto* volume =
+                Volume(w, "VehicleEnterPoint", root,
+                       {pose.position + Vector3{0, 2, 0}, EntrySize(stage.vehicle)}, pose.yaw);
             volume->AddComponent<VehicleEnterIndex>()->index = static_cast<int>(i);
             offered.VehicleEnterPoints.emplace_back(volume);
             if (drivable)
@@ -250,8 +252,9 @@ SuperHeroSelectionHandler* BuildHeroes(World& w, Vandor_ModeHandler* h, const Op
     }
     auto* cam = w.Create("SelectionCamera");
     cam->AddComponent<eng::Camera>()->depth = 5;
-    cam->transform().SetPositionAndRotation(picker->SuperHeroCameraPoints[0]->transform().position(),
-                                            picker->SuperHeroCameraPoints[0]->transform().rotation());
+    cam->transform().SetPositionAndRotation(
+        picker->SuperHeroCameraPoints[0]->transform().position(),
+        picker->SuperHeroCameraPoints[0]->transform().rotation());
     picker->SelectionCamera = cam;
     return picker;
 }
@@ -304,17 +307,22 @@ struct Panels {
     GameObject* Box(GameObject* panel) { return panel->FindChild("Box"); }
     void Btn(GameObject* parent, const std::string& name, Vector2 pos, const std::string& caption,
              Color color, void (Vandor_ModeHandler::*f)(), Vector2 size = {200, 76}) {
-        ui::MakeButton(w, name, parent, pos, size, caption, color,
-                       [h = eng::Ref(h), f] {
-                           if (h) (h.get()->*f)();
-                       },
-                       26);
+        ui::MakeButton(
+            w, name, parent, pos, size, caption, color,
+            [h = eng::Ref(h), f] {
+                if (h) (h.get()->*f)();
+            },
+            26);
     }
 };
 
 void BuildHuds(World& w, Vandor_ModeHandler* h, GameObject* canvas) {
     auto* heroPad = kits::MakeHeroControls(w, canvas);
     heroPad->AddComponent<eng::HeroInput>();
+    // The camera's turn buttons sit clear of the banner's strip along the bottom edge.
+    for (auto [name, x] : {std::pair{"HeroCamLeft", -140.0f}, std::pair{"HeroCamRight", -30.0f}})
+        if (auto* b = heroPad->FindChild(name))
+            b->GetComponent<eng::RectTransform>()->anchoredPosition = {x, -190};
     heroPad->SetActive(false);
     h->SuperHerosControllerObjs = heroPad;
     for (auto& entry : h->ControllerVehiclesData) {
@@ -325,10 +333,10 @@ void BuildHuds(World& w, Vandor_ModeHandler* h, GameObject* canvas) {
             case Kind::Aeroplane: {
                 hud = kits::MakeDroneControls(w, canvas);
                 hud->AddComponent<eng::DroneInput>();
-                auto* readouts = w.Create("DroneEngine", &hud->transform())
-                                     ->AddComponent<DroneEngine>();
-                readouts->SpeedText = ui::MakeLabel(w, "SpeedText", hud, {-440, 250}, {300, 40},
-                                                    "00 KM/H", 30);
+                auto* readouts =
+                    w.Create("DroneReadouts", &hud->transform())->AddComponent<DroneEngine>();
+                readouts->SpeedText =
+                    ui::MakeLabel(w, "SpeedText", hud, {-440, 250}, {300, 40}, "00 KM/H", 30);
                 readouts->AltitudeText = ui::MakeLabel(w, "AltitudeText", hud, {-440, 205},
                                                        {300, 40}, "00 Altitude", 30);
                 break;
@@ -365,15 +373,16 @@ void BuildUi(World& w, Vandor_ModeHandler* h, SuperHeroSelectionHandler* picker)
                   eng::TextAnchor::MiddleCenter, pal::kAccent);
     auto pick = [&](const char* name, Vector2 pos, const char* caption, Color color,
                     void (SuperHeroSelectionHandler::*f)()) {
-        ui::MakeButton(w, name, carousel, pos, {180, 90}, caption, color,
-                       [r = eng::Ref(picker), f] {
-                           if (r) (r.get()->*f)();
-                       },
-                       30);
+        ui::MakeButton(
+            w, name, carousel, pos, {180, 90}, caption, color,
+            [r = eng::Ref(picker), f] {
+                if (r) (r.get()->*f)();
+            },
+            30);
     };
-    pick("HeroPrevious", {-420, -270}, "<", pal::kNeutral, &SuperHeroSelectionHandler::Previous);
-    pick("HeroSelect", {0, -270}, "SELECT", pal::kGo, &SuperHeroSelectionHandler::SelectSuperHero);
-    pick("HeroNext", {420, -270}, ">", pal::kNeutral, &SuperHeroSelectionHandler::Next);
+    pick("HeroPrevious", {-420, -190}, "<", pal::kNeutral, &SuperHeroSelectionHandler::Previous);
+    pick("HeroSelect", {0, -190}, "SELECT", pal::kGo, &SuperHeroSelectionHandler::SelectSuperHero);
+    pick("HeroNext", {420, -190}, ">", pal::kNeutral, &SuperHeroSelectionHandler::Next);
     picker->HeroSelectionPanel = carousel;
 
     h->PausePanel = p.Panel("PausePanel", "PAUSED");
@@ -401,10 +410,10 @@ void BuildUi(World& w, Vandor_ModeHandler* h, SuperHeroSelectionHandler* picker)
     // The double-reward offer with its three-two-one countdown, and its confirmation.
     h->CountdownPanel = p.Panel("CountdownPanel", "Watch a video for 1000 coins");
     auto* digits = p.Box(h->CountdownPanel.get());
-    for (auto [ref, digit] : {std::pair{&h->Three, "3"}, std::pair{&h->Two, "2"},
-                              std::pair{&h->One, "1"}}) {
-        auto* t = ui::MakeLabel(w, std::string("Count") + digit, digits, {0, 10}, {160, 160},
-                                digit, 110, eng::TextAnchor::MiddleCenter, pal::kGold);
+    for (auto [ref, digit] :
+         {std::pair{&h->Three, "3"}, std::pair{&h->Two, "2"}, std::pair{&h->One, "1"}}) {
+        auto* t = ui::MakeLabel(w, std::string("Count") + digit, digits, {0, 10}, {160, 160}, digit,
+                                110, eng::TextAnchor::MiddleCenter, pal::kGold);
         t->gameObject().SetActive(false);
         *ref = &t->gameObject();
     }

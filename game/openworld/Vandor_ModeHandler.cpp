@@ -20,6 +20,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/settings/settings_store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/AdsConfigManager.h"
 #include "game/ads/KZT_AdsManager.h"
@@ -98,7 +99,8 @@ void Vandor_ModeHandler::Start() {
                         " rounds; the last hero is offered again in the rounds after it");
     if (Bikers.size() != SuperHeros.size())
         eng::LogWarning("Vandor_Mode: " + std::to_string(Bikers.size()) + " riders for " +
-                        std::to_string(SuperHeros.size()) + " heroes; a bike without one is ridden "
+                        std::to_string(SuperHeros.size()) +
+                        " heroes; a bike without one is ridden "
                         "riderless");
     StartCoroutine(BannerSoon());
 }
@@ -213,8 +215,8 @@ void Vandor_ModeHandler::EnableVehicle(Vandor_ModeVehicleType vType, int vehicle
     eng::GameObject* dummy = Live(stage->DummyVehicles, vehicleIndex);
     if (!vehicle || !dummy) return;
     const eng::Transform& pose = dummy->transform();
-    StartCoroutine(Reposition(eng::Ref<eng::GameObject>(vehicle), pose.position(), pose.rotation(),
-                              vType));
+    StartCoroutine(
+        Reposition(eng::Ref<eng::GameObject>(vehicle), pose.position(), pose.rotation(), vType));
     dummy->SetActive(false);
     SetActive(entry->VehicleHUD, true);
     WireVehicle(*entry, *vehicle, vType);
@@ -260,8 +262,7 @@ void Vandor_ModeHandler::WireVehicle(const Vandor_VehicleControllers& entry,
 
 // Hidden, a moment later put at the pose, at rest, and shown again.
 eng::Routine Vandor_ModeHandler::Reposition(eng::Ref<eng::GameObject> vehicle, eng::Vector3 at,
-                                            eng::Quaternion rotation,
-                                            Vandor_ModeVehicleType kind) {
+                                            eng::Quaternion rotation, Vandor_ModeVehicleType kind) {
     if (!vehicle) co_return;
     vehicle->SetActive(false);
     co_await eng::WaitForSeconds{0.1f};
@@ -384,11 +385,13 @@ void Vandor_ModeHandler::ResetVehicle() {
 }
 
 void Vandor_ModeHandler::LevelComplete() {
+    // The plain payout stands until the advert doubles it: its skip action (an advert closed
+    // before its end) pays it as the offer's "No thanks" does.
+    levelReward = kReward;
     if (KZT_AdsManager::IsRewardedInterstitialAvailble()) {
         countdown_ = StartCoroutine(CountdownStart());
         return;
     }
-    levelReward = kReward;
     KZT_AdsManager::ShowInterstitial(PlaceholderName::OnComplete, "OnComplete", true);
     CompleteAction();
 }
@@ -445,7 +448,10 @@ void Vandor_ModeHandler::CompleteAction() {
     paid_ = levelReward;
     SetText(TotalCoinsText, std::to_string(SaveData::Instance ? SaveData::Instance->Coins : 0));
     SetText(RewardText, std::to_string(levelReward));
-    if (ScreenFader* fader = ScreenFader::Instance.get()) fader->DisableImage();
+    // The cover a fade left up (its reveal runs on the game time just stopped) comes off; the
+    // run-wide fader itself stays live for the fades of later scenes.
+    if (ScreenFader* fader = ScreenFader::Instance.get())
+        if (fader->_image) fader->_image->SetEnabled(false);
     SetActive(CountdownPanel, false);
     SetActive(RewardConfrmationPanel, false);
     SetActive(LevelCompletePanel, true);

@@ -17,6 +17,11 @@
 // - every kind (bikes and aircraft too) comes back at rest when it is put back;
 // - the flying HUD's read-outs follow the aircraft being flown (its DroneEngine's first
 //   helicopter is the one entered);
+// - the offer's advert closed before its end pays the 500 coins the offer started from (as
+//   written it paid nothing: its skip action completed with no reward set);
+// - the complete screen takes the fader's cover off by hiding its image, not by deactivating
+//   the run-wide fader's object, which stopped every later fade of the run (a replay's
+//   checkpoints, the stunt levels' finish) from ever running its action;
 // - the payout is made once: a second CompleteAction, or the offer's "No thanks" after the
 //   double reward was earned, pays nothing more.
 // The scene lays out one vehicle per round at every checkpoint, so the used (destroyed) entry

@@ -51,31 +51,29 @@ void Vandor_Checkpoint::OnTriggerEnter(eng::Collider& other) {
     gameObject().SetActive(false);
 }
 
-void Vandor_ModeFinishHandler::OnTriggerEnter(eng::Collider& other) {
-    if (isEntered || !IsPlayerBody(other)) return;
+void RearmedVolume::Enter(void (Vandor_ModeHandler::*action)(), float rearmSeconds) {
     isEntered = true;
-    Faded(1, 0.2f, OnHandler(&Vandor_ModeHandler::ResetAllMode));
-    StartCoroutine(Rearm(kRearm));
+    Faded(1, 0.2f, OnHandler(action));
+    StartCoroutine(Rearm(rearmSeconds));
 }
 
-eng::Routine Vandor_ModeFinishHandler::Rearm(float seconds) {
+eng::Routine RearmedVolume::Rearm(float seconds) {
     co_await eng::WaitForSeconds{seconds};
     isEntered = false;
 }
 
+void Vandor_ModeFinishHandler::OnTriggerEnter(eng::Collider& other) {
+    if (isEntered || !IsPlayerBody(other)) return;
+    Enter(&Vandor_ModeHandler::ResetAllMode, kRearm);
+}
+
+// A boat is at home on the water; anything else that falls in goes back to its checkpoint.
 void Vandor_WaterResetter::OnTriggerEnter(eng::Collider& other) {
     if (isEntered || !IsPlayerBody(other)) return;
     if (EnteringBody(other).name.find("Boat") != std::string::npos ||
         other.gameObject().name.find("Boat") != std::string::npos)
         return;
-    isEntered = true;
-    Faded(1, 0.2f, OnHandler(&Vandor_ModeHandler::ResetVehicle));
-    StartCoroutine(Rearm(kRearm));
-}
-
-eng::Routine Vandor_WaterResetter::Rearm(float seconds) {
-    co_await eng::WaitForSeconds{seconds};
-    isEntered = false;
+    Enter(&Vandor_ModeHandler::ResetVehicle, kRearm);
 }
 
 void VehicleEnterIndex::OnTriggerEnter(eng::Collider& other) {

@@ -14,6 +14,7 @@
 namespace eng {
 class GameObject;
 }
+class Vandor_ModeHandler;
 
 // The body a collider belongs to: its rigid body's object, else its root.
 eng::GameObject& EnteringBody(eng::Collider& other);
@@ -24,24 +25,29 @@ public:
     void OnTriggerEnter(eng::Collider& other) override;
 };
 
-class Vandor_ModeFinishHandler : public eng::Component {
+// A volume that acts once per entry and is armed again a while later (game time).
+class RearmedVolume : public eng::Component {
 public:
-    static constexpr float kRearm = 10;  // seconds of game time
     bool isEntered = false;
-    void OnTriggerEnter(eng::Collider& other) override;
+
+protected:
+    // Runs `action` behind the fader unless a recent entry is still being handled.
+    void Enter(void (Vandor_ModeHandler::*action)(), float rearmSeconds);
 
 private:
     eng::Routine Rearm(float seconds);
 };
 
-class Vandor_WaterResetter : public eng::Component {
+class Vandor_ModeFinishHandler : public RearmedVolume {
+public:
+    static constexpr float kRearm = 10;  // seconds of game time
+    void OnTriggerEnter(eng::Collider& other) override;
+};
+
+class Vandor_WaterResetter : public RearmedVolume {
 public:
     static constexpr float kRearm = 1;  // seconds of game time
-    bool isEntered = false;
     void OnTriggerEnter(eng::Collider& other) override;
-
-private:
-    eng::Routine Rearm(float seconds);
 };
 
 class VehicleEnterIndex : public eng::Component {

@@ -4,9 +4,9 @@
 
 #include "engine/anim/animation_player.h"
 #include "engine/anim/figure.h"
-#include "engine/audio/audio_clip.h"
 #include "engine/anim/figure_ik.h"
 #include "engine/anim/ragdoll.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

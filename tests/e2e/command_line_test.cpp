@@ -26,6 +26,7 @@
 #include "game/menus/ModeStandIn.h"
 #include "game/minigames/ClearTheLotHandler.h"
 #include "game/minigames/GameplayController.h"
+#include "game/openworld/Vandor_ModeHandler.h"
 #include "game/stunt/KZT_GameController.h"
 #include "game/superhero/GT_ModeHandler.h"
 #include "game/zigzag/UlkGameController.h"
@@ -160,6 +161,10 @@ TEST_F(ModeStartTest, EveryModeOpensItsOwnSceneWithTheChoiceWhereItReadsIt) {
             EXPECT_EQ(GT_ModeHandler::Instance->isTimeMode(), row.name == "SuperHeroTime");
         } else if (row.name == "Zigzag") {
             EXPECT_NE(UlkGameController::instance.get(), nullptr) << "the zigzag run is up";
+        } else if (row.name == "Vandor_Mode") {
+            ASSERT_NE(Vandor_ModeHandler::Instance.get(), nullptr);
+            EXPECT_NE(engine->world().Find("HeroSelectionPanel"), nullptr)
+                << "the open world starts at its hero carousel";
         } else {
             EXPECT_NE(engine->world().FindObjectOfType<ModeStandIn>(), nullptr)
                 << "a mode not built yet opens its stand-in";
@@ -194,8 +199,8 @@ TEST(CommandLine, TheReadmeTableListsEveryModeAsTheGameStartsIt) {
 }
 
 // The self-playing game reaches a mode from the boot through the menus, as a player does:
-// the super-hero mode is played to its complete panel, a stand-in mode's scene is as far
-// as it goes; a mode or a level the profile has not opened
+// the super-hero mode is played to its complete panel, the open world through its six rounds
+// (offline: no double-reward offer); a mode or a level the profile has not opened
 // is reported, not played.
 TEST(CommandLine, AutoplayPlaysTheModeFromTheMenus) {
     struct Row {
@@ -206,7 +211,7 @@ TEST(CommandLine, AutoplayPlaysTheModeFromTheMenus) {
     const Row rows[] = {
         {"--mode Superherostunt", 0, "autoplay: Superherostunt level 1 won, 500 coins paid"},
         {"--mode SuperHeroTime", 3, "SuperHeroTime is locked on the mode panel"},
-        {"--mode Vandor_Mode", 0, "autoplay: Vandor_Mode is not available yet"},
+        {"--mode Vandor_Mode", 0, "autoplay: open world: mode complete, 500 coins paid"},
         {"--mode Zigzag", 3, "Zigzag is locked on the mode panel"},
         {"--mode CAREER --level 3", 3, "CAREER level 3 is locked"},
     };
@@ -215,7 +220,7 @@ TEST(CommandLine, AutoplayPlaysTheModeFromTheMenus) {
         fs::path data = test_support::FreshDir("e2e-autoplay-mode");
         int status = -1;
         std::string out = RunGameAll(std::string("--headless --autoplay --network off "
-                                                 "--log-level error --seconds 600 --data-dir ") +
+                                                 "--log-level error --seconds 3000 --data-dir ") +
                                          data.string() + " " + row.args,
                                      &status);
         EXPECT_EQ(status, row.status) << out;

@@ -1,5 +1,6 @@
 // Start-up chain, splash, loading scene, stand-in mode scenes and the menu music.
 
+#include "content/menus/menu_scenes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -157,9 +158,11 @@ TEST(BootFlow, LoadingSceneWithNoSceneNamedStaysPut) {
     EXPECT_EQ(run.ActiveScene(), "LoadingScene");
 }
 
+// Every mode is built now; a mode to come gets the stand-in first (here in place of one).
 TEST(BootFlow, ModesNotBuiltYetSaySoAndLeadBackToSelection) {
     for (const char* scene : {"Vandor_Mode"}) {
         MenuRun run;
+        content::ReplaceBuildEntry(run.engine->scenes(), scene, BuildModeStandInScene(scene));
         run.Progress();
         run.engine->scenes().LoadScene(scene);
         run.Frame();
