@@ -166,6 +166,9 @@ void AutoPlay::PrintSummary(eng::Engine& engine) {
             "soak: zigzag runs %d, revives %d, revives declined %d, hints %d, pauses %d, best "
             "score %d\n",
             z.runs, z.revives, z.declined, z.hints, z.pauses, z.bestScore);
+    if (gen2_.won() + gen2_.lost() + gen2_.endlessRuns() > 0)
+        std::printf("soak: second-generation levels won %d, lost %d; endless runs %d\n",
+                    gen2_.won(), gen2_.lost(), gen2_.endlessRuns());
     ProcessMemory end = ProcessMemory::Read();
     ProcessMemory start = memoryStartAt_ >= 0 ? memoryStart_ : end;
     std::printf(

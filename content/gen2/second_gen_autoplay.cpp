@@ -188,7 +188,7 @@ void SecondGenPlayer::InLevel(eng::Engine& engine, Hands& hands) {
     if (Visible(engine, "LevelFailed")) {
         if (!resultSeen_) {
             resultSeen_ = true;
-            ++lost_;
+            ++(mode == sub_modes::kEndless ? endlessRuns_ : lost_);
             std::string why = TextOf(engine, "GameOverText");
             if (mode == sub_modes::kEndless) {
                 if (!returnAfterOne && (!lanes_ || !lanes_->seekTraffic)) {
@@ -268,6 +268,7 @@ void SecondGenPlayer::Endless(eng::Engine& engine, Hands& hands) {
         // No car came into the lane: the run is left from the pause menu.
         if (engine.world().Find("PauseMenu")) {
             if (hands.leave("Menu")) {
+                ++endlessRuns_;
                 hands.progress("second generation: endless run left from the pause menu after " +
                                TextOf(engine, "Distance") + " (" + Record() + ")");
                 visitOver_ = true;

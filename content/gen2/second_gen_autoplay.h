@@ -65,7 +65,8 @@ public:
         sinceBack_ = -1;
     }
     int won() const { return won_; }
-    int lost() const { return lost_; }
+    int lost() const { return lost_; }  // levels lost (an endless run is not one)
+    int endlessRuns() const { return endlessRuns_; }
 
 private:
     void Drive(eng::Engine& engine, Hands& hands);
@@ -81,7 +82,7 @@ private:
     bool visitOver_ = false;
     bool closed_ = false;
     double sinceBack_ = -1;  // real time the main menu was reached without the panel
-    int won_ = 0, lost_ = 0;
+    int won_ = 0, lost_ = 0, endlessRuns_ = 0;
     double endlessStart_ = -1;  // game time the endless run started
     double seekStart_ = -1;     // ... and the driver stopped dodging
     std::vector<std::string> speedsSeen_;

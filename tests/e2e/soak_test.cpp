@@ -110,4 +110,42 @@ TEST(Soak, EachSuperHeroModeLoopsItsLevelsPausesAndComesBackFromTheMenus) {
     }
 }
 
+// The second-generation sub-modes in a soak: a sub-mode soaked alone goes from level to level
+// (or run to run), back to the main menu and in through EXTRA MODES each time; the ordinary
+// soak takes in a second-generation visit on its way back from a mini-game.
+TEST(Soak, TheSecondGenerationIsSoakedAloneAndVisitedByTheOrdinarySoak) {
+    struct Case {
+        const char* mode;  // "": the ordinary soak
+        int wins, runs;    // at least this many levels won and endless runs
+        size_t visits;     // and arrivals in "GamePlaynew"
+    } cases[] = {{"SecondMultiplayer", 4, 0, 4}, {"SecondEndless", 0, 2, 2}, {"", 0, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        fs::path dir = test_support::FreshDir("e2e-soak-gen2");
+        int status = -1;
+        std::string out = RunGame(
+            std::string("--headless --autoplay --soak --seconds 600 --network on --memory-mb 4096 "
+                        "--log-level error --data-dir ") +
+                dir.string() + (*c.mode ? std::string(" --mode ") + c.mode : std::string()),
+            &status);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(out.find("FAILED"), std::string::npos) << out;
+        size_t visits = 0;
+        for (size_t at = out.find("scene GamePlaynew"); at != std::string::npos;
+             at = out.find("scene GamePlaynew", at + 1))
+            ++visits;
+        EXPECT_GE(visits, c.visits) << out;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(
+            out, m,
+            std::regex("soak: second-generation levels won ([0-9]+), lost ([0-9]+); endless "
+                       "runs ([0-9]+)")))
+            << out;
+        EXPECT_GE(std::stoi(m[1]), c.wins) << out;
+        EXPECT_GE(std::stoi(m[1]) + std::stoi(m[3]), 1) << out;
+        EXPECT_GE(std::stoi(m[3]), c.runs) << out;
+        fs::remove_all(dir);
+    }
+}
+
 }  // namespace
