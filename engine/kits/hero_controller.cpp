@@ -237,6 +237,9 @@ HeroController* MakeHero(World& w, FigureDesc look, const Vector3& position,
     cap->radius = 0.3f * (look.build == FigureBuild::Heavy ? 1.2f : 1.0f);
     cap->height = std::max(look.height, 2 * cap->radius);
     cap->center = {0, cap->height * 0.5f, 0};
+    // The body turns only as the controller turns it: its mass may sit at the capsule's middle,
+    // where the body is the capsule alone (no compound to walk on every contact test).
+    rb->SetCenterOfMass(cap->center);
     look.ragdoll = false;
     MakeFigure(w, look, &root->transform());
     return root->AddComponent<HeroController>();
