@@ -435,11 +435,14 @@ void BuildGtLevelScene(eng::SceneBuild& b) {
     auto* sun = w.Create("Sun");
     sun->transform().SetRotation(eng::Quaternion::Euler(50, 30, 0));
     sun->AddComponent<eng::Light>();
+    // The grass is drawn a little below the courses' roads that lie on it (no flicker where
+    // the two would share a height); its collider's top is at 0.
+    constexpr float kGrassBelow = 0.03f;
     auto* ground = Painted(w, "Ground", nullptr, eng::Primitives::Plane(400, 800),
-                           Color::FromBytes(86, 128, 80), {60, 0, 200});
+                           Color::FromBytes(86, 128, 80), {60, -kGrassBelow, 200});
     auto* groundBox = ground->AddComponent<eng::BoxCollider>();
     groundBox->size = {400, 1, 800};
-    groundBox->center = {0, -0.5f, 0};
+    groundBox->center = {0, -0.5f + kGrassBelow, 0};
 
     auto* go = w.Create("GT_ModeHandler");
     go->tag = "GameController";

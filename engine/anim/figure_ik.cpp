@@ -10,9 +10,11 @@ namespace eng {
 
 void FigureIK::SetIKPosition(IKGoal goal, const Vector3& p) {
     goals_[Index(goal)].position = p;
+    goals_[Index(goal)].hasPosition = true;
 }
 void FigureIK::SetIKRotation(IKGoal goal, const Quaternion& q) {
     goals_[Index(goal)].rotation = q.normalized();
+    goals_[Index(goal)].hasRotation = true;
 }
 void FigureIK::SetIKPositionWeight(IKGoal goal, float w) {
     goals_[Index(goal)].positionWeight = Clamp01(w);
@@ -69,18 +71,20 @@ void FigureIK::Solve() {
         {IKGoal::RightFoot, Bone::UpperLegR, Bone::LowerLegR, Bone::FootR, false}};
     for (const Chain& ch : chains) {
         const Goal& g = goals_[Index(ch.goal)];
-        if (g.positionWeight <= 0 && g.rotationWeight <= 0) continue;
+        const bool move = g.hasPosition && g.positionWeight > 0;
+        const bool turn = g.hasRotation && g.rotationWeight > 0;
+        if (!move && !turn) continue;
         Transform* up = fig->bone(ch.upper);
         Transform* lo = fig->bone(ch.lower);
         Transform* end = fig->bone(ch.end);
         if (!up || !lo || !end) continue;
-        if (g.positionWeight > 0) {
+        if (move) {
             Vector3 target = Vector3::Lerp(end->position(), g.position, g.positionWeight);
             // Elbows bend back, knees forward, when a limb starts out straight.
             Vector3 bend = transform().forward() * (ch.arm ? -1.0f : 1.0f);
             SolveTwoBone(*up, *lo, *end, target, bend);
         }
-        if (g.rotationWeight > 0)
+        if (turn)
             end->SetRotation(Quaternion::Slerp(end->rotation(), g.rotation, g.rotationWeight));
     }
 }

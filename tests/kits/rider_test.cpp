@@ -74,6 +74,19 @@ TEST_F(RiderFixture, RidesWithHandsAndFeetOnTheGripsAndPegs) {
     EXPECT_EQ(ik->positionWeight(eng::IKGoal::LeftFoot), 1);
 }
 
+// The left foot has full weight but no goal: it keeps the riding clip's pose by the bike,
+// wherever the bike stands (not stretched towards the world's origin).
+TEST_F(RiderFixture, TheLeftFootWithNoGoalStaysByTheBikeFarFromTheOrigin) {
+    kits::RiddenBike far = kits::MakeRiddenBike(world(), eng::MotorbikeDesc{}, eng::RiderLook(0),
+                                                {60, 0.2f, 40}, Quaternion::identity());
+    Run(0.5);
+    for (const kits::RiddenBike* r : {&ridden, &far}) {
+        const Vector3 foot = r->rider->bone(eng::Bone::FootL)->position();
+        const Vector3 peg = r->bike->footPeg(true)->position();
+        EXPECT_LT((foot - peg).magnitude(), 0.5f) << r->bike->transform().position().x;
+    }
+}
+
 TEST_F(RiderFixture, CrashesOnlyAbove600) {
     WallAhead();
     struct Case {
