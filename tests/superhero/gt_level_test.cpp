@@ -13,11 +13,13 @@
 #include "content/superhero/gt_level_scene.h"
 #include "engine/core/world.h"
 #include "engine/kits/bike_camera.h"
+#include "engine/kits/driven_vehicle.h"
 #include "engine/kits/hero_controller.h"
 #include "engine/kits/motorbike.h"
 #include "engine/kits/vehicle_controller.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
 #include "game/ads/MyAdsManagernew.h"
@@ -397,6 +399,70 @@ TEST_F(GtLevelTest, AMotorbikeThatCrashesStandsAgainWithItsRiderAndRidesOn) {
     EXPECT_GT(bike->transform().up().y, 0.9f);
     const int segment = h()->pointer;
     ASSERT_TRUE(RunUntil([&] { return h()->pointer != segment; }, 90)) << "and rides to the end";
+}
+
+// RESET puts the boarded car or motorbike back where it was parked, at rest, and it drives on
+// from there.
+TEST_F(GtLevelTest, TheResetButtonPutsTheCarOrTheBikeBackWhereItWasParked) {
+    struct Case {
+        int layout;
+        const char* throttle;
+    } cases[] = {{0, "Throttle"}, {1, "BikeThrottle"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.throttle);
+        Reboot();
+        Start(GameMode::Superherostunt, c.layout);
+        ASSERT_TRUE(WaitForHero());
+        ASSERT_TRUE(FlyToMarker());
+        auto* interactor = GT_ModeVehicleInteractor::Instance.get();
+        ASSERT_NE(interactor, nullptr);
+        eng::GameObject& vehicle = interactor->gameObject();
+        const eng::Vector3 parked = interactor->StartPosition;
+        auto& script = input().script();
+        script.PressButton(engine->clock().realtimeSinceStartup(), c.throttle);
+        engine->RunFor(2.5);
+        script.ReleaseButton(engine->clock().realtimeSinceStartup(), c.throttle);
+        ASSERT_GT((vehicle.transform().position() - parked).magnitude(), 5) << "it drove off";
+        Click("Reset");
+        engine->RunFor(0.3);
+        EXPECT_TRUE(vehicle.activeInHierarchy());
+        EXPECT_LT((vehicle.transform().position() - parked).magnitude(), 0.6f);
+        // At rest where it was parked (it settles onto its wheels from the parked height).
+        eng::Rigidbody* rb = eng::DrivenVehicle::On(vehicle).rigid();
+        ASSERT_NE(rb, nullptr);
+        EXPECT_LT(eng::Vector3(rb->velocity().x, 0, rb->velocity().z).magnitude(), 0.5f);
+        script.PressButton(engine->clock().realtimeSinceStartup(), c.throttle);
+        engine->RunFor(1.5);
+        script.ReleaseButton(engine->clock().realtimeSinceStartup(), c.throttle);
+        EXPECT_GT((vehicle.transform().position() - parked).magnitude(), 2) << "and on again";
+    }
+}
+
+// The self-playing game's route driver, stuck against a wall across the course, presses the
+// scene's RESET as a player would: the car is back where it was parked.
+TEST_F(GtLevelTest, AStuckRouteDriverPressesResetAndTheCarIsBackAtItsParkedPlace) {
+    Start(GameMode::Superherostunt, 0);
+    ASSERT_TRUE(WaitForHero());
+    ASSERT_TRUE(FlyToMarker());
+    auto* interactor = GT_ModeVehicleInteractor::Instance.get();
+    ASSERT_NE(Car(), nullptr);
+    const eng::Vector3 parked = interactor->StartPosition;
+    auto* wall = engine->world().Create("Wall");
+    wall->transform().SetPosition({parked.x, 2, parked.z + 25});
+    wall->AddComponent<eng::BoxCollider>()->size = {14, 4, 1};
+    content::RouteDriver* driver = AttachDriver();
+    driver->allowResets = true;
+    bool back = false;
+    driver->pressReset = [&] { input().QueueClick("Reset"); };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            back |= driver->resets() > 0 &&
+                    (interactor->transform().position() - parked).magnitude() < 1;
+            return back;
+        },
+        30))
+        << "resets " << driver->resets();
+    EXPECT_GE(driver->resets(), 1);
 }
 
 // Every layout of both modes played as a player would: each hero flown to its marker, each car
