@@ -20,6 +20,16 @@
 
 namespace eng {
 
+namespace {
+
+// Whether a camera draws a renderer: it has a mesh, it is of the camera's world and its layer
+// is one the camera sees.
+bool Shows(const Camera& cam, const MeshRenderer& r, const World* world) {
+    return r.mesh && &r.world() == world && ((cam.cullingMask >> r.gameObject().layer()) & 1);
+}
+
+}  // namespace
+
 RenderSettings& RenderSettings::Current() {
     if (Engine* e = Engine::CurrentOrNull())
         if (auto* rs = e->GetSystem<RenderSystem>()) return rs->settings();
@@ -45,8 +55,13 @@ const FrameRecord& RenderSystem::lastFrame() {
     if (!recordPending_ || !engine_) return frame_;
     recordPending_ = false;
     PlaceBlobShadows(*engine_);
-    for (const CameraRenderRecord& rec : frame_.cameras)
-        if (const Camera* cam = rec.camera.get()) CountBlobShadows(*cam, false, scratch_);
+    for (CameraRenderRecord& rec : frame_.cameras) {
+        const Camera* cam = rec.camera.get();
+        if (!cam) continue;
+        CountBlobShadows(*cam, false, scratch_);
+        for (MeshRenderer* r : RenderRegistry::Renderers())
+            rec.renderersDrawn += Shows(*cam, *r, &engine_->world());
+    }
     BuildUi(*engine_, false);
     return frame_;
 }
@@ -295,11 +310,11 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
     const float nearPlane = std::max(cam.nearClipPlane, 0.01f);
     // Group by mesh so each mesh is one instanced draw.
     std::map<const Mesh*, size_t> opaqueIndex, transparentIndex;
-    for (MeshRenderer* r : RenderRegistry::Renderers()) {
-        if (!r->mesh || &r->world() != world) continue;
-        if (!((cam.cullingMask >> r->gameObject().layer()) & 1)) continue;
+    // Headless the record's count of renderers is made when it is read.
+    static const std::vector<MeshRenderer*> kNone;
+    for (MeshRenderer* r : build ? RenderRegistry::Renderers() : kNone) {
+        if (!Shows(cam, *r, world)) continue;
         ++rec.renderersDrawn;
-        if (!build) continue;
         Transform& t = r->transform();
         Vector3 pos = t.position(), scale = t.lossyScale();
         Quaternion rot = t.rotation();
