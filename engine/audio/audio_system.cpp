@@ -78,7 +78,12 @@ void AudioSystem::Sync(double seconds) {
     // Voices start in the order they were asked for.
     std::sort(wants.begin(), wants.end(), [](const Want& a, const Want& b) { return a.id < b.id; });
 
-    for (Entry& e : entries_) {
+    wanted_.assign(entries_.size(), 0);
+    for (const Want& w : wants) wanted_[static_cast<size_t>(w.entry - entries_.data())] = 1;
+    for (size_t k = 0; k < entries_.size(); ++k) {
+        Entry& e = entries_[k];
+        // Nothing sounding and nothing to start: nothing to tell the backend.
+        if (!wanted_[k] && e.sent.empty()) continue;
         std::map<VoiceId, Sent> next;
         for (const Want& w : wants) {
             if (w.entry != &e) continue;

@@ -56,6 +56,7 @@ private:
 
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Entry> entries_;
+    std::vector<char> wanted_;  // per entry, this frame: has a voice to sound (kept: no allocation)
     float volume_ = 1;
     bool paused_ = false;
     float sentVolume_ = -1;
