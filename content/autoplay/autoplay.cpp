@@ -257,6 +257,12 @@ void AutoPlay::BeginFrame(eng::Engine& engine) {
             return;
         }
     }
+    if (homeThenQuit_ && scene == "MainMenu") {
+        // A moment for the last events (Home's analytics go out after a short delay).
+        done_ = true;
+        quitAt_ = now + eng::SecondsToTicks(2);
+        return;
+    }
     if (now - lastProgress_ > eng::SecondsToTicks(options_.stuckAfter)) {
         Fail(engine, "no progress for " + std::to_string(static_cast<int>(options_.stuckAfter)) +
                          " s in scene " + scene);
@@ -526,10 +532,8 @@ void AutoPlay::InOpenWorld(eng::Engine& engine) {
     for (const std::string& line : openWorld_.TakeLines()) Progress(engine, line);
     if (!openWorld_.failure().empty()) {
         Fail(engine, "open world: " + openWorld_.failure());
-    } else if (openWorld_.done() && !done_) {
-        // Long enough for Home's event to go out and the main menu to open.
-        done_ = true;
-        quitAt_ = engine.clock().realTicks() + eng::SecondsToTicks(30);
+    } else if (openWorld_.done()) {
+        homeThenQuit_ = true;  // the run ends in the main menu Home leads to
     }
 }
 

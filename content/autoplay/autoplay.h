@@ -178,6 +178,7 @@ private:
     // The open world: played once, or in a soak a round now and then from the main menu's trips.
     OpenWorldPlay openWorld_;
     bool openWorldDue_ = false;
+    bool homeThenQuit_ = false;  // played once: Home was pressed, the run ends in the main menu
     eng::Ticks nextMemoryLine_ = 0;
     ProcessMemory memoryStart_;
     double memoryStartAt_ = -1;  // seconds of real time

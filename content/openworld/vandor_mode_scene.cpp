@@ -1,5 +1,6 @@
 #include "content/openworld/vandor_mode_scene.h"
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 
@@ -192,6 +193,14 @@ void BuildStages(World& w, Vandor_ModeHandler* h, const OpenWorldMap& map) {
                 Volume(w, "VehicleEnterPoint", root,
                        {pose.position + Vector3{0, 2, 0}, EntrySize(stage.vehicle)}, pose.yaw);
             volume->AddComponent<VehicleEnterIndex>()->index = static_cast<int>(i);
+            // A gold ring on the ground round the vehicle shows where to walk in; it goes
+            // with its volume.
+            const Vector3 size = EntrySize(stage.vehicle);
+            auto* ring = w.Create("EntryRing", &volume->transform());
+            ring->transform().SetPosition(pose.position + Vector3{0, 0.03f, 0});
+            auto* look = ring->AddComponent<eng::MeshRenderer>();
+            look->mesh = eng::Primitives::Cylinder(std::max(size.x, size.z) * 0.5f, 0.02f, 32);
+            look->color = pal::kGold;
             offered.VehicleEnterPoints.emplace_back(volume);
             if (drivable)
                 drivable->VehiclesObjs.emplace_back(

@@ -224,6 +224,10 @@ TEST_F(VandorModeTest, TheSixthFinishPaysOnceAndSavesItHoweverTheOfferEnds) {
         engine->RunFor(8);
         EXPECT_EQ(Coins(), before + c.pays);
         EXPECT_EQ(SavedCoins(), before + c.pays);
+        // Home, from the frozen game, leads to the main menu.
+        Click("CompleteHome");
+        EXPECT_TRUE(
+            RunUntil([&] { return engine->scenes().GetActiveScene().name == "MainMenu"; }, 10));
     }
 }
 
