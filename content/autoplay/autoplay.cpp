@@ -576,7 +576,7 @@ bool AutoPlay::SoakInLevel(eng::Engine& engine) {
                 trip_ = MenuTrip::MainMenu;
                 zigzagDue_ = counts_.menuTrips % 2 == 0;
                 heroDue_ = !zigzagDue_;
-                openWorldDue_ = counts_.menuTrips % 3 == 1;
+                openWorldDue_ = counts_.menuTrips % 3 == 0;
                 Progress(engine, tag + ": to the menus");
             }
         } else {
