@@ -160,6 +160,12 @@ void AutoPlay::PrintSummary(eng::Engine& engine) {
             "soak: clear-the-lot levels won %d, lost %d; lane runner runs %d (ended %d), lane "
             "changes %d, ramp-truck jumps %d\n",
             m.lotWon, m.lotLost, m.runs, m.runsEnded, m.laneChanges, m.rampJumps);
+    const OpenWorldCounts& o = openWorld_.counts();
+    if (o.visits > 0)
+        std::printf(
+            "soak: open world visits %d, rounds %d, stages %d, reset-key presses %d, completed "
+            "%d\n",
+            o.visits, o.rounds, o.stages, o.resets, o.completed);
     const ZigzagCounts& z = zigzag_.counts();
     if (z.runs + z.hints > 0)
         std::printf(
