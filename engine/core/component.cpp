@@ -60,9 +60,6 @@ void Component::operator delete(void* ptr, std::size_t size) noexcept {
     ThePools().freeLists[(size + kGranule - 1) / kGranule].push_back(ptr);
 }
 
-Transform& Component::transform() const {
-    return gameObject_->transform();
-}
 World& Component::world() const {
     return gameObject_->world();
 }

@@ -158,6 +158,11 @@ private:
     size_t worldIndex_ = 0;
 };
 
+// Inline: components reach their transform on every update.
+inline Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();

@@ -38,16 +38,8 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-void Transform::SetLocalPosition(const Vector3& p) {
-    localPosition_ = p;
-    Changed();
-}
 void Transform::SetLocalRotation(const Quaternion& q) {
     localRotation_ = q.normalized();
-    Changed();
-}
-void Transform::SetLocalScale(const Vector3& s) {
-    localScale_ = s;
     Changed();
 }
 
