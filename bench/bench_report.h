@@ -86,11 +86,12 @@ inline Results Run(int& argc, char** argv) {
     return capture.results;
 }
 
-// Three significant figures, without an exponent.
+// Three significant figures, without an exponent; a count as a whole number.
 inline std::string FormatValue(double v) {
     char buf[64];
     const double a = v < 0 ? -v : v;
-    const char* format = a >= 100 ? "%.0f" : a >= 10 ? "%.1f" : a >= 1 ? "%.2f" : "%.3g";
+    const bool whole = a < 1e15 && static_cast<double>(static_cast<long long>(v)) == v;
+    const char* format = a >= 100 || whole ? "%.0f" : a >= 10 ? "%.1f" : a >= 1 ? "%.2f" : "%.3g";
     std::snprintf(buf, sizeof buf, format, v);
     return buf;
 }

@@ -142,8 +142,9 @@ int main(int argc, char** argv) {
           "KitGroundFrame" + kFrameRun, Line::TimeMicros, 1, "us", "the kit test ground's frame"}});
     const Figures map = Count(kOpenWorld), ground = Count(kKitGround);
     const auto line = [](const char* what, size_t v, size_t base, const char* unit) {
-        std::printf("open world map %s: %zu %s (ratio %.2f against the kit test ground)\n", what, v,
-                    unit, base ? static_cast<double>(v) / static_cast<double>(base) : 0.0);
+        bench_report::Print(std::string("open world map ") + what, static_cast<double>(v), unit,
+                            base ? static_cast<double>(v) / static_cast<double>(base) : 0.0,
+                            "the kit test ground");
     };
     line("drawn", map.drawn, ground.drawn, "objects");
     line("at full detail", map.triangles, ground.triangles, "triangles");
