@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/kits/driven_vehicle.h"
+#include "engine/kits/motorbike.h"
 #include "engine/physics/rigidbody.h"
 
 namespace eng {
@@ -13,6 +14,23 @@ namespace {
 constexpr float kStep = 0.02f;  // seconds per physics step
 Vector3 Flat(const Vector3& v) {
     return {v.x, 0, v.z};
+}
+
+// A bike turns by leaning: the lean that holds the arc through the target (pure pursuit) at
+// this speed, as a share of the lean its full steer input asks for. At walking pace it
+// steers its front wheel instead, as a car does.
+float BikeSteer(const Motorbike& bike, const Vector3& target, float forwardMs, float gain) {
+    const Transform& t = bike.transform();
+    const Vector3 fwd = Flat(t.forward()).normalized();
+    const Vector3 right = Vector3::Cross(Vector3::up(), fwd);
+    const Vector3 d = Flat(target - t.position());
+    const float x = Vector3::Dot(d, right), z = Vector3::Dot(d, fwd);
+    if (std::fabs(forwardMs) < 3)
+        return std::clamp(std::atan2(x, std::max(z, 0.1f)) * gain, -1.0f, 1.0f);
+    const float curvature = 2 * x / std::max(x * x + z * z, 1.0f);
+    const float lean = std::atan(forwardMs * forwardMs * curvature / 9.81f) * kRad2Deg;
+    const float share = std::clamp(std::fabs(forwardMs) / 8.0f, 0.2f, 1.0f);
+    return std::clamp(lean / (std::max(bike.maxLean, 1.0f) * share), -1.0f, 1.0f);
 }
 }  // namespace
 
@@ -37,6 +55,11 @@ float AIDriver::PlannedSpeed(int i) const {
 // at that waypoint; then lowered so the car can brake in time for slower waypoints ahead.
 void AIDriver::Plan() {
     const int n = waypointCount();
+    // A bike corners on its lean, and with the time its lean takes to build it holds a turn of
+    // about a third of its full lean.
+    float grip = cornerGrip;
+    if (const Motorbike* bike = DrivenVehicle::On(gameObject()).bike())
+        grip = std::min(grip, std::tan(0.3f * bike->maxLean * kDeg2Rad));
     planned_.assign(static_cast<size_t>(n), targetSpeed);
     for (int i = 0; i < n; ++i) {
         float authored = static_cast<size_t>(i) < waypointSpeeds.size()
@@ -57,7 +80,7 @@ void AIDriver::Plan() {
         float turn = std::acos(cosTurn);
         if (turn < 0.05f) continue;
         float radius = std::min(l1, l2) * 0.5f / std::tan(turn * 0.5f);
-        float vmax = std::sqrt(std::max(cornerGrip, 0.1f) * 9.81f * radius) * 3.6f;
+        float vmax = std::sqrt(std::max(grip, 0.1f) * 9.81f * radius) * 3.6f;
         planned_[static_cast<size_t>(i)] = std::min(targetSpeed, std::max(vmax, 15.0f));
     }
     for (int pass = 0; pass < 2; ++pass)
@@ -150,14 +173,22 @@ void AIDriver::FixedUpdate() {
         }
     }
 
+    float desired = PlannedSpeed(index_);
+    Rigidbody* rb = car.rigid();
+    float forward = rb ? Vector3::Dot(rb->velocity(), t.forward()) * 3.6f : car.speedKmh();
+
     // Steering in the car's own frame, so it also works upside down in a loop.
     Vector3 local = t.InverseTransformPoint(Waypoint(index_));
     float heading = std::atan2(local.x, std::max(local.z, 0.1f));
     float steer = std::clamp(heading * steerGain, -1.0f, 1.0f);
-
-    float desired = PlannedSpeed(index_);
-    Rigidbody* rb = car.rigid();
-    float forward = rb ? Vector3::Dot(rb->velocity(), t.forward()) * 3.6f : car.speedKmh();
+    if (const Motorbike* bike = car.bike()) {
+        // Its lean takes a moment to build: it aims ahead, at the next waypoint once
+        // the current one is a second away.
+        Vector3 aim = Waypoint(index_);
+        const int next = index_ + 1 < n ? index_ + 1 : (loop ? 0 : index_);
+        if ((aim - pos).magnitude() < std::max(8.0f, forward / 3.6f)) aim = Waypoint(next);
+        steer = BikeSteer(*bike, aim, forward / 3.6f, steerGain);
+    }
     float err = desired - forward;
     float throttle = coasting ? 0.0f : std::clamp(err / 8.0f, 0.0f, 1.0f);
     float brake = !coasting && err < -6 ? std::clamp(-err / 25.0f, 0.0f, 1.0f) : 0.0f;

@@ -43,7 +43,11 @@ void DrivenVehicle::SetInputs(float throttle, float brake, float steer, float ha
         car_->handbrakeInput = handbrake;
     } else if (bike_) {
         bike_->throttleInput = throttle;
-        bike_->brakeInput = std::max(brake, handbrake);
+        // Held at a standstill the bike's brake backs it up: holding still is letting go.
+        const Rigidbody* rb = bike_->rigid();
+        const float forward =
+            rb ? Vector3::Dot(rb->velocity(), bike_->transform().forward()) : 0.0f;
+        bike_->brakeInput = handbrake > 0 && forward < 0.5f ? 0.0f : std::max(brake, handbrake);
         bike_->steerInput = steer;
         bike_->pitchInput = 0;
     }

@@ -3,6 +3,9 @@
 // crash it lies down and is set upright at its last safe pose.
 #include "engine/kits/motorbike.h"
 
+#include <cmath>
+
+#include "engine/kits/ai_driver.h"
 #include "engine/kits/bike_camera.h"
 #include "kits_fixture.h"
 
@@ -37,6 +40,38 @@ TEST_F(BikeFixture, RiddenOnAStraightFor10SecondsItStaysUpAndPasses60Kmh) {
     EXPECT_NEAR(bike->transform().position().x, 0, 1.0f) << "straight";
     // The kit's own speed unit: 20 × km/h, so 600 is 30 km/h.
     EXPECT_NEAR(bike->speed, bike->rigid()->velocity().magnitude() * 3.6f * 20, 1.0f);
+}
+
+// The AI driver rides the bike as it drives a car: a straight, a right-hand bend of 50 m
+// radius and a straight out of it, every waypoint passed within a few metres (the lean takes
+// a moment to build), the bike upright, and a stop at the end.
+TEST_F(BikeFixture, TheAIDriverRidesItThroughABendAndStopsAtTheEnd) {
+    Ground();
+    auto* bike = Bike();
+    Run(0.5);
+    auto* ai = bike->gameObject().AddComponent<eng::AIDriver>();
+    ai->targetSpeed = 50;
+    const float r = 50;
+    for (float z = 10; z <= 60; z += 10) ai->waypoints.push_back({0, 0, z});
+    for (int k = 1; k <= 6; ++k) {
+        const float a = 3.14159265f / 2 * static_cast<float>(k) / 6;
+        ai->waypoints.push_back({r - r * std::cos(a), 0, 60 + r * std::sin(a)});
+    }
+    for (float x = r + 20; x <= r + 60; x += 20) ai->waypoints.push_back({x, 0, 60 + r});
+    std::vector<float> closest(ai->waypoints.size(), 1e9f);
+    float lowestUp = 1;
+    Watch(40, [&] {
+        const Vector3 p = bike->transform().position();
+        for (size_t i = 0; i < closest.size(); ++i)
+            closest[i] =
+                std::min(closest[i], (Vector3(p.x, 0, p.z) - ai->waypoints[i]).magnitude());
+        lowestUp = std::min(lowestUp, bike->transform().up().y);
+    });
+    EXPECT_TRUE(ai->finished());
+    for (size_t i = 0; i < closest.size(); ++i) EXPECT_LT(closest[i], 6) << "waypoint " << i;
+    EXPECT_GT(lowestUp, 0.6f) << "it leans into the bend but never goes down";
+    EXPECT_FALSE(bike->crash);
+    EXPECT_LT(bike->speedKmh(), 3) << "stopped at the end";
 }
 
 // The boosted level's settings (power 1500, shift power 700, shift-up 2500 rpm) pull harder;
