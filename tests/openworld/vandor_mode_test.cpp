@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/autoplay/open_world_play.h"
+#include "engine/anim/figure.h"
 #include "engine/kits/hero_controller.h"
 #include "engine/kits/vehicle_controller.h"
 #include "engine/physics/collider.h"
@@ -28,6 +29,7 @@
 #include "game/openworld/SuperHeroSelectionHandler.h"
 #include "game/openworld/Vandor_ModeHandler.h"
 #include "game/openworld/Vandor_ModePieces.h"
+#include "game/superhero/BikeAnimation2.h"
 #include "tests/minigames/minigame_fixture.h"
 
 namespace {
@@ -130,8 +132,21 @@ TEST_F(VandorModeTest, ARoundPlayedThroughEveryKindEndsAtTheFinishWithoutItsHero
     const int coins = Coins();
     content::OpenWorldPlay play;
     std::vector<int> promptAt;
+    // What the flying HUD reads out, and who rides the bike.
+    std::string speedText, altitudeText;
+    float highest = 0;
+    const eng::GameObject* rider = nullptr;
     const bool finished = RunUntil(
         [&] {
+            if (eng::GameObject* v = h()->CurrentVehicleObject()) {
+                if (v->name.rfind("Helicopter", 0) == 0 && Shown("AltitudeText")) {
+                    speedText = engine->world().Find("SpeedText")->GetComponent<eng::Text>()->text;
+                    altitudeText =
+                        engine->world().Find("AltitudeText")->GetComponent<eng::Text>()->text;
+                    highest = std::max(highest, v->transform().position().y);
+                }
+                if (auto* anim = v->GetComponent<BikeAnimation2>()) rider = anim->player.get();
+            }
             // The prompt is put away unanswered, so nothing of this session stops a later one.
             if (eng::GameObject* prompt = engine->world().Find("RateUsPnl")) {
                 promptAt.push_back(h()->CheckpointPointer);
@@ -147,6 +162,12 @@ TEST_F(VandorModeTest, ARoundPlayedThroughEveryKindEndsAtTheFinishWithoutItsHero
     EXPECT_EQ(play.counts().stages, 6);
     EXPECT_EQ(SuperHeroSelectionHandler::SelectedHero, 1) << "HeroNext, then SELECT";
     EXPECT_EQ(promptAt, std::vector<int>{1});
+    EXPECT_GT(highest, 20) << "the helicopter flew";
+    EXPECT_NE(altitudeText.find(" Altitude"), std::string::npos) << altitudeText;
+    EXPECT_NE(speedText.find(" KM/H"), std::string::npos) << speedText;
+    ASSERT_NE(rider, nullptr) << "the bike was ridden by the hero's rider";
+    EXPECT_EQ(rider->GetComponent<eng::Figure>()->desc().name, eng::HeroLook(1).name)
+        << "the second hero's figure";
     ASSERT_TRUE(RunUntil([&] { return Shown("HeroSelectionPanel"); }, 3));
     EXPECT_FALSE(h()->heroInPlay());
     EXPECT_FALSE(h()->isVehicleEnable);
