@@ -29,8 +29,8 @@ void MapBatch::Solid(const eng::Vector3& centre, const eng::Vector3& size, eng::
 
 void MapBatch::Collider(const eng::Vector3& centre, const eng::Vector3& size,
                         const eng::Quaternion& rot) {
-    SolidMesh& m = solids_[{static_cast<int>(std::floor(centre.x / cell_)),
-                            static_cast<int>(std::floor(centre.z / cell_))}];
+    CellSolids& m = solids_[{static_cast<int>(std::floor(centre.x / cell_)),
+                             static_cast<int>(std::floor(centre.z / cell_))}];
     const int base = static_cast<int>(m.vertices.size());
     for (int i = 0; i < 8; ++i)  // corner i: bit 0 is +x, bit 1 +y, bit 2 +z
         m.vertices.push_back(centre + rot * eng::Vector3((i & 1 ? 0.5f : -0.5f) * size.x,
@@ -41,6 +41,16 @@ void MapBatch::Collider(const eng::Vector3& centre, const eng::Vector3& size,
     for (const auto& f : kFaces)
         m.triangles.insert(m.triangles.end(), {base + f[0], base + f[1], base + f[2], base + f[0],
                                                base + f[2], base + f[3]});
+}
+
+void MapBatch::SolidMesh(const eng::Mesh& mesh, const eng::Vector3& position,
+                         const eng::Quaternion& rot, eng::Color color) {
+    Draw(mesh, position, rot, color);
+    auto& m = solids_[{static_cast<int>(std::floor(position.x / cell_)),
+                       static_cast<int>(std::floor(position.z / cell_))}];
+    const int base = static_cast<int>(m.vertices.size());
+    for (const eng::Vector3& v : mesh.vertices) m.vertices.push_back(position + rot * v);
+    for (uint32_t i : mesh.indices) m.triangles.push_back(base + static_cast<int>(i));
 }
 
 void MapBatch::Hull(const eng::Vector3& position, const eng::Quaternion& rot,

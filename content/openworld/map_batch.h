@@ -38,6 +38,9 @@ public:
     // A static convex collider of its own round `vertices` (local to `position` and `rot`).
     void Hull(const eng::Vector3& position, const eng::Quaternion& rot,
               std::vector<eng::Vector3> vertices);
+    // Any mesh, drawn and solid: its own triangles join the cell's collider (a loop, a pipe).
+    void SolidMesh(const eng::Mesh& mesh, const eng::Vector3& position, const eng::Quaternion& rot,
+                   eng::Color color);
     // A box drawn only (paint on the ground, pieces nothing reaches).
     void Paint(const eng::Vector3& centre, const eng::Vector3& size, eng::Color color,
                const eng::Quaternion& rot = eng::Quaternion::identity());
@@ -57,11 +60,11 @@ private:
     float cell_;
     std::map<Key, eng::Mesh> meshes_;
     std::map<uint32_t, eng::Color> colors_;
-    struct SolidMesh {
+    struct CellSolids {
         std::vector<eng::Vector3> vertices;
         std::vector<int> triangles;
     };
-    std::map<std::pair<int, int>, SolidMesh> solids_;  // by cell
+    std::map<std::pair<int, int>, CellSolids> solids_;  // by cell
     std::vector<eng::GameObject*> hulls_;
     size_t triangles_ = 0;
 };

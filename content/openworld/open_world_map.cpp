@@ -135,6 +135,8 @@ OpenWorldMap Layout() {
                {{{-200, 0, 735}, -98}, {8, 3, 14}},
                {{{330, 0, 782}, -100}, {10, 5, 20}},
                {{{kRunwayX - 55, 0, 200}, 0}, {10, 6, 24}}};
+    // A loop on the west shoulder of the long straight north of the town.
+    m.loops = {{{{-615, 0, 150}, 0}, 11, 7, -10}};
     return m;
 }
 
@@ -354,6 +356,13 @@ void Ramps(MapBatch& b, const OpenWorldMap& m) {
     }
 }
 
+void Loops(MapBatch& b, const OpenWorldMap& m) {
+    for (const MapLoop& l : m.loops)
+        b.SolidMesh(*eng::Primitives::LoopSegment(l.radius, l.width, 0, 360, 48, l.shift, 0.3f),
+                    l.entry.position, Quaternion::Euler(0, l.entry.yaw, 0),
+                    Color::FromBytes(220, 60, 60));
+}
+
 // Trees and rocks over the open ground, clear of roads, yards, the lake and the stages' routes.
 void Nature(MapBatch& b, const MapTerrain& t, const OpenWorldMap& m) {
     const auto nearRoute = [&](Vector2 p, float clear) {
@@ -433,6 +442,7 @@ OpenWorldMap BuildOpenWorldMap(eng::World& w) {
     Lakeside(b);
     Landmarks(b, terrain);
     Ramps(b, m);
+    Loops(b, m);
     Nature(b, terrain, m);
     // Beyond the rim the high ground goes on out of sight.
     const float edge = terrain.size * 0.5f, top = terrain.rimHeight;

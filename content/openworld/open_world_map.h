@@ -45,6 +45,15 @@ struct MapRamp {
     eng::Vector3 size;  // width, height at the lip, length (metres)
 };
 
+// A vertical loop: entered at `entry` going along its facing, left `shift` metres to the
+// right (negative: left) going the same way.
+struct MapLoop {
+    MapPose entry;
+    float radius = 11;  // metres to the driving surface
+    float width = 7;
+    float shift = 10;
+};
+
 struct OpenWorldMap {
     // 6 in a round's order: Car, MonsterTruck, Boat, Helicopter, Aeroplane, Bike
     std::vector<MapStage> stages;
@@ -54,6 +63,7 @@ struct OpenWorldMap {
     float waterLevel = 0;        // the lake's surface height
     eng::Vector3 lakeCentre;     // for tests: a point well inside the lake
     std::vector<MapRamp> ramps;  // the jumps beside the roads, clear of the stages' routes
+    std::vector<MapLoop> loops;  // loops on the roads' shoulders, off the stages' routes
 };
 
 // Builds the terrain, roads, lake with its shore, runway, ramps, landmarks and props into the

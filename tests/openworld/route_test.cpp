@@ -264,6 +264,51 @@ TEST_F(RouteFixture, EveryRampLaunchesTheCarAndItLandsOnItsWheels) {
     }
 }
 
+// Every loop goes round: the car kit, run up to 110 km/h along the shoulder, holds the loop
+// on its wheels upside down at the top and leaves it on the exit lane.
+TEST_F(RouteFixture, EveryLoopTakesTheCarRoundOnItsWheels) {
+    ASSERT_FALSE(map.loops.empty());
+    for (size_t i = 0; i < map.loops.size(); ++i) {
+        SCOPED_TRACE("loop " + std::to_string(i));
+        const openworld::MapLoop& loop = map.loops[i];
+        const Quaternion facing = Quaternion::Euler(0, loop.entry.yaw, 0);
+        const Vector3 ahead = facing * Vector3::forward(), right = facing * Vector3::right();
+        const Vector3 entry = loop.entry.position;
+        auto* car = Car(0, {entry - ahead * 250, loop.entry.yaw});
+        car->canControl = true;
+        auto* ai = car->gameObject().AddComponent<eng::AIDriver>();
+        ai->waypoints = {entry - ahead * 100, entry - ahead * 10};
+        for (int k = 1; k < 12; ++k) {  // round the loop, half a metre in from the road
+            const float th = eng::kPi * 2 * static_cast<float>(k) / 12;
+            const float r = loop.radius - 0.5f;
+            ai->waypoints.push_back(entry + right * (loop.shift * static_cast<float>(k) / 12) +
+                                    Vector3::up() * (loop.radius - r * std::cos(th)) +
+                                    ahead * (r * std::sin(th)));
+        }
+        for (float d : {40.0f, 90.0f})
+            ai->waypoints.push_back(entry + right * loop.shift + ahead * d);
+        ai->waypointSpeeds.assign(ai->waypoints.size(), 110);
+        ai->waypointSpeeds.back() = 50;
+        float highest = -1e9f;
+        bool upsideDownOnWheels = false;
+        for (int f = 0; f < 60 * 40 && !ai->finished(); ++f) {
+            engine->Step(1.0 / 60);
+            highest = std::max(highest, car->transform().position().y);
+            if (car->transform().up().y < -0.5f && car->groundedWheelCount() >= 2)
+                upsideDownOnWheels = true;
+        }
+        const Vector3 at = car->transform().position();
+        EXPECT_TRUE(ai->finished()) << "stopped at waypoint " << ai->currentWaypoint() << " at "
+                                    << at.x << ", " << at.y << ", " << at.z;
+        EXPECT_EQ(ai->resets(), 0);
+        EXPECT_GT(highest, entry.y + 2 * loop.radius - 3) << "over the top";
+        EXPECT_TRUE(upsideDownOnWheels);
+        EXPECT_NEAR(Vector3::Dot(at - entry, right), loop.shift, 2) << "on the exit lane";
+        world().Destroy(&car->gameObject());
+        engine->Step(1.0 / 60);
+    }
+}
+
 std::string StageName(const ::testing::TestParamInfo<StageCase>& info) {
     static const char* const names[] = {"Car",        "MonsterTruck", "Boat",
                                         "Helicopter", "Aeroplane",    "Bike"};
