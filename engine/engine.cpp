@@ -25,6 +25,7 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     Shutdown();
+    systemsVersion_ = NextSystemsVersion();  // no answer kept while the systems go
     systems_.clear();
     current_ = previous_;
     World::SetCurrent(previous_ ? &previous_->world() : nullptr);

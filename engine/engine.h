@@ -9,6 +9,7 @@
 //   LateUpdate -> systems' Render -> routines at end of frame -> systems' EndFrame ->
 //   deferred destruction -> scene loads asked for during the frame.
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -79,13 +80,27 @@ public:
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
         systems_.push_back({std::type_index(typeid(T)), std::move(s)});
+        systemsVersion_ = NextSystemsVersion();
         return ref;
     }
+    // Game code asks for systems every frame: the answer per type is kept until the engine's
+    // systems change (a version no other engine shares, even at the same address).
     template <class T>
     T* GetSystem() const {
+        struct Answer {
+            uint64_t version = 0;
+            T* system = nullptr;
+        };
+        static thread_local Answer last;
+        if (last.version == systemsVersion_) return last.system;
+        T* found = nullptr;
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.second.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(s.second.get())) {
+                found = t;
+                break;
+            }
+        last = {systemsVersion_, found};
+        return found;
     }
 
     // Runs one frame that advanced real time by `realDelta` seconds.
@@ -130,6 +145,11 @@ private:
     MainLoopQueue queue_;
     ResourceCache resources_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+    static uint64_t NextSystemsVersion() {
+        static std::atomic<uint64_t> next{1};
+        return next++;
+    }
+    uint64_t systemsVersion_ = NextSystemsVersion();
     Engine* previous_ = nullptr;
     bool focus_ = false;
     bool framesSuspended_ = false;

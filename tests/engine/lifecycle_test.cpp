@@ -368,4 +368,23 @@ TEST(Transform, ParentingKeepsWorldPoseOrLocalValues) {
     EXPECT_EQ(car->transform().position(), local);
 }
 
+// The engine keeps its answer to GetSystem per type: a system added later must be found, and
+// a new engine (even where an old one stood in memory) must not get the old one's system.
+TEST(EngineSystems, GetSystemFollowsAddedSystemsAndNewEngines) {
+    struct Probe : EngineSystem {
+        int id = 0;
+    };
+    struct Other : EngineSystem {};
+    for (int round = 1; round <= 3; ++round) {
+        EngineTest t;
+        EXPECT_EQ(t.engine->GetSystem<Probe>(), nullptr) << "round " << round;
+        t.engine->AddSystem<Other>();
+        EXPECT_EQ(t.engine->GetSystem<Probe>(), nullptr) << "round " << round;
+        t.engine->AddSystem<Probe>().id = round;
+        ASSERT_NE(t.engine->GetSystem<Probe>(), nullptr) << "round " << round;
+        EXPECT_EQ(t.engine->GetSystem<Probe>()->id, round);
+        EXPECT_NE(t.engine->GetSystem<Other>(), nullptr);
+    }
+}
+
 }  // namespace
