@@ -71,6 +71,7 @@ using eng::World;
 namespace ui = menu_ui;
 namespace pal = menu_ui::palette;
 using scene_parts::HoldButton;
+using scene_parts::Label;
 using scene_parts::Painted;
 
 const levels::LevelSet& Levels() {
@@ -161,11 +162,6 @@ Level_Data Record(World& w, GameObject* levelsRoot, const levels::LevelFile& fil
     }
     scene_parts::CopyClockAndRewards(d, r);
     return d;
-}
-
-eng::Text* Label(World& w, GameObject* parent, const std::string& name, Vector2 pos, Vector2 size,
-                 const std::string& text, int fontSize) {
-    return ui::MakeLabel(w, name, parent, pos, size, text, fontSize);
 }
 
 // Keyboard and pad: where the focus starts on a panel, and what Esc / pad B presses (the same

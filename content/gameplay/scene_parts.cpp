@@ -24,6 +24,20 @@ GameObject* Painted(eng::World& w, const std::string& name, GameObject* parent, 
     return go;
 }
 
+GameObject* Painted(eng::World& w, const std::string& name, GameObject* parent, eng::MeshPtr mesh,
+                    eng::Color color, eng::Vector3 at, eng::Vector3 euler) {
+    auto* go = Painted(w, name, parent, std::move(mesh), color);
+    go->transform().SetLocalPosition(at);
+    go->transform().SetLocalEulerAngles(euler);
+    return go;
+}
+
+eng::Text* Label(eng::World& w, GameObject* parent, const std::string& name, eng::Vector2 pos,
+                 eng::Vector2 size, const std::string& text, int fontSize, eng::Color color) {
+    return menu_ui::MakeLabel(w, name, parent, pos, size, text, fontSize,
+                              eng::TextAnchor::MiddleCenter, color);
+}
+
 GameObject* HoldButton(eng::World& w, GameObject* parent, const std::string& name, eng::Vector2 pos,
                        eng::Vector2 size, const std::string& caption, eng::Color color) {
     auto* b = menu_ui::MakeButton(w, name, parent, pos, size, caption, color, {}, 28);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/levels/level_file.h"
+#include "content/ui/menu_widgets.h"
 #include "engine/core/color.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -21,6 +22,15 @@ namespace scene_parts {
 // An object drawing `mesh` in `color`, under `parent` (or at the top).
 eng::GameObject* Painted(eng::World& w, const std::string& name, eng::GameObject* parent,
                          eng::MeshPtr mesh, eng::Color color);
+// The same, placed at `at` and turned by `euler` (degrees) in its parent's space.
+eng::GameObject* Painted(eng::World& w, const std::string& name, eng::GameObject* parent,
+                         eng::MeshPtr mesh, eng::Color color, eng::Vector3 at,
+                         eng::Vector3 euler = {});
+
+// A centred text of `fontSize` under `parent`.
+eng::Text* Label(eng::World& w, eng::GameObject* parent, const std::string& name, eng::Vector2 pos,
+                 eng::Vector2 size, const std::string& text, int fontSize,
+                 eng::Color color = menu_ui::palette::kText);
 
 // A button held down by a finger: its virtual button is what the driving input reads.
 eng::GameObject* HoldButton(eng::World& w, eng::GameObject* parent, const std::string& name,

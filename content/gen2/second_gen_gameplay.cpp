@@ -7,6 +7,7 @@
 #include "content/gen2/second_gen_levels.h"
 #include "content/levels/level_geometry.h"
 #include "content/levels/level_route.h"
+#include "content/menus/menu_scene_parts.h"
 #include "content/ui/icons.h"
 #include "content/ui/menu_widgets.h"
 #include "content/vehicles/vehicle_look.h"
@@ -55,18 +56,10 @@ using eng::Vector3;
 using eng::World;
 namespace ui = menu_ui;
 namespace pal = menu_ui::palette;
+using menu_scene::Go;
 using scene_parts::HoldButton;
+using scene_parts::Label;
 using scene_parts::Painted;
-
-GameObject* Go(eng::Component* c) {
-    return &c->gameObject();
-}
-
-eng::Text* Label(World& w, GameObject* parent, const std::string& name, Vector2 pos, Vector2 size,
-                 const std::string& text, int fontSize, Color color = pal::kText) {
-    return ui::MakeLabel(w, name, parent, pos, size, text, fontSize, eng::TextAnchor::MiddleCenter,
-                         color);
-}
 
 int CurrentModeNo() {
     return SaveDatanew::Instance ? SaveDatanew::Instance->ModeNo : sub_modes::kCareer;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/gameplay/scene_parts.h"
 #include "content/minigames/minigame_scenes.h"
 #include "content/ui/menu_widgets.h"
 #include "content/vehicles/vehicle_look.h"
@@ -38,6 +39,7 @@ using eng::Vector3;
 using eng::World;
 namespace ui = menu_ui;
 namespace pal = menu_ui::palette;
+using scene_parts::Painted;
 
 // Where the pieces stand, in world units along the lot (+Z towards the ramp).
 constexpr float kSpawnZ = -2;  // the first car of the queue
@@ -46,17 +48,6 @@ constexpr float kRampFootZ = 4, kRampTopZ = 14, kDeckEndZ = 22, kDropEndZ = 28;
 constexpr float kDeckHeight = 3;
 constexpr float kRemovalZ = 34;  // the "Enemy" volume that takes cars off the scene
 constexpr float kCarsGap = 6;
-
-GameObject* Painted(World& w, const std::string& name, GameObject* parent, eng::MeshPtr mesh,
-                    Color color, Vector3 at, Vector3 euler = {}) {
-    auto* go = w.Create(name, parent ? &parent->transform() : nullptr);
-    auto* r = go->AddComponent<eng::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->color = color;
-    go->transform().SetPosition(at);
-    go->transform().SetRotation(eng::Quaternion::Euler(euler));
-    return go;
-}
 
 // A slab between two points of the lot's middle line (the ramp and the drop), `width` wide.
 void Slab(World& w, const std::string& name, GameObject* parent, Vector3 from, Vector3 to,

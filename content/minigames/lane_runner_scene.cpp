@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/gameplay/scene_parts.h"
 #include "content/minigames/minigame_scenes.h"
 #include "content/ui/menu_widgets.h"
 #include "content/vehicles/vehicle_look.h"
@@ -54,6 +55,7 @@ using eng::Vector3;
 using eng::World;
 namespace ui = menu_ui;
 namespace pal = menu_ui::palette;
+using scene_parts::Painted;
 
 constexpr float kLaneWidth = 3.5f;
 constexpr float kPatchLength = 100;
@@ -64,16 +66,6 @@ constexpr const char* kCrackedGlass = "CrackedGlass";
 // Coins are bodies only the magnet feels: their layer meets the magnet's and no other.
 constexpr int kCoinLayer = 12;
 constexpr int kMagnetLayer = 13;
-
-GameObject* Painted(World& w, const std::string& name, GameObject* parent, eng::MeshPtr mesh,
-                    Color color, Vector3 local) {
-    auto* go = w.Create(name, parent ? &parent->transform() : nullptr);
-    auto* r = go->AddComponent<eng::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->color = color;
-    go->transform().SetLocalPosition(local);
-    return go;
-}
 
 void Solid(GameObject* go, Vector3 size, Vector3 center = {}) {
     auto* box = go->AddComponent<eng::BoxCollider>();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/gameplay/scene_parts.h"
 #include "content/ui/icons.h"
 #include "content/ui/menu_widgets.h"
 #include "content/vehicles/vehicle_look.h"
@@ -46,6 +47,8 @@ using eng::World;
 namespace P = eng::Primitives;
 namespace ui = menu_ui;
 namespace pal = menu_ui::palette;
+using scene_parts::Label;
+using scene_parts::Painted;
 
 constexpr float S = static_cast<float>(kRoadSize);
 constexpr float kSlab = 0.6f;  // height of a road piece; its top is at y = 0
@@ -53,17 +56,6 @@ constexpr float kSlab = 0.6f;  // height of a road piece; its top is at y = 0
 const Color kAsphalt = Color::FromBytes(72, 76, 88);
 const Color kCurb = Color::FromBytes(235, 235, 240);
 const Color kMarking = Color::FromBytes(255, 214, 64);
-
-GameObject* Painted(World& w, const std::string& name, GameObject* parent, eng::MeshPtr mesh,
-                    Color color, Vector3 at = {}, Vector3 euler = {}) {
-    auto* go = w.Create(name, parent ? &parent->transform() : nullptr);
-    go->transform().SetLocalPosition(at);
-    go->transform().SetLocalEulerAngles(euler);
-    auto* r = go->AddComponent<eng::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->color = color;
-    return go;
-}
 
 GameObject* Trigger(World& w, const std::string& name, GameObject* parent, Vector3 at,
                     Vector3 size) {
@@ -298,12 +290,6 @@ void CameraAndTimesOfDay(World& w, UlkGameController* c) {
         variant->SetActive(false);
         switcher->switchObjects.emplace_back(variant);
     }
-}
-
-eng::Text* Label(World& w, GameObject* parent, const std::string& name, Vector2 pos, Vector2 size,
-                 const std::string& text, int fontSize, Color color = pal::kText) {
-    return ui::MakeLabel(w, name, parent, pos, size, text, fontSize, eng::TextAnchor::MiddleCenter,
-                         color);
 }
 
 // A full-screen panel with a box in its middle holding the texts under "Base".
