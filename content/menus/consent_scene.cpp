@@ -51,8 +51,6 @@
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/ScreenFader.h"
 
-using eng::GameObject;
-using eng::Vector2;
 using eng::World;
 using namespace menu_ui;
 namespace pal = menu_ui::palette;
@@ -61,8 +59,7 @@ using namespace menu_scene;
 void BuildConsentScene(eng::SceneBuild& b) {
     World& w = b.world();
     MenuCamera(w, pal::kBackdrop);
-    auto* canvas = MakeCanvas(w, "Canvas");
-    MakeFullPanel(w, "Backdrop", canvas, pal::kBackdrop);
+    auto* canvas = BackdropCanvas(w, pal::kBackdrop);
     MakeLabel(w, "Notice", canvas, {0, 200}, {900, 80}, "SKYVAULTER", 64,
               eng::TextAnchor::MiddleCenter, pal::kAccent)
         ->fontStyle = eng::FontStyle::Bold;

@@ -51,8 +51,6 @@
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/ScreenFader.h"
 
-using eng::GameObject;
-using eng::Vector2;
 using eng::World;
 using namespace menu_ui;
 namespace pal = menu_ui::palette;
@@ -62,8 +60,7 @@ void BuildFirstScene(eng::SceneBuild& b) {
     World& w = b.world();
     MenuCamera(w, pal::kBackdrop);
     AddRunWideComponents(w);
-    auto* canvas = MakeCanvas(w, "Canvas");
-    MakeFullPanel(w, "Backdrop", canvas, pal::kBackdrop);
+    auto* canvas = BackdropCanvas(w, pal::kBackdrop);
     MakeLabel(w, "Logo", canvas, {0, 20}, {900, 120}, "SKYVAULTER", 84,
               eng::TextAnchor::MiddleCenter, pal::kAccent)
         ->fontStyle = eng::FontStyle::Bold;

@@ -105,8 +105,7 @@ void BuildLevelSelectionScene(eng::SceneBuild& b) {
     World& w = b.world();
     MenuCamera(w, pal::kBackdrop);
     MenuMusic(w);
-    auto* canvas = MakeCanvas(w, "Canvas");
-    MakeFullPanel(w, "Backdrop", canvas, pal::kBackdrop)->raycastTarget = false;
+    auto* canvas = BackdropCanvas(w, pal::kBackdrop, false);
     auto* sel = w.Create("LevelSelection")->AddComponent<KZT_LevelSelection>();
     eng::Ref<KZT_LevelSelection> ls(sel);
     sel->PreviousScene = Scenes::PlayerSelection;

@@ -51,8 +51,6 @@
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/ScreenFader.h"
 
-using eng::GameObject;
-using eng::Vector2;
 using eng::World;
 using namespace menu_ui;
 namespace pal = menu_ui::palette;
@@ -61,8 +59,7 @@ using namespace menu_scene;
 void BuildLoadingScene(eng::SceneBuild& b) {
     World& w = b.world();
     MenuCamera(w, pal::kBackdrop);
-    auto* canvas = MakeCanvas(w, "Canvas");
-    MakeFullPanel(w, "Backdrop", canvas, pal::kBackdrop);
+    auto* canvas = BackdropCanvas(w, pal::kBackdrop);
     MakeLabel(w, "LoadingTitle", canvas, {0, 30}, {800, 90}, "LOADING...", 56)->fontStyle =
         eng::FontStyle::Bold;
     auto* caption = MakeLabel(w, "LoadingText", canvas, {0, -60}, {800, 50}, "", 28);

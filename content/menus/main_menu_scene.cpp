@@ -264,8 +264,7 @@ void BuildMainMenuScene(eng::SceneBuild& b) {
     MenuCamera(w, pal::kBackdrop);
     MenuMusic(w);
     w.Create("ResolutionHandler")->AddComponent<ResolutionHandler>();
-    auto* canvas = MakeCanvas(w, "Canvas");
-    MakeFullPanel(w, "Backdrop", canvas, pal::kBackdrop)->raycastTarget = false;
+    auto* canvas = BackdropCanvas(w, pal::kBackdrop, false);
     auto* menu = w.Create("MainMenu")->AddComponent<KZT_MainMenu>();
     eng::Ref<KZT_MainMenu> m(menu);
     menu->NextScene = Scenes::PlayerSelection;

@@ -85,6 +85,12 @@ void MenuCamera(World& w, eng::Color background) {
     c->backgroundColor = background;
 }
 
+GameObject* BackdropCanvas(World& w, eng::Color color, bool catchesClicks) {
+    auto* canvas = menu_ui::MakeCanvas(w, "Canvas");
+    menu_ui::MakeFullPanel(w, "Backdrop", canvas, color)->raycastTarget = catchesClicks;
+    return canvas;
+}
+
 // The menu music: the first copy of the run keeps playing; gameplay stops it.
 void MenuMusic(World& w) {
     auto* go = w.Create("MenuMusic");

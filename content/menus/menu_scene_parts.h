@@ -23,6 +23,9 @@ eng::Text* Caption(eng::World& w, eng::GameObject* button, const std::string& te
 // presses to close it or back out (none: the scene's own back key handling).
 void AddPanelFocus(eng::GameObject* panel, eng::Component* first, eng::Component* back = nullptr);
 void MenuCamera(eng::World& w, eng::Color background);
+// The scene's "Canvas" over a full-screen "Backdrop" of `color`; with `catchesClicks` off the
+// backdrop lets presses through to what lies behind it.
+eng::GameObject* BackdropCanvas(eng::World& w, eng::Color color, bool catchesClicks = true);
 // The menu music: the first copy of the run keeps playing; gameplay stops it.
 void MenuMusic(eng::World& w);
 // A heading across the top of a screen, with the coin balance on the right.

@@ -51,8 +51,6 @@
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/ScreenFader.h"
 
-using eng::GameObject;
-using eng::Vector2;
 using eng::World;
 using namespace menu_ui;
 namespace pal = menu_ui::palette;
@@ -62,8 +60,7 @@ eng::SceneBuilder BuildModeStandInScene(const std::string& sceneName) {
     return [sceneName](eng::SceneBuild& b) {
         World& w = b.world();
         MenuCamera(w, pal::kBackdrop);
-        auto* canvas = MakeCanvas(w, "Canvas");
-        MakeFullPanel(w, "Backdrop", canvas, pal::kBackdrop);
+        auto* canvas = BackdropCanvas(w, pal::kBackdrop);
         auto* box = MakePanel(w, "StandInBox", canvas, {0, 0}, {760, 380}, pal::kPanel);
         MakeLabel(w, "ModeName", Go(box), {0, 120}, {700, 60}, sceneName, 40,
                   eng::TextAnchor::MiddleCenter, pal::kAccent)

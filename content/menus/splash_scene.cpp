@@ -51,8 +51,6 @@
 #include "game/services/AnalyticsEvents.h"
 #include "game/services/ScreenFader.h"
 
-using eng::GameObject;
-using eng::Vector2;
 using eng::World;
 using namespace menu_ui;
 namespace pal = menu_ui::palette;
@@ -62,8 +60,7 @@ void BuildSplashScene(eng::SceneBuild& b) {
     World& w = b.world();
     MenuCamera(w, eng::Color::black());
     MenuMusic(w);
-    auto* canvas = MakeCanvas(w, "Canvas");
-    MakeFullPanel(w, "Backdrop", canvas, eng::Color::black());
+    auto* canvas = BackdropCanvas(w, eng::Color::black());
     auto* picture = MakePanel(w, "LoadingImage", canvas, {0, 40}, {880, 495}, eng::Color::black());
     picture->raycastTarget = false;
     MakeLabel(w, "Logo", canvas, {0, 40}, {900, 120}, "SKYVAULTER", 84,
