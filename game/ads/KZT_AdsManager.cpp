@@ -18,6 +18,25 @@ bool RemoveAdsBought() {
     return SaveData::Instance && SaveData::Instance->RemoveAds;
 }
 
+// The ads manager, or nothing and `missing` in the log.
+MyAdsManagernew* AdsOrWarn(const char* missing = "Ads Instance Not Found !") {
+    MyAdsManagernew* ads = MyAdsManagernew::Instance();
+    if (!ads) eng::LogWarning(missing);
+    return ads;
+}
+
+// The ads manager to show a banner of the kind `enabled` switches on, or nothing when the
+// network is down, the configuration turns it (or every advert) off, or RemoveAds is bought.
+MyAdsManagernew* BannerAds(bool AdsConfigManager::*enabled) {
+    if (!NetworkReachable()) return nullptr;
+    if (auto* config = AdsConfigManager::Instance;
+        config && (!(config->*enabled) || config->HideAllAds))
+        return nullptr;
+    MyAdsManagernew* ads = AdsOrWarn();
+    if (!ads || RemoveAdsBought()) return nullptr;
+    return ads;
+}
+
 }  // namespace
 
 void KZT_AdsManager::ShowInterstitial(PlaceholderName sequenceID, const std::string& SceneName,
@@ -28,12 +47,8 @@ void KZT_AdsManager::ShowInterstitial(PlaceholderName sequenceID, const std::str
         if (!config->HideAllAds) ShowBanner();
         return;
     }
-    MyAdsManagernew* ads = MyAdsManagernew::Instance();
-    if (!ads) {
-        eng::LogWarning("Instance Not Found !");
-        return;
-    }
-    if (RemoveAdsBought()) return;
+    MyAdsManagernew* ads = AdsOrWarn("Instance Not Found !");
+    if (!ads || RemoveAdsBought()) return;
     if (!ads->IsInterstitialAvailable()) {
         GameManager::CustomDebugLog("interstitial not availabile");
         return;
@@ -49,51 +64,25 @@ void KZT_AdsManager::ShowInterstitial(PlaceholderName sequenceID, const std::str
 }
 
 void KZT_AdsManager::ShowBanner() {
-    if (!NetworkReachable()) return;
-    if (auto* config = AdsConfigManager::Instance;
-        config && (!config->BannerShow || config->HideAllAds))
-        return;
-    MyAdsManagernew* ads = MyAdsManagernew::Instance();
-    if (!ads) {
-        eng::LogWarning("Ads Instance Not Found !");
-        return;
-    }
-    if (RemoveAdsBought()) return;
+    MyAdsManagernew* ads = BannerAds(&AdsConfigManager::BannerShow);
+    if (!ads) return;
     GameManager::CustomDebugLog("Show Banner Called ---------->");
     ads->RequestAndShowStandardBanner();
 }
 
 void KZT_AdsManager::ShowAdaptiveBanner() {
-    if (!NetworkReachable()) return;
-    if (auto* config = AdsConfigManager::Instance;
-        config && (!config->AdaptiveBanner || config->HideAllAds))
-        return;
-    MyAdsManagernew* ads = MyAdsManagernew::Instance();
-    if (!ads) {
-        eng::LogWarning("Ads Instance Not Found !");
-        return;
-    }
-    if (RemoveAdsBought()) return;
-    ads->ShowAdaptiveBanner();
+    if (auto* ads = BannerAds(&AdsConfigManager::AdaptiveBanner)) ads->ShowAdaptiveBanner();
 }
 
 void KZT_AdsManager::HideBanner() {
-    MyAdsManagernew* ads = MyAdsManagernew::Instance();
-    if (!ads) {
-        eng::LogWarning(" Ads Instance Not Found !");
-        return;
-    }
+    MyAdsManagernew* ads = AdsOrWarn(" Ads Instance Not Found !");
+    if (!ads) return;
     GameManager::CustomDebugLog("Hide Banner Called ---------->");
     ads->HideStandardBanner();
 }
 
 void KZT_AdsManager::HideAdaptiveBanner() {
-    MyAdsManagernew* ads = MyAdsManagernew::Instance();
-    if (!ads) {
-        eng::LogWarning("Ads Instance Not Found !");
-        return;
-    }
-    ads->HideAdaptiveBanner();
+    if (auto* ads = AdsOrWarn()) ads->HideAdaptiveBanner();
 }
 
 void KZT_AdsManager::RemoveAdvertisements() {
@@ -115,12 +104,7 @@ bool KZT_AdsManager::IsVideoAvailable() {
 
 void KZT_AdsManager::ShowRewardedVideo(std::function<void()> rewardedFuction) {
     if (!NetworkReachable()) return;
-    MyAdsManagernew* ads = MyAdsManagernew::Instance();
-    if (!ads) {
-        eng::LogWarning("Ads Instance Not Found !");
-        return;
-    }
-    ads->ShowRewardedVideo(std::move(rewardedFuction));
+    if (auto* ads = AdsOrWarn()) ads->ShowRewardedVideo(std::move(rewardedFuction));
 }
 
 bool KZT_AdsManager::IsRewardedInterstitialAvailble() {
@@ -135,10 +119,6 @@ bool KZT_AdsManager::IsRewardedInterstitialAvailble() {
 void KZT_AdsManager::ShowRewardedInterstitial(std::function<void()> rewardedFuction,
                                               std::function<void()> SkipFunction) {
     if (!NetworkReachable()) return;
-    MyAdsManagernew* ads = MyAdsManagernew::Instance();
-    if (!ads) {
-        eng::LogWarning("Ads Instance Not Found !");
-        return;
-    }
-    ads->ShowRewardedInterstitialAd(std::move(rewardedFuction), std::move(SkipFunction));
+    if (auto* ads = AdsOrWarn())
+        ads->ShowRewardedInterstitialAd(std::move(rewardedFuction), std::move(SkipFunction));
 }
