@@ -9,29 +9,15 @@
 #include "content/levels/level_checks.h"
 #include "content/levels/level_file.h"
 #include "engine/platform/log.h"
+#include "levels/good_level.h"
 
 using namespace levels;
 using nlohmann::json;
 
 namespace {
 
-// Spawn on a straight, a kicker, a 20 m gap, a landing with the finish on it and 88 m of road
-// past the finish.
 json GoodLevel() {
-    return json::parse(R"({
-      "name": "Test",
-      "record": {
-        "playerSpawnPoint": {"position": [0, 1, 5]},
-        "Objectives": [{"Instruction": "Go", "FinishPoint": {"position": [0, 4, 120]}}],
-        "RewardLevels": [{"MinTime": 0, "MaxTime": 100, "RewardInfo": [{"RewardAmount": 10}]}]
-      },
-      "pieces": [
-        {"kind": "straight", "length": 60},
-        {"kind": "kicker", "position": [0, 0, 60], "length": 8, "angle": 20},
-        {"kind": "gap", "position": [0, 2.912, 68], "length": 20},
-        {"kind": "straight", "position": [0, 2.912, 88], "length": 120}
-      ]
-    })");
+    return json::parse(level_fixtures::kGoodLevel);
 }
 
 std::vector<std::string> Check(const json& doc) {

@@ -13,6 +13,7 @@
 #include "content/levels/level_file.h"
 #include "content/levels/track_geometry.h"
 #include "engine/platform/log.h"
+#include "levels/good_level.h"
 #include "support/headless_engine.h"
 
 namespace fs = std::filesystem;
@@ -22,21 +23,7 @@ namespace {
 
 const fs::path kDataDir = SKV_DATA_DIR;
 
-// A small level that passes every check: spawn on a straight, a kicker, a gap, a landing.
-const char* kGoodLevel = R"({
-  "name": "Test",
-  "record": {
-    "playerSpawnPoint": {"position": [0, 1, 5]},
-    "Objectives": [{"Instruction": "Go", "FinishPoint": {"position": [0, 4, 120]}}],
-    "RewardLevels": [{"MinTime": 0, "MaxTime": 100, "RewardInfo": [{"RewardAmount": 10}]}]
-  },
-  "pieces": [
-    {"kind": "straight", "length": 60},
-    {"kind": "kicker", "position": [0, 0, 60], "length": 8, "angle": 20},
-    {"kind": "gap", "position": [0, 2.912, 68], "length": 20},
-    {"kind": "straight", "position": [0, 2.912, 88], "length": 40}
-  ]
-})";
+using level_fixtures::kGoodLevel;
 
 class TempDir {
 public:

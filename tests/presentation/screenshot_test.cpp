@@ -22,6 +22,15 @@ struct Picture {
     }
 };
 
+// A pixel's red, green and blue, 0-255.
+struct Rgb {
+    int r, g, b;
+};
+Rgb Channels(uint32_t c) {
+    return {static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF),
+            static_cast<int>(c & 0xFF)};
+}
+
 Picture Load(const std::filesystem::path& file) {
     Picture pic;
     int n = 0;
@@ -43,13 +52,12 @@ void ExpectDrawnScene(const Picture& pic, int w, int h) {
     EXPECT_GT(colours.size(), 200u) << "not one flat colour: shading, fog and sky vary";
     EXPECT_NE(pic.at(w / 2, 2), pic.at(w / 2, h - 2)) << "sky at the top differs from ground";
     uint32_t sky = pic.at(w / 2, 2);
-    EXPECT_GT((sky & 0xFF), ((sky >> 16) & 0xFF)) << "the sky is bluish";
+    EXPECT_GT(Channels(sky).b, Channels(sky).r) << "the sky is bluish";
     // The pieces in view are drawn, not culled: the yellow car and the red loop show.
     int yellow = 0, red = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            uint32_t c = pic.at(x, y);
-            int r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
+            auto [r, g, b] = Channels(pic.at(x, y));
             if (r > 170 && g > 140 && b < 90) ++yellow;
             if (r > 140 && g < 80 && b < 80) ++red;
         }
@@ -68,15 +76,27 @@ protected:
     std::filesystem::path dir_;
 };
 
+eng::RenderSystem& AddRenderer(eng::Engine& engine, int w, int h, bool headless = true) {
+    eng::RenderOptions ro;
+    ro.headless = headless;
+    ro.width = w;
+    ro.height = h;
+    return engine.AddSystem<eng::RenderSystem>(ro);
+}
+
+// A camera at `at` looking along +Z, and a sun.
+void CameraAndSun(eng::World& world, eng::Vector3 at) {
+    auto* cam = world.Create("Cam");
+    cam->transform().SetPosition(at);
+    cam->AddComponent<eng::Camera>();
+    world.Create("Sun")->AddComponent<eng::Light>();
+}
+
 TEST_F(Screenshot, WindowedRunWritesTheFrameAtTheAskedMoment) {
     const int w = 640, h = 360;
     eng::Engine engine(Options(dir_));
     engine.AddSystem<eng::InputSystem>();
-    eng::RenderOptions ro;
-    ro.headless = false;
-    ro.width = w;
-    ro.height = h;
-    auto& rs = engine.AddSystem<eng::RenderSystem>(ro);
+    auto& rs = AddRenderer(engine, w, h, false);
     if (!rs.hasContext()) GTEST_SKIP() << "no GL context can be created on this machine";
     engine.scenes().SetBuildEntry(0, "Stunt",
                                   [](eng::SceneBuild& b) { BuildStuntScene(b.world()); });
@@ -96,10 +116,7 @@ TEST_F(Screenshot, WindowedRunWritesTheFrameAtTheAskedMoment) {
 TEST_F(Screenshot, HeadlessRunRendersTheAskedFrameOffscreen) {
     const int w = 480, h = 270;
     eng::Engine engine(Options(dir_));
-    eng::RenderOptions ro;
-    ro.width = w;
-    ro.height = h;
-    auto& rs = engine.AddSystem<eng::RenderSystem>(ro);
+    auto& rs = AddRenderer(engine, w, h);
     engine.scenes().SetBuildEntry(0, "Stunt",
                                   [](eng::SceneBuild& b) { BuildStuntScene(b.world()); });
     engine.scenes().LoadImmediately(0);
@@ -122,17 +139,11 @@ TEST_F(Screenshot, HeadlessRunRendersTheAskedFrameOffscreen) {
 TEST_F(Screenshot, ChangedPiecesShowInTheNextFrame) {
     const int w = 160, h = 90;
     eng::Engine engine(Options(dir_));
-    eng::RenderOptions ro;
-    ro.width = w;
-    ro.height = h;
-    auto& rs = engine.AddSystem<eng::RenderSystem>(ro);
+    auto& rs = AddRenderer(engine, w, h);
     eng::MeshRenderer* box = nullptr;
     eng::MeshRenderer* other = nullptr;
     engine.scenes().SetBuildEntry(0, "Boxes", [&](eng::SceneBuild& b) {
-        auto* cam = b.world().Create("Cam");
-        cam->transform().SetPosition({0, 0, -10});
-        cam->AddComponent<eng::Camera>();
-        b.world().Create("Sun")->AddComponent<eng::Light>();
+        CameraAndSun(b.world(), {0, 0, -10});
         box = AddMesh(b.world(), "Box", eng::Primitives::Box({3, 3, 3}), {0, 0, 0},
                       eng::Color(1, 0, 0));
         other = AddMesh(b.world(), "Other", eng::Primitives::Box({3, 3, 3}), {4, 0, 0},
@@ -148,17 +159,13 @@ TEST_F(Screenshot, ChangedPiecesShowInTheNextFrame) {
         return Load(file);
     };
     // Lit red at the centre of the frame: red clearly above green and blue.
-    auto reddish = [](uint32_t c) {
-        return static_cast<int>(c >> 16) > static_cast<int>((c >> 8) & 0xFF) + 40;
-    };
+    auto reddish = [](uint32_t c) { return Channels(c).r > Channels(c).g + 40; };
     auto greenish = [](uint32_t c) {
-        int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xFF),
-            b = static_cast<int>(c & 0xFF);
+        auto [r, g, b] = Channels(c);
         return g > r + 40 && g > b + 40;
     };
     auto bluish = [](uint32_t c) {  // the blue box, not the paler sky
-        int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xFF),
-            b = static_cast<int>(c & 0xFF);
+        auto [r, g, b] = Channels(c);
         return b > r + 60 && b > g + 60;
     };
     Picture first = shot();
@@ -197,15 +204,9 @@ TEST_F(Screenshot, ChangedPiecesShowInTheNextFrame) {
 TEST_F(Screenshot, FogAndSkySettingsShowInTheFrame) {
     const int w = 320, h = 180;
     eng::Engine engine(Options(dir_));
-    eng::RenderOptions ro;
-    ro.width = w;
-    ro.height = h;
-    auto& rs = engine.AddSystem<eng::RenderSystem>(ro);
+    auto& rs = AddRenderer(engine, w, h);
     engine.scenes().SetBuildEntry(0, "Plain", [](eng::SceneBuild& b) {
-        auto* cam = b.world().Create("Cam");
-        cam->transform().SetPosition({0, 2, 0});
-        cam->AddComponent<eng::Camera>();
-        b.world().Create("Sun")->AddComponent<eng::Light>();
+        CameraAndSun(b.world(), {0, 2, 0});
         AddMesh(b.world(), "Ground", eng::Primitives::Plane(2000, 2000), {0, 0, 0},
                 eng::Color(0, 0.6f, 0));
     });
@@ -232,8 +233,7 @@ TEST_F(Screenshot, FogAndSkySettingsShowInTheFrame) {
         Picture pic = Load(file);
         ASSERT_EQ(pic.width, w);
         // Just below the horizon (the view is level): ground some hundred metres away.
-        uint32_t far = pic.at(w / 2, h / 2 + 3);
-        int r = far >> 16, g = (far >> 8) & 0xFF, b = far & 0xFF;
+        auto [r, g, b] = Channels(pic.at(w / 2, h / 2 + 3));
         if (look.farGroundIsFog) {
             EXPECT_GT(r, 150) << "fogged ground turns to the fog colour";
             EXPECT_GT(b, 150);
@@ -242,9 +242,8 @@ TEST_F(Screenshot, FogAndSkySettingsShowInTheFrame) {
             EXPECT_GT(g, r);
         }
         // The top row leans to the sky's top colour: channels it has beat those it lacks.
-        uint32_t top = pic.at(w / 2, 0);
-        int ch[3] = {static_cast<int>(top >> 16), static_cast<int>((top >> 8) & 0xFF),
-                     static_cast<int>(top & 0xFF)};
+        const Rgb top = Channels(pic.at(w / 2, 0));
+        int ch[3] = {top.r, top.g, top.b};
         float want[3] = {look.skyTop.r, look.skyTop.g, look.skyTop.b};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
