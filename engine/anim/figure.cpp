@@ -56,6 +56,9 @@ constexpr float kMassShare[kLimbCount] = {0.15f,  0.30f, 0.08f, 0.03f, 0.025f, 0
                                           0.025f, 0.10f, 0.06f, 0.10f, 0.06f};
 // A ragdoll's limbs fall asleep once slower than these (m/s, rad/s) for this long (s).
 constexpr float kLimbSleepSpeed = 0.3f, kLimbSleepSpin = 1.0f, kLimbSleepDelay = 0.4f;
+// A limb on the ground resists rolling and spinning: without it a thrown rider's capsules
+// rock on for a second after the fall, awake and costing the solver.
+constexpr float kLimbRollingFriction = 0.2f;
 
 float WidthOf(FigureBuild b) {
     switch (b) {
@@ -294,6 +297,7 @@ Figure* MakeFigure(World& w, const FigureDesc& desc, Transform* parent) {
             rb->SetCollisionFamily(family);
             // A thrown rider lies still within a couple of seconds; asleep, it costs nothing.
             rb->SetSleepThresholds(kLimbSleepSpeed, kLimbSleepSpin, kLimbSleepDelay);
+            rb->SetRollingFriction(kLimbRollingFriction);
         }
         auto capsule = [&](Bone b, float radius, float length) {
             auto* c = B(b)->AddComponent<CapsuleCollider>();

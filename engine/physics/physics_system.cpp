@@ -564,6 +564,8 @@ void PhysicsSystem::Impl::Rebuild(BodyRec& b) {
     btRigidBody& body = *b.body;
     body.setDamping(0, 0);  // drag is ours: see ApplyDrag
     body.setSleepingThresholds(rb.sleepLinear_, rb.sleepAngular_);
+    body.setRollingFriction(rb.rollingFriction_);
+    body.setSpinningFriction(rb.rollingFriction_);
     b.family = rb.collisionFamily_;
     // A body built with no colliders yet passes through everything; once colliders join it
     // (a ragdoll's limbs switched on), it must collide again.

@@ -85,6 +85,14 @@ void Rigidbody::SetSleepThresholds(float linear, float angular, float delay) {
     if (body_) body_->setSleepingThresholds(sleepLinear_, sleepAngular_);
 }
 
+void Rigidbody::SetRollingFriction(float friction) {
+    rollingFriction_ = std::max(0.0f, friction);
+    if (body_) {
+        body_->setRollingFriction(rollingFriction_);
+        body_->setSpinningFriction(rollingFriction_);
+    }
+}
+
 void Rigidbody::SetCollisionFamily(uint32_t family) {
     if (family == collisionFamily_) return;
     collisionFamily_ = family;

@@ -93,6 +93,12 @@ public:
     void SetSleepThresholds(float linear, float angular, float delay);
     float sleepDelay() const { return sleepDelay_; }
 
+    // Resistance to rolling and spinning on what the body rests on (a share of the sliding
+    // friction, 0 by default): a limb's capsule on the ground stops turning instead of
+    // rocking on and on. Only meaningful for round shapes, which roll without it.
+    float rollingFriction() const { return rollingFriction_; }
+    void SetRollingFriction(float friction);
+
     // Bodies of one non-zero family never touch each other (the limbs of one ragdoll, held
     // apart by their joints): their pairs are dropped before any contact test. 0: none.
     uint32_t collisionFamily() const { return collisionFamily_; }
@@ -117,6 +123,7 @@ private:
     int constraints_ = kConstraintsNone;
     Vector3 centerOfMass_;
     float sleepLinear_ = 0.8f, sleepAngular_ = 1.0f, sleepDelay_ = 2.0f;
+    float rollingFriction_ = 0;
     uint32_t collisionFamily_ = 0;
     // Held until the body exists in the world (set right after creation, say).
     Vector3 velocity_, angularVelocity_;

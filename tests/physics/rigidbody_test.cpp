@@ -156,6 +156,36 @@ TEST_F(PhysicsFixture, ABodyFallsAsleepAfterItsSleepDelay) {
     }
 }
 
+// A ball set rolling on the ground rolls on without rolling friction and stops with it
+// (and set after the body exists, the friction still takes hold).
+TEST_F(PhysicsFixture, RollingFrictionStopsARollingBall) {
+    Ground();
+    struct Case {
+        float friction;
+        bool setLate;  // after the first step, once the body is in the world
+        bool stops;
+    } cases[] = {{0, false, false}, {0.2f, false, true}, {0.2f, true, true}};
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.friction << (c.setLate ? " late" : ""));
+        auto* go = world().Create("Ball");
+        go->transform().SetPosition({0, 0.25f, z += 3});
+        go->AddComponent<eng::SphereCollider>()->radius = 0.25f;
+        auto* rb = go->AddComponent<eng::Rigidbody>();
+        if (!c.setLate) rb->SetRollingFriction(c.friction);
+        rb->SetVelocity({3, 0, 0});
+        rb->SetAngularVelocity({0, 0, -12});  // rolling at 3 m/s
+        Run(0.02);
+        if (c.setLate) rb->SetRollingFriction(c.friction);
+        EXPECT_FLOAT_EQ(rb->rollingFriction(), c.friction);
+        Run(3.0);
+        if (c.stops)
+            EXPECT_LT(rb->velocity().magnitude(), 0.05f);
+        else
+            EXPECT_GT(rb->velocity().magnitude(), 2.5f);
+    }
+}
+
 // Bodies of one family pass through each other and still land on everything else.
 TEST_F(PhysicsFixture, BodiesOfOneFamilyNeverTouch) {
     Ground();
