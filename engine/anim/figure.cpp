@@ -55,7 +55,7 @@ constexpr BoneSpec kSpecs[kBones] = {
 constexpr float kMassShare[kLimbCount] = {0.15f,  0.30f, 0.08f, 0.03f, 0.025f, 0.03f,
                                           0.025f, 0.10f, 0.06f, 0.10f, 0.06f};
 // A ragdoll's limbs fall asleep once slower than these (m/s, rad/s) for this long (s).
-constexpr float kLimbSleepSpeed = 0.3f, kLimbSleepSpin = 1.0f, kLimbSleepDelay = 0.4f;
+constexpr float kLimbSleepSpeed = 0.3f, kLimbSleepSpin = 1.0f, kLimbSleepDelay = 0.3f;
 // A limb on the ground resists rolling and spinning: without it a thrown rider's capsules
 // rock on for a second after the fall, awake and costing the solver.
 constexpr float kLimbRollingFriction = 0.2f;
