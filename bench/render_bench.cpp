@@ -1,6 +1,7 @@
 // Frame cost of the renderer at 1280x720: a stunt scene with 2,000 mesh renderers and a full
-// HUD, against a frame that only clears the screen, both in this run and on the same context
-// kind (Xvfb's GLX when DISPLAY is set, else SDL's offscreen EGL driver).
+// HUD, and the HUD alone, each against the minimal renderer drawing the same triangles (the
+// scene's every mesh, or the HUD's quads) in one call at the same size, all in this run and on
+// the same context kind (Xvfb's GLX when DISPLAY is set, else SDL's offscreen EGL driver).
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "minimal_renderer.h"
 
 namespace {
 
@@ -181,10 +183,49 @@ void RunFrames(benchmark::State& state, eng::Engine& e) {
     state.SetLabel(rs->backendDescription());
 }
 
-void BM_ClearFrame(benchmark::State& state) {
-    auto e = MakeEngine(false, false, 0);
-    RunFrames(state, *e);
+// The minimal renderer over the frame the game's renderer would draw: the frame is taken
+// down from the game's scene, then that engine goes and the minimal renderer opens its own
+// context of the same kind.
+void RunMinimal(benchmark::State& state, bool scene, bool hud, int renderers) {
+    auto e = MakeEngine(scene, hud, renderers);
+    auto* rs = e->GetSystem<eng::RenderSystem>();
+    if (!rs->hasContext()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    e->Step(1.0 / 60);
+    minimal::Capture capture;
+    std::vector<minimal::Frame> frames{scene ? capture.Take(e->world(), kWidth, kHeight)
+                                             : capture.TakeUi(rs->lastFrame().ui, kWidth, kHeight)};
     e->Shutdown();
+    e.reset();
+    minimal::Renderer mini;
+    std::string error;
+    if (!mini.Open(kWidth, kHeight, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    mini.Prepare(frames, capture.meshes);
+    for (int i = 0; i < 10; ++i) mini.Draw(frames, 0);
+    mini.Finish();
+    timespec t0{}, t1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
+    for (auto _ : state) {
+        mini.Draw(frames, 0);
+        mini.Finish();
+    }
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
+    double cpu = (t1.tv_sec - t0.tv_sec) + (t1.tv_nsec - t0.tv_nsec) * 1e-9;  // seconds
+    if (state.iterations() > 0)
+        state.counters["all_threads_cpu_ms"] = cpu * 1e3 / static_cast<double>(state.iterations());
+}
+
+void BM_MinimalSceneFrame(benchmark::State& state) {
+    RunMinimal(state, true, false, 2000);
+}
+
+void BM_MinimalHudFrame(benchmark::State& state) {
+    RunMinimal(state, false, true, 0);
 }
 
 void BM_SceneFrame(benchmark::State& state) {
@@ -201,7 +242,8 @@ void BM_HudOnlyFrame(benchmark::State& state) {
     e->Shutdown();
 }
 
-BENCHMARK(BM_ClearFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_MinimalSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_MinimalHudFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_HudOnlyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -209,11 +251,12 @@ BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(
 
 int main(int argc, char** argv) {
     using L = bench_report::Line;
-    return bench_report::Main(argc, argv,
-                              {{"frames per second, 2000 mesh renderers and a full HUD at 1280x720",
-                                "BM_SceneFrame/min_time:2.000/real_time",
-                                "BM_ClearFrame/min_time:1.000/real_time", L::PerSecond, 1, "fps"},
-                               {"frames per second, full HUD only at 1280x720",
-                                "BM_HudOnlyFrame/min_time:1.000/real_time",
-                                "BM_ClearFrame/min_time:1.000/real_time", L::PerSecond, 1, "fps"}});
+    return bench_report::Main(
+        argc, argv,
+        {{"frames per second, 2000 mesh renderers and a full HUD at 1280x720",
+          "BM_SceneFrame/min_time:2.000/real_time", "BM_MinimalSceneFrame/min_time:1.000/real_time",
+          L::PerSecond, 1, "fps"},
+         {"frames per second, full HUD only at 1280x720",
+          "BM_HudOnlyFrame/min_time:1.000/real_time", "BM_MinimalHudFrame/min_time:1.000/real_time",
+          L::PerSecond, 1, "fps"}});
 }
