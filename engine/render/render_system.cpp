@@ -172,6 +172,7 @@ void RenderSystem::Render(Engine& engine) {
     effects_.clear();
     for (ParticleSystem* ps : ParticleSystem::Enabled())
         if (&ps->world() == &engine.world()) effects_.push_back(ps);
+    drawCount_ = 0;
     for (Camera* cam : Camera::allCameras()) {
         Ref<Camera> ref(cam);
         for (auto h : hooks_)
@@ -186,6 +187,10 @@ void RenderSystem::Render(Engine& engine) {
         for (auto h : hooks_)
             if (h.after && ref) h.after(*cam);
     }
+    MarkPaintedOver();
+    if (draw)
+        for (size_t i = 0; i < drawCount_; ++i)
+            if (!frame_.cameras[i].paintedOver) backend_->DrawCamera(draws_[i]);
     if (draw)
         BuildUi(engine, true);
     else if (auto* in = engine.GetSystem<InputSystem>())
@@ -240,20 +245,29 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
     rec.fieldOfView = cam.fieldOfView;
     rec.viewport = cam.viewport;
     rec.look = settings_;
+    rec.clearFlags = cam.clearFlags;
+    {
+        ViewportRect v = cam.viewport;
+        rec.vx = static_cast<int>(std::lround(std::clamp(v.x, 0.0f, 1.0f) * width_));
+        rec.vy = static_cast<int>(std::lround(std::clamp(v.y, 0.0f, 1.0f) * height_));
+        rec.vw =
+            std::max(1, static_cast<int>(std::lround(std::clamp(v.width, 0.0f, 1.0f) * width_)));
+        rec.vh =
+            std::max(1, static_cast<int>(std::lround(std::clamp(v.height, 0.0f, 1.0f) * height_)));
+    }
     World* world = &engine.world();
 
-    CameraDraw& d = scratch_;
+    if (draws_.empty() || (build && drawCount_ == draws_.size())) draws_.emplace_back();
+    CameraDraw& d = draws_[build ? drawCount_++ : 0];  // headless: the first, never drawn
     if (build) {
         d.opaque.clear();
         d.transparent.clear();
         d.blobs.clear();
         d.particles.clear();
-        ViewportRect v = cam.viewport;
-        d.vx = static_cast<int>(std::lround(std::clamp(v.x, 0.0f, 1.0f) * width_));
-        d.vy = static_cast<int>(std::lround(std::clamp(v.y, 0.0f, 1.0f) * height_));
-        d.vw = std::max(1, static_cast<int>(std::lround(std::clamp(v.width, 0.0f, 1.0f) * width_)));
-        d.vh =
-            std::max(1, static_cast<int>(std::lround(std::clamp(v.height, 0.0f, 1.0f) * height_)));
+        d.vx = rec.vx;
+        d.vy = rec.vy;
+        d.vw = rec.vw;
+        d.vh = rec.vh;
         d.aspect = static_cast<float>(d.vw) / static_cast<float>(d.vh);
         d.viewProjection = cam.projectionMatrix(d.aspect) * cam.viewMatrix();
         d.position = cam.transform().position();
@@ -398,7 +412,6 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
             [&](const MeshInstance& a, const MeshInstance& b) { return depth(a) > depth(b); });
     }
 
-    if (build) backend_->DrawCamera(d);
     frame_.cameras.push_back(std::move(rec));
 }
 
@@ -419,6 +432,22 @@ void RenderSystem::CountBlobShadows(const Camera& cam, bool build, CameraDraw& d
         FillInstance(d.blobs.back(), bp.point + bp.normal * 0.03f, rot,
                      {b->radius, 1, b->radius * 1.3f}, {0, 0, 0, b->opacity * fade});
     }
+}
+
+// A camera whose every pixel a later one paints anew (its clear covers the view: the sky or a
+// plain colour) would be drawn for nothing: during the level's opening fly-by the player
+// camera sits under the fly-by camera, which would double the frame's pixel work.
+void RenderSystem::MarkPaintedOver() {
+    auto paintsOver = [](const CameraRenderRecord& later, const CameraRenderRecord& r) {
+        return (later.clearFlags == CameraClearFlags::Skybox ||
+                later.clearFlags == CameraClearFlags::SolidColor) &&
+               later.vx <= r.vx && later.vy <= r.vy && later.vx + later.vw >= r.vx + r.vw &&
+               later.vy + later.vh >= r.vy + r.vh;
+    };
+    auto& cams = frame_.cameras;
+    for (size_t i = 0; i < cams.size(); ++i)
+        for (size_t j = i + 1; j < cams.size() && !cams[i].paintedOver; ++j)
+            cams[i].paintedOver = paintsOver(cams[j], cams[i]);
 }
 
 void RenderSystem::PlaceBlobShadows(Engine& engine) {

@@ -38,6 +38,11 @@ struct CameraRenderRecord {
     ViewportRect viewport;
     RenderSettings look;  // fog, sky, ambient while this camera rendered
     int renderersDrawn = 0;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    int vx = 0, vy = 0, vw = 1, vh = 1;  // viewport, pixels
+    // A later camera cleared this one's whole view (to its sky or a plain colour): its
+    // picture never showed, so it was not drawn.
+    bool paintedOver = false;
 };
 
 struct FrameRecord {
@@ -123,7 +128,12 @@ private:
     };
     std::vector<Hooks> hooks_;
     int nextHookId_ = 1;
-    CameraDraw scratch_;
+    // This frame's camera views, handed to the backend once every camera is built, so a view
+    // that a later one paints over entirely is never drawn.
+    std::vector<CameraDraw> draws_;
+    size_t drawCount_ = 0;
+    CameraDraw scratch_;  // for counting what a headless frame shows; never drawn
+    void MarkPaintedOver();
     struct BlobPlacement {
         BlobShadow* blob;
         Vector3 point, normal;  // on the ground, world space

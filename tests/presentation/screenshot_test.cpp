@@ -254,4 +254,60 @@ TEST_F(Screenshot, FogAndSkySettingsShowInTheFrame) {
     engine.Shutdown();
 }
 
+// A camera that a later one paints over entirely is not drawn, and the picture is what it was:
+// the later camera's clear; one that leaves pixels (clearing only depth, or a part of the
+// frame) still lets the one below show.
+TEST_F(Screenshot, CamerasUnderOthersShowOnlyWhereTheyAreLeftUncovered) {
+    const int w = 160, h = 90;
+    struct Case {
+        eng::CameraClearFlags topClear;
+        float topWidth;  // of the frame, from its left edge
+        bool belowDrawn, redLeft, redRight;
+    };
+    using F = eng::CameraClearFlags;
+    const Case cases[] = {{F::Skybox, 1, false, false, false},
+                          {F::SolidColor, 1, false, false, false},
+                          {F::Depth, 1, true, true, true},
+                          {F::SolidColor, 0.5f, true, false, true}};
+    for (const Case& c : cases) {
+        eng::Engine engine(Options(dir_));
+        eng::RenderOptions ro;
+        ro.width = w;
+        ro.height = h;
+        auto& rs = engine.AddSystem<eng::RenderSystem>(ro);
+        engine.scenes().SetBuildEntry(0, "Two cameras", [&](eng::SceneBuild& b) {
+            auto* below = b.world().Create("Below");
+            below->transform().SetPosition({0, 0, -10});
+            below->AddComponent<eng::Camera>()->depth = 0;
+            auto* top = b.world().Create("Top");
+            top->transform().SetPosition({0, 0, -10});
+            top->transform().SetRotation(eng::Quaternion::Euler(0, 180, 0));  // away from it
+            auto* cam = top->AddComponent<eng::Camera>();
+            cam->depth = 1;
+            cam->clearFlags = c.topClear;
+            cam->backgroundColor = eng::Color(0, 0, 1);
+            cam->viewport = {0, 0, c.topWidth, 1};
+            b.world().Create("Sun")->AddComponent<eng::Light>();
+            AddMesh(b.world(), "Wall", eng::Primitives::Box({40, 40, 1}), {0, 0, 0},
+                    eng::Color(1, 0, 0));
+        });
+        engine.scenes().LoadImmediately(0);
+        rs.RequestScreenshot(dir_ / "cams.png");
+        engine.Step(1.0 / 60);
+        if (!rs.hasContext()) GTEST_SKIP() << "no offscreen GL context on this machine";
+        const auto& cams = rs.lastFrame().cameras;
+        ASSERT_EQ(cams.size(), 2u);
+        EXPECT_EQ(cams[0].paintedOver, !c.belowDrawn);
+        EXPECT_FALSE(cams[1].paintedOver);
+        Picture pic = Load(dir_ / "cams.png");
+        ASSERT_EQ(pic.width, w);
+        auto red = [](uint32_t px) {
+            return static_cast<int>(px >> 16) > static_cast<int>(px & 0xFF) + 60;
+        };
+        EXPECT_EQ(red(pic.at(w / 4, h / 2)), c.redLeft) << static_cast<int>(c.topClear);
+        EXPECT_EQ(red(pic.at(3 * w / 4, h / 2)), c.redRight) << static_cast<int>(c.topClear);
+        engine.Shutdown();
+    }
+}
+
 }  // namespace

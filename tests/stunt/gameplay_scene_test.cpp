@@ -18,9 +18,11 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input_system.h"
+#include "engine/kits/active_vehicle.h"
 #include "engine/kits/vehicle_controller.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/render_system.h"
 #include "game/stunt/CheckPoint.h"
 #include "game/stunt/MovingPlatform.h"
 #include "game/stunt/OnFootWalker.h"
@@ -97,6 +99,35 @@ TEST_F(GamePlaySceneTest, CareerLevelOnePlaysFromCountdownToPaidFinish) {
     EXPECT_FALSE(car->canControl);  // the finish took the controls
     EXPECT_EQ(SaveData::Instance->Coins, 100);
     EXPECT_EQ(SaveData::Instance->Level, 2);
+}
+
+// The opening fly-by's camera covers the whole frame over the player's camera: that one is
+// left undrawn (its picture would never show) until "GO!" hands the view back to it.
+TEST_F(GamePlaySceneTest, OpeningFlyByPaintsOverThePlayerCameraUntilGo) {
+    auto& gm = GameManager::Instance();
+    gm.currentGameMode = GameMode::CAREER;
+    gm.CurrentLevel = 7;
+    OpenGamePlay();
+    auto* rs = engine->GetSystem<eng::RenderSystem>();
+    auto record = [&](const std::string& prefix) -> const eng::CameraRenderRecord* {
+        for (const auto& r : rs->lastFrame().cameras)
+            if (r.cameraName.rfind(prefix, 0) == 0) return &r;
+        return nullptr;
+    };
+    engine->RunFor(3);
+    const auto* player = record("MainCamera");
+    const auto* flyBy = record("CountdownCam");
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(flyBy, nullptr);
+    EXPECT_TRUE(player->paintedOver);
+    EXPECT_FALSE(flyBy->paintedOver);
+    engine->RunFor(12);
+    auto* car = eng::ActiveVehicle::Get();
+    ASSERT_TRUE(car && car->canControl) << "past \"GO!\"";
+    player = record("MainCamera");
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->paintedOver);
+    EXPECT_EQ(record("CountdownCam"), nullptr);
 }
 
 TEST_F(GamePlaySceneTest, EscapePausesAndResumesAndRPutsTheCarBack) {
