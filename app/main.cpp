@@ -59,6 +59,7 @@ struct AppOptions {
     int level = 1;
     int vehicle = 0;
     std::string kitTest;  // a driving kit's test ground: bike, hero, helicopter, aeroplane, boat
+    bool showFps = false;
 };
 
 // Headless: frame i ends at exactly i / fps seconds of simulated real time; nothing waits
@@ -227,6 +228,9 @@ int main(int argc, char** argv) {
             return kits::ParseKitTest(v) ? std::string()
                                          : "expected bike, hero, helicopter, aeroplane or boat";
         });
+    app.add_flag("--show-fps", o.showFps,
+                 "Show the frame-rate read-out at the top of the screen for this run (the "
+                 "settings' \"Show FPS\" shows it in every run)");
     CLI11_PARSE(app, argc, argv);
     if (vehicle->count() > 0 && o.mode.empty() && !o.validateLevels) {
         std::fprintf(stderr, "--vehicle needs --mode or --validate-levels\n");
@@ -305,6 +309,7 @@ int main(int argc, char** argv) {
     setup.remoteConfig = o.remoteConfig;
     setup.adsTestMode = o.adsTestMode;
     setup.consentRequired = o.consentRegion == "required";
+    setup.showFps = o.showFps;
     if (o.adViewer == "close-early") setup.adViewer = eng::ViewerAction::CloseEarly;
     // The self-playing game closes adverts with their close button, as a player does.
     setup.playerClosesAdverts = o.autoplay;

@@ -1,5 +1,6 @@
 #include "content/game_setup.h"
 
+#include "content/ui/fps_readout.h"
 #include "content/ui/save_notice.h"
 #include "engine/anim/tween_system.h"
 #include "engine/audio/audio_system.h"
@@ -48,6 +49,7 @@ void InstallSystems(eng::Engine& engine, const GameSetup& setup) {
     // adverts.
     if (!setup.headless || setup.playerClosesAdverts) engine.AddSystem<eng::SdkOverlayView>(engine);
     engine.AddSystem<SaveProblemNotice>();
+    engine.AddSystem<FpsReadout>(setup.showFps);
 }
 
 bool AdsTestMode() {

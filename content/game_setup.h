@@ -25,6 +25,7 @@ struct GameSetup {
     // it as a player would); the overlay that holds the button is put up headless as well.
     bool playerClosesAdverts = false;
     bool consentRequired = false;  // the device is in a region where adverts need consent
+    bool showFps = false;          // the frame-rate read-out on for this run (--show-fps)
 };
 
 // Whether the advert manager of the scenes uses test units (set by InstallSystems).

@@ -35,6 +35,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ShippedData.h"
 #include "game/menus/PanelHandler.h"
+#include "game/menus/ResolutionHandler.h"
 #include "game/menus/ReviveOfferWall.h"
 #include "game/menus/SkyboxSwitcher.h"
 #include "game/stunt/BallPhysics.h"
@@ -749,6 +750,9 @@ void BuildGamePlayScene(eng::SceneBuild& b) {
         c->FinishCount = 1;
     BuildCountdown(c, w);
     BuildSky(w);
+    // The frame-rate guard in the level too, where a device that cannot keep up is felt; the
+    // renderer never shrinks the view below the guard's three steps, however many guards ran.
+    w.Create("ResolutionHandler")->AddComponent<ResolutionHandler>();
     if (MonsterTruckMode()) BuildMonsterTruckSetUp(c, w);
 }
 

@@ -78,6 +78,9 @@ void SettingsPanel(World& w, GameObject* canvas, GameObject** panelOut) {
     auto* high = MakeToggle(w, "QualityHigh", box, {-110, 14}, "High");
     for (auto* t : {low, medium, high}) t->SetGroup(quality);
     high->isOn = true;
+    // Beside "High", outside the quality group: the frame-rate read-out.
+    auto* showFps = MakeToggle(w, "ShowFpsToggle", box, {120, 14}, "Show FPS");
+    showFps->isOn = false;
     MakeLabel(w, "HandLabel", box, {-250, -36}, {200, 40}, "Buttons", 26,
               eng::TextAnchor::MiddleLeft);
     auto* hands = w.Create("HandGroup", &box->transform())->AddComponent<eng::ToggleGroup>();
@@ -104,6 +107,7 @@ void SettingsPanel(World& w, GameObject* canvas, GameObject** panelOut) {
     win->low = low, win->medium = medium, win->high = high;
     win->leftHand = left, win->rightHand = right;
     win->messageText = message;
+    win->showFps = showFps;
     eng::Ref<SettingsWindow> ref(win);
     slider->onValueChanged.AddListener([ref](float) {
         if (ref) ref->SetVolume();

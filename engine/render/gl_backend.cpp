@@ -334,6 +334,10 @@ public:
         : window_(window), ctx_(ctx), es_(es) {}
     ~GlBackend() override {
         SDL_GL_MakeCurrent(window_, ctx_);
+        if (sceneFbo_) {
+            glDeleteFramebuffers(1, &sceneFbo_);
+            glDeleteRenderbuffers(2, sceneBuffers_);
+        }
         for (auto& [k, m] : meshes_) Release(m);
         for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
         GLuint bufs[] = {instanceVbo_, skyVbo_, skyIbo_, uiVbo_};
@@ -443,14 +447,19 @@ public:
         return glGetError() == GL_NO_ERROR || true;
     }
 
-    void BeginFrame(int width, int height) override {
+    void BeginFrame(int width, int height, int sceneWidth, int sceneHeight) override {
         SDL_GL_MakeCurrent(window_, ctx_);
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
         if (w != width || h != height) SDL_SetWindowSize(window_, width, height);
-        glViewport(0, 0, width, height);
-        frameWidth_ = width;
-        frameHeight_ = height;
+        windowWidth_ = width;
+        windowHeight_ = height;
+        frameWidth_ = std::clamp(sceneWidth, 1, width);
+        frameHeight_ = std::clamp(sceneHeight, 1, height);
+        scaled_ = frameWidth_ < width || frameHeight_ < height;
+        if (scaled_) SceneTarget(frameWidth_, frameHeight_);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled_ ? sceneFbo_ : 0);
+        glViewport(0, 0, frameWidth_, frameHeight_);
         // The clear waits for the first camera: one covering the whole frame folds its own
         // clear into it, so the frame's pixels are cleared once, not twice.
         clearPending_ = true;
@@ -468,6 +477,43 @@ public:
 
     void FlushPendingClear() {
         if (clearPending_) ClearFrame(Color::black());
+    }
+
+    // The smaller target the cameras draw into while the frame-rate guard has lowered the
+    // resolution; kept until the size changes.
+    void SceneTarget(int w, int h) {
+        if (sceneFbo_ && sceneTargetWidth_ == w && sceneTargetHeight_ == h) return;
+        if (!sceneFbo_) {
+            glGenFramebuffers(1, &sceneFbo_);
+            glGenRenderbuffers(2, sceneBuffers_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneBuffers_[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneBuffers_[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  sceneBuffers_[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  sceneBuffers_[1]);
+        sceneTargetWidth_ = w;
+        sceneTargetHeight_ = h;
+    }
+
+    // Stretches the cameras' smaller picture over the whole frame; the HUD then draws at full
+    // size over it.
+    void ResolveScene() {
+        FlushPendingClear();
+        if (!scaled_) return;
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, windowWidth_, windowHeight_,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        scaled_ = false;
+        frameWidth_ = windowWidth_;
+        frameHeight_ = windowHeight_;
     }
 
     void DrawCamera(const CameraDraw& d) override {
@@ -712,7 +758,7 @@ public:
     }
 
     void DrawUi(const UiDrawList& ui, int width, int height) override {
-        FlushPendingClear();
+        ResolveScene();
         if (ui.vertices.empty()) return;
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
@@ -775,7 +821,7 @@ public:
     }
 
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) override {
-        FlushPendingClear();
+        ResolveScene();
         std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
@@ -789,7 +835,7 @@ public:
     }
 
     void Present() override {
-        FlushPendingClear();
+        ResolveScene();
         SDL_GL_SwapWindow(window_);
     }
     void Finish() override { glFinish(); }
@@ -1043,8 +1089,12 @@ private:
     std::vector<Piece> order_;
     std::vector<uint8_t> signature_, lastSignature_;  // what the batch buffers hold
     std::vector<MeshPtr> batchMeshes_;
-    int frameWidth_ = 0, frameHeight_ = 0;  // pixels
-    bool clearPending_ = false;             // the frame begun but not yet cleared
+    int frameWidth_ = 0, frameHeight_ = 0;  // pixels the cameras draw into
+    int windowWidth_ = 0, windowHeight_ = 0;
+    bool scaled_ = false;  // the cameras draw into the smaller scene target this frame
+    GLuint sceneFbo_ = 0, sceneBuffers_[2] = {0, 0};  // colour, depth
+    int sceneTargetWidth_ = 0, sceneTargetHeight_ = 0;
+    bool clearPending_ = false;  // the frame begun but not yet cleared
     bool batchReady_ = false;
     GLuint instanceVbo_ = 0, skyVao_ = 0, skyVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, atlas_ = 0;
     std::map<const Mesh*, GpuMesh> meshes_;

@@ -48,7 +48,9 @@ struct CameraDraw {
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
-    virtual void BeginFrame(int width, int height) = 0;
+    // The frame is width x height pixels; the cameras draw into sceneWidth x sceneHeight (no
+    // larger), stretched over the frame before the HUD is drawn at full size.
+    virtual void BeginFrame(int width, int height, int sceneWidth, int sceneHeight) = 0;
     virtual void DrawCamera(const CameraDraw& draw) = 0;
     virtual void DrawUi(const UiDrawList& ui, int width, int height) = 0;
     // The finished frame, RGBA, top row first.

@@ -98,6 +98,21 @@ void RenderSystem::WaitForGpu() {
     if (backend_) backend_->Finish();
 }
 
+void RenderSystem::UpdateSceneSize(Engine& engine) {
+    // The frame-rate guard lowers the screen resolution by steps; the 3D view follows it by
+    // the same fraction of the size the run started at (the HUD stays sharp at full size).
+    const Platform::Resolution r = engine.platform().ScreenResolution();
+    if (startResolution_.width <= 0) startResolution_ = r;
+    float scale =
+        std::min({1.0f, static_cast<float>(r.width) / static_cast<float>(startResolution_.width),
+                  static_cast<float>(r.height) / static_cast<float>(startResolution_.height)});
+    scale = std::max(scale, kMinSceneScale);
+    sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scale)));
+    sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scale)));
+    frame_.sceneWidth = sceneWidth_;
+    frame_.sceneHeight = sceneHeight_;
+}
+
 void RenderSystem::SetSize(int w, int h) {
     if (w < 1 || h < 1) return;
     width_ = w;
@@ -156,11 +171,12 @@ void RenderSystem::Render(Engine& engine) {
     }
     const bool draw = backend_ != nullptr;
     engine_ = &engine;
+    UpdateSceneSize(engine);
     frame_.frame = engine.clock().frameCount();
     frame_.cameras.clear();
     frame_.blobShadows = 0;
     frame_.particles = 0;
-    if (draw) backend_->BeginFrame(width_, height_);
+    if (draw) backend_->BeginFrame(width_, height_, sceneWidth_, sceneHeight_);
 
     // Headless, the shadows' ground rays and the widget walk wait for someone to read the
     // record: a run without a display would otherwise spend most of its frame on them.
@@ -248,12 +264,11 @@ void RenderSystem::RenderCamera(Engine& engine, Camera& cam, bool build) {
     rec.clearFlags = cam.clearFlags;
     {
         ViewportRect v = cam.viewport;
-        rec.vx = static_cast<int>(std::lround(std::clamp(v.x, 0.0f, 1.0f) * width_));
-        rec.vy = static_cast<int>(std::lround(std::clamp(v.y, 0.0f, 1.0f) * height_));
-        rec.vw =
-            std::max(1, static_cast<int>(std::lround(std::clamp(v.width, 0.0f, 1.0f) * width_)));
-        rec.vh =
-            std::max(1, static_cast<int>(std::lround(std::clamp(v.height, 0.0f, 1.0f) * height_)));
+        const int w = sceneWidth_, h = sceneHeight_;
+        rec.vx = static_cast<int>(std::lround(std::clamp(v.x, 0.0f, 1.0f) * w));
+        rec.vy = static_cast<int>(std::lround(std::clamp(v.y, 0.0f, 1.0f) * h));
+        rec.vw = std::max(1, static_cast<int>(std::lround(std::clamp(v.width, 0.0f, 1.0f) * w)));
+        rec.vh = std::max(1, static_cast<int>(std::lround(std::clamp(v.height, 0.0f, 1.0f) * h)));
     }
     World* world = &engine.world();
 

@@ -47,6 +47,9 @@ struct CameraRenderRecord {
 
 struct FrameRecord {
     int64_t frame = -1;
+    // The pixels the cameras drew into: the frame's size, or less while the frame-rate guard
+    // has lowered the resolution.
+    int sceneWidth = 0, sceneHeight = 0;
     std::vector<CameraRenderRecord> cameras;
     int blobShadows = 0;              // drawn, summed over the cameras
     std::vector<Vector3> blobPoints;  // where each shown shadow lies this frame
@@ -72,6 +75,9 @@ public:
     bool drawsFrames() const;
     int width() const { return width_; }
     int height() const { return height_; }
+    // The least the 3D view shrinks to, however often the resolution is lowered: the frame-rate
+    // guard's three steps of 1/1.2 in one run.
+    static constexpr float kMinSceneScale = 1.0f / (1.2f * 1.2f * 1.2f);
     void SetSize(int width, int height);  // window resized
     bool hasContext() const { return backend_ != nullptr; }
     std::string backendDescription() const;
@@ -134,6 +140,9 @@ private:
     size_t drawCount_ = 0;
     CameraDraw scratch_;  // for counting what a headless frame shows; never drawn
     void MarkPaintedOver();
+    void UpdateSceneSize(Engine& engine);
+    Platform::Resolution startResolution_{0, 0};
+    int sceneWidth_ = 1, sceneHeight_ = 1;
     struct BlobPlacement {
         BlobShadow* blob;
         Vector3 point, normal;  // on the ground, world space

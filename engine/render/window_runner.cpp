@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/input/input_system.h"
@@ -37,6 +39,7 @@ int RunWindowed(Engine& engine, const WindowRunOptions& o) {
     const Ticks start = engine.clock().realTicks();
     bool shotAsked = o.screenshot.empty();
     bool running = true;
+    std::vector<double> frameMs;  // wall time from one frame to the next
     while (running && !engine.quitRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -68,6 +71,7 @@ int RunWindowed(Engine& engine, const WindowRunOptions& o) {
         Ticks delta = static_cast<Ticks>((now - last) * 1'000'000ull / freq);
         last = now;
         if (delta < 1) delta = 1;
+        frameMs.push_back(static_cast<double>(delta) / 1000.0);
         double elapsed = TicksToSeconds(engine.clock().realTicks() + delta - start);
         if (!shotAsked && elapsed >= o.screenshotAt) {
             rs->RequestScreenshot(o.screenshot);
@@ -86,6 +90,10 @@ int RunWindowed(Engine& engine, const WindowRunOptions& o) {
             if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
         }
     }
+    const FrameTimeSummary summary = SummarizeFrameTimes(std::move(frameMs));
+    std::printf("%s\n", FormatFrameTimes(summary).c_str());
+    std::fflush(stdout);
+    if (o.frameTimes) *o.frameTimes = summary;
     return 0;
 }
 

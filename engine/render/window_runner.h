@@ -1,9 +1,12 @@
 #pragma once
 // The frame loop of the windowed game: window events, input, one engine step per frame by
 // the wall-clock frame time, render and swap, the platform's target frame rate, and an
-// optional screenshot at a set moment.
+// optional screenshot at a set moment. When the run ends it prints what its frames took
+// (FormatFrameTimes) on standard output.
 
 #include <filesystem>
+
+#include "engine/render/frame_times.h"
 
 namespace eng {
 
@@ -13,7 +16,8 @@ struct WindowRunOptions {
     std::filesystem::path screenshot;  // empty: none
     double screenshotAt = 0;           // seconds of real time since the run began
     bool quitAfterScreenshot = false;
-    double seconds = -1;  // < 0: until the game quits or the window closes
+    double seconds = -1;                     // < 0: until the game quits or the window closes
+    FrameTimeSummary* frameTimes = nullptr;  // also filled in at the end, when set
 };
 
 // Needs a RenderSystem with a context (added with headless = false); adds none itself.

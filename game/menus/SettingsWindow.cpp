@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kVolumeKey = "MASTER_VOLUME";
 constexpr const char* kQualityKey = "GRAPHICS_QUALITY";
 constexpr const char* kLeftHandedKey = "LEFT_HANDED";
+constexpr const char* kShowFpsKey = "ShowFps";
 
 void WhenOn(const eng::Ref<eng::Toggle>& t, std::function<void()> action) {
     if (t)
@@ -29,6 +30,12 @@ void SettingsWindow::Awake() {
     WhenOn(high, [this] { SetGraphicsQuality(2); });
     WhenOn(leftHand, [this] { SetControlButtonsOrientation(true); });
     WhenOn(rightHand, [this] { SetControlButtonsOrientation(false); });
+    if (showFps)
+        showFps->onValueChanged.AddListener([this](bool on) {
+            auto& store = engine().settings();
+            store.SetInt(kShowFpsKey, on ? 1 : 0);
+            store.Save();
+        });
 }
 
 void SettingsWindow::OnEnable() {
@@ -53,6 +60,8 @@ void SettingsWindow::OnEnable() {
         eng::Toggle* chosen = left == 1 ? leftHand.get() : left == 0 ? rightHand.get() : nullptr;
         if (chosen) chosen->isOn = true;
     }
+    if (store.HasKey(kShowFpsKey))
+        if (auto* t = showFps.get()) t->isOn = store.GetInt(kShowFpsKey) == 1;
 }
 
 void SettingsWindow::SetGraphicsQuality(int index) {

@@ -1,7 +1,7 @@
 #pragma once
 // The settings window: master volume, three quality levels, left- or right-handed driving
-// buttons and the steering control type, kept in the settings store and re-applied each
-// time the window is shown.
+// buttons, the steering control type and the frame-rate read-out, kept in the settings store
+// and re-applied each time the window is shown.
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
@@ -19,6 +19,8 @@ public:
     eng::Ref<eng::Toggle> low, medium, high;
     eng::Ref<eng::Toggle> leftHand, rightHand;
     eng::Ref<eng::Text> messageText;  // optional
+    // Shows the frame-rate read-out when on; stored as "ShowFps" (1 or 0) at once.
+    eng::Ref<eng::Toggle> showFps;  // optional
 
     static constexpr eng::Color kSavedColor{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
     static constexpr float kSavedMessageSeconds = 1.5f;

@@ -1,8 +1,13 @@
 // The frame-rate guard, the revive offer, the fog rule of a camera and panel focus.
 
+#include <stb/stb_image.h>
+
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/image.h"
@@ -59,6 +64,58 @@ TEST(ResolutionGuard, OneGoodMeasurementStartsTheCountAgain) {
     }
     EXPECT_EQ(changes, 0);
     EXPECT_FLOAT_EQ(run.FindComponent<ResolutionHandler>()->nextAtempt, 0.0f);
+}
+
+// What the guard's lower resolution does to the picture: the 3D view is drawn smaller and
+// stretched over the whole frame; guards of later scenes lower the resolution further, but
+// the view never shrinks past the guard's three steps.
+TEST(ResolutionGuard, LowerResolutionDrawsASmallerViewOverTheWholeFrame) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    MenuRun run;
+    eng::RenderOptions ro;
+    ro.width = 320;
+    ro.height = 180;
+    auto& rs = run.engine->AddSystem<eng::RenderSystem>(ro);
+    run.engine->scenes().SetBuildEntry(run.testScene, "Guard", [](eng::SceneBuild& b) {
+        b.world().Create("Guard")->AddComponent<ResolutionHandler>();
+        auto* cam = b.world().Create("Cam");
+        cam->transform().SetPosition({0, 0, -10});
+        cam->AddComponent<eng::Camera>();
+        auto* wall = b.world().Create("Wall");
+        auto* mr = wall->AddComponent<eng::MeshRenderer>();
+        mr->mesh = eng::Primitives::Box({60, 60, 1});
+        mr->color = eng::Color(1, 0, 0);
+    });
+    run.Open(run.testScene);
+    run.engine->RunFor(3, 60);
+    EXPECT_EQ(rs.lastFrame().sceneWidth, 320);
+    EXPECT_EQ(rs.lastFrame().sceneHeight, 180);
+    run.engine->RunFor(100, 24);
+    const int floorWidth = static_cast<int>(std::lround(320 * eng::RenderSystem::kMinSceneScale));
+    EXPECT_EQ(rs.lastFrame().sceneWidth, floorWidth);  // about 58 %
+    EXPECT_EQ(rs.lastFrame().sceneHeight,
+              static_cast<int>(std::lround(180 * eng::RenderSystem::kMinSceneScale)));
+    const int lowered = run.engine->platform().ScreenResolution().width;
+    run.Open(run.testScene);  // a new guard, three more steps
+    run.engine->RunFor(100, 24);
+    EXPECT_LT(run.engine->platform().ScreenResolution().width, lowered);
+    EXPECT_EQ(rs.lastFrame().sceneWidth, floorWidth) << "no smaller than three steps";
+    const auto file = run.dir / "lowered.png";
+    rs.RequestScreenshot(file);
+    run.Frame();
+    if (!rs.hasContext()) GTEST_SKIP() << "no offscreen GL context on this machine";
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(file.string().c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 320) << "the frame keeps its size";
+    EXPECT_EQ(h, 180);
+    // The red wall fills the view, and the view the frame, to its corners.
+    for (auto [x, y] : {std::pair{2, 2}, {317, 2}, {160, 90}, {2, 177}, {317, 177}}) {
+        const unsigned char* p = px + (y * w + x) * 3;
+        EXPECT_GT(p[0], p[2] + 60) << x << "," << y;
+    }
+    stbi_image_free(px);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/ui/fps_readout.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/kits/vehicle_controller.h"
 #include "engine/platform/atomic_file.h"
@@ -293,6 +294,46 @@ TEST(SettingsWindowTest, TogglesSliderAndSaveStoreTheChoices) {
     EXPECT_FLOAT_EQ(message->color.g, 235.0f / 255.0f);
     run.Run(2.5);
     EXPECT_FALSE(message->gameObject().activeInHierarchy());
+}
+
+// The frame-rate read-out: the settings' "Show FPS" stores "ShowFps" and the read-out follows
+// it over every scene; --show-fps shows it for one run without touching the settings.
+TEST(FpsReadoutTest, ShowFpsToggleIsStoredAndTheReadoutFollowsItAcrossScenes) {
+    MenuRun run;
+    run.engine->AddSystem<content::FpsReadout>();
+    run.Progress();
+    run.Open("MainMenu");
+    run.Run(1);
+    EXPECT_FALSE(run.Active("FpsReadout"));
+    run.Click("SettingsButton");
+    run.Click("ShowFpsToggle");
+    EXPECT_EQ(run.engine->settings().GetInt("ShowFps", -1), 1);
+    run.Run(1.2);
+    ASSERT_TRUE(run.Active("FpsReadout"));
+    EXPECT_EQ(run.Find("FpsReadoutText")->GetComponent<eng::Text>()->text, "60 FPS");
+    run.Open("PlayerSelection");
+    run.engine->RunFor(1.2, 30);
+    ASSERT_TRUE(run.Active("FpsReadout")) << "over every scene";
+    EXPECT_EQ(run.Find("FpsReadoutText")->GetComponent<eng::Text>()->text, "30 FPS");
+    run.Open("MainMenu");
+    run.Click("SettingsButton");
+    EXPECT_TRUE(run.Find("ShowFpsToggle")->GetComponent<eng::Toggle>()->isOn)
+        << "the window shows the stored choice";
+    run.Click("ShowFpsToggle");
+    EXPECT_EQ(run.engine->settings().GetInt("ShowFps", -1), 0);
+    EXPECT_FALSE(run.Active("FpsReadout"));
+}
+
+TEST(FpsReadoutTest, ShownForOneRunLeavesTheSettingsAlone) {
+    MenuRun run;
+    auto& readout = run.engine->AddSystem<content::FpsReadout>(true);
+    run.Progress();
+    run.Open("MainMenu");
+    run.engine->RunFor(2, 24);
+    ASSERT_TRUE(run.Active("FpsReadout"));
+    EXPECT_NEAR(readout.reading(), 24, 0.01);
+    EXPECT_EQ(run.Find("FpsReadoutText")->GetComponent<eng::Text>()->text, "24 FPS");
+    EXPECT_FALSE(run.engine->settings().HasKey("ShowFps"));
 }
 
 TEST(Offers, CoinOfferPaysOncePerWatchedVideo) {

@@ -106,8 +106,18 @@ TEST_F(Screenshot, WindowedRunWritesTheFrameAtTheAskedMoment) {
     wo.screenshotAt = 0.2;
     wo.quitAfterScreenshot = true;
     wo.seconds = 20;
+    eng::FrameTimeSummary frames;
+    wo.frameTimes = &frames;
+    testing::internal::CaptureStdout();
     ASSERT_EQ(eng::RunWindowed(engine, wo), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_GE(engine.clock().realtimeSinceStartup(), 0.2);
+    // What the frames took, printed as the run ends.
+    EXPECT_GE(frames.frames, 2u);
+    EXPECT_GT(frames.median, 0);
+    EXPECT_LE(frames.median, frames.p95);
+    EXPECT_LE(frames.p99, frames.worst);
+    EXPECT_NE(printed.find(eng::FormatFrameTimes(frames)), std::string::npos) << printed;
     ASSERT_TRUE(rs.lastScreenshotWritten()) << rs.backendDescription();
     ExpectDrawnScene(Load(wo.screenshot), w, h);
     engine.Shutdown();
