@@ -7,6 +7,8 @@
 // device. The baseline is the minimal renderer drawing the same frames in the same process
 // right after: every mesh where it stood in each frame, one draw call, same resolution.
 //
+// Standard output holds the summary lines only; what each play was (context, threads, frames,
+// triangles, CPU time a frame) goes to standard error.
 // Usage: bench_render_level [--cpus A,B] [--seconds S] [--shot-dir DIR]
 //   --cpus: the two cores to run on (default: the two least busy of those allowed)
 //   --seconds: the longest a play may take, in seconds of wall time (default 60)
@@ -410,8 +412,8 @@ int main(int argc, char** argv) {
         std::ifstream load("/proc/loadavg");
         std::string l1, l5, l15;
         load >> l1 >> l5 >> l15;
-        std::printf("pinned to cores %s; machine load %s %s %s\n", coreList.c_str(), l1.c_str(),
-                    l5.c_str(), l15.c_str());
+        std::fprintf(stderr, "pinned to cores %s; machine load %s %s %s\n", coreList.c_str(),
+                     l1.c_str(), l5.c_str(), l15.c_str());
     }
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     struct Result {
@@ -453,9 +455,8 @@ int main(int argc, char** argv) {
                 : r["finished"] == "1" ? ""
                                        : "; not finished");
             if (each)
-                std::printf("  game: %s\n  minimal: %s\n", r["game_each"].c_str(),
-                            r["mini_each"].c_str());
-            std::fflush(stdout);
+                std::fprintf(stderr, "  game: %s\n  minimal: %s\n", r["game_each"].c_str(),
+                             r["mini_each"].c_str());
             results.push_back({context, env, r});
         }
         if (xvfb > 0) {
