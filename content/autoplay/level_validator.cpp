@@ -17,6 +17,9 @@
 #include "engine/kits/active_vehicle.h"
 #include "engine/platform/log.h"
 #include "engine/platform/text_format.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_registry.h"
 #include "engine/ui/text.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
@@ -33,6 +36,26 @@ constexpr double kCountdownLimit = 30;  // seconds of real time from loading to 
 constexpr double kWinPanelLimit = 30;   // seconds of real time from the finish to its panel
 constexpr double kAfterTheWin = 5;      // seconds of game time played on behind the win panel
 constexpr float kFlatOutFor = 80;       // metres before the finish of a flat-out run
+}  // namespace
+
+std::string RenderBudgetProblem(eng::World& world) {
+    size_t triangles = 0, renderers = 0;
+    for (eng::MeshRenderer* r : eng::RenderRegistry::Renderers()) {
+        if (!r->mesh || &r->world() != &world || !r->isActiveAndEnabled()) continue;
+        triangles += r->mesh->triangleCount();
+        ++renderers;
+    }
+    std::string why;
+    if (triangles > kTriangleBudget)
+        why = std::to_string(triangles) + " triangles in view (budget " +
+              std::to_string(kTriangleBudget) + ")";
+    if (renderers > kRendererBudget)
+        why += (why.empty() ? "" : ", ") + std::to_string(renderers) + " mesh renderers (budget " +
+               std::to_string(kRendererBudget) + ")";
+    return why.empty() ? "" : "over the render budget: " + why;
+}
+
+namespace {
 
 bool WinShown(const KZT_GameController& c) {
     const auto& e = c.Game_Elements;
@@ -149,6 +172,10 @@ LevelRun PlayLevel(const LevelFile& level, bool gt, int n, int vehicle, bool fla
                     driver->allowResets = false;
                     go = now;
                     waited = 0;
+                    if (std::string over = RenderBudgetProblem(engine.world()); !over.empty()) {
+                        run.why = over;
+                        break;
+                    }
                 } else if ((waited += kFrame) > kCountdownLimit) {
                     run.why = "the car never got its controls";
                     break;

@@ -5,12 +5,14 @@
 // to the finish, with every gameplay piece (nitro pads, slow-motion zones, gravity props,
 // moving platforms, checkpoints, fail zones) doing what it does in the game.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "content/levels/level_file.h"
 #include "engine/core/math.h"
+#include "engine/core/world.h"
 
 namespace levels {
 
@@ -31,6 +33,17 @@ struct LevelRun {
     float finishKmh = 0;      // the car's speed when the finish took it
     float playedOnAfter = 0;  // seconds of game time played behind the win panel
 };
+
+// What a level may ask of the renderer, counted over everything the gameplay scene shows once
+// the car has its controls (the level's pieces, the sky's scenery, the vehicle, the pickups)
+// at full detail: about twice what the heaviest shipped level shows (11,456 triangles, 141
+// mesh renderers), so a level stays within what the render benchmark measures.
+constexpr size_t kTriangleBudget = 20000;
+constexpr size_t kRendererBudget = 400;  // mesh renderers: pieces placed and sorted each frame
+
+// The drive fails a level over either budget: what is too much ("over the render budget:
+// ..."), or empty.
+std::string RenderBudgetProblem(eng::World& world);
 
 // Plays `level` (career level n, or GT level n when `gt`) with vehicle `vehicle` (an index
 // into the game's vehicle list) until it is won, lost or its time limit has passed, and then

@@ -1,7 +1,5 @@
 // The frame-rate guard, the revive offer, the fog rule of a camera and panel focus.
 
-#include <stb/stb_image.h>
-
 #include <cmath>
 #include <cstdlib>
 
@@ -19,6 +17,7 @@
 #include "game/menus/ReviveOfferWall.h"
 #include "game/stunt/KZT_GameController.h"
 #include "menu_fixture.h"
+#include "presentation/picture_file.h"
 
 using menus_test::MenuRun;
 
@@ -105,17 +104,15 @@ TEST(ResolutionGuard, LowerResolutionDrawsASmallerViewOverTheWholeFrame) {
     rs.RequestScreenshot(file);
     run.Frame();
     if (!rs.hasContext()) GTEST_SKIP() << "no offscreen GL context on this machine";
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(file.string().c_str(), &w, &h, &n, 3);
-    ASSERT_NE(px, nullptr);
-    EXPECT_EQ(w, 320) << "the frame keeps its size";
-    EXPECT_EQ(h, 180);
+    const presentation::Picture pic = presentation::Load(file);
+    EXPECT_EQ(pic.width, 320) << "the frame keeps its size";
+    EXPECT_EQ(pic.height, 180);
+    ASSERT_FALSE(pic.rgba.empty());
     // The red wall fills the view, and the view the frame, to its corners.
     for (auto [x, y] : {std::pair{2, 2}, {317, 2}, {160, 90}, {2, 177}, {317, 177}}) {
-        const unsigned char* p = px + (y * w + x) * 3;
-        EXPECT_GT(p[0], p[2] + 60) << x << "," << y;
+        const uint32_t c = pic.at(x, y);
+        EXPECT_GT(static_cast<int>(c >> 16), static_cast<int>(c & 0xFF) + 60) << x << "," << y;
     }
-    stbi_image_free(px);
 }
 
 namespace {

@@ -1,26 +1,17 @@
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <set>
 
 #include "engine/platform/log.h"
 #include "engine/render/window_runner.h"
+#include "picture_file.h"
 #include "presentation_fixture.h"
 #include "scene_builders.h"
 
 namespace {
 
 using namespace presentation;
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    uint32_t at(int x, int y) const {
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-        return p[0] << 16 | p[1] << 8 | p[2];
-    }
-};
 
 // A pixel's red, green and blue, 0-255.
 struct Rgb {
@@ -29,17 +20,6 @@ struct Rgb {
 Rgb Channels(uint32_t c) {
     return {static_cast<int>(c >> 16), static_cast<int>((c >> 8) & 0xFF),
             static_cast<int>(c & 0xFF)};
-}
-
-Picture Load(const std::filesystem::path& file) {
-    Picture pic;
-    int n = 0;
-    unsigned char* px = stbi_load(file.string().c_str(), &pic.width, &pic.height, &n, 4);
-    if (px) {
-        pic.rgba.assign(px, px + static_cast<size_t>(pic.width) * pic.height * 4);
-        stbi_image_free(px);
-    }
-    return pic;
 }
 
 // The scene must be drawn, not cleared: many colours, sky above, ground below, the HUD text.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "content/autoplay/level_validator.h"
 #include "content/build_list.h"
 #include "content/game_setup.h"
 #include "content/gameplay/gameplay_scenes.h"
@@ -22,6 +23,8 @@
 #include "engine/kits/vehicle_controller.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
 #include "engine/render/render_system.h"
 #include "game/stunt/CheckPoint.h"
 #include "game/stunt/MovingPlatform.h"
@@ -49,6 +52,17 @@ struct GamePlaySceneTest : ::testing::Test {
     }
     void OpenGamePlay() {
         engine->scenes().LoadImmediately(engine->scenes().BuildIndexOf("GamePlay"));
+    }
+    // Career level n, played on to past "GO!" when `toGo`.
+    void OpenCareerLevel(int n, bool toGo) {
+        auto& gm = GameManager::Instance();
+        gm.currentGameMode = GameMode::CAREER;
+        gm.CurrentLevel = n;
+        OpenGamePlay();
+        if (!toGo) return;
+        engine->RunFor(12);
+        auto* car = eng::ActiveVehicle::Get();
+        ASSERT_TRUE(car && car->canControl) << "past \"GO!\"";
     }
     ~GamePlaySceneTest() override {
         engine.reset();
@@ -104,10 +118,7 @@ TEST_F(GamePlaySceneTest, CareerLevelOnePlaysFromCountdownToPaidFinish) {
 // The opening fly-by's camera covers the whole frame over the player's camera: that one is
 // left undrawn (its picture would never show) until "GO!" hands the view back to it.
 TEST_F(GamePlaySceneTest, OpeningFlyByPaintsOverThePlayerCameraUntilGo) {
-    auto& gm = GameManager::Instance();
-    gm.currentGameMode = GameMode::CAREER;
-    gm.CurrentLevel = 7;
-    OpenGamePlay();
+    OpenCareerLevel(7, false);
     auto* rs = engine->GetSystem<eng::RenderSystem>();
     auto record = [&](const std::string& prefix) -> const eng::CameraRenderRecord* {
         for (const auto& r : rs->lastFrame().cameras)
@@ -128,6 +139,31 @@ TEST_F(GamePlaySceneTest, OpeningFlyByPaintsOverThePlayerCameraUntilGo) {
     ASSERT_NE(player, nullptr);
     EXPECT_FALSE(player->paintedOver);
     EXPECT_EQ(record("CountdownCam"), nullptr);
+}
+
+// The validator's render budget over the real scene: level 7 as shipped stays within it; a
+// prop of too many triangles, or too many pieces, is reported by what is over.
+TEST_F(GamePlaySceneTest, RenderBudgetHoldsForLevelSevenAndNamesWhatIsOver) {
+    OpenCareerLevel(7, true);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(levels::RenderBudgetProblem(engine->world()), "");
+    auto heavy = std::make_shared<eng::Mesh>();
+    for (uint32_t i = 0; i < 3 * levels::kTriangleBudget; ++i) {
+        heavy->vertices.push_back({static_cast<float>(i % 7), static_cast<float>(i % 5), 0});
+        heavy->indices.push_back(i);
+    }
+    auto* prop = engine->world().Create("HeavyProp");
+    prop->AddComponent<eng::MeshRenderer>()->mesh = heavy;
+    std::string over = levels::RenderBudgetProblem(engine->world());
+    EXPECT_NE(over.find("triangles in view (budget 20000)"), std::string::npos) << over;
+    EXPECT_EQ(over.find("mesh renderers"), std::string::npos) << over;
+    prop->SetActive(false);
+    EXPECT_EQ(levels::RenderBudgetProblem(engine->world()), "") << "hidden pieces do not count";
+    auto box = eng::Primitives::Box({1, 1, 1});
+    for (size_t i = 0; i < levels::kRendererBudget; ++i)
+        engine->world().Create("Crate")->AddComponent<eng::MeshRenderer>()->mesh = box;
+    over = levels::RenderBudgetProblem(engine->world());
+    EXPECT_NE(over.find("mesh renderers (budget 400)"), std::string::npos) << over;
 }
 
 TEST_F(GamePlaySceneTest, EscapePausesAndResumesAndRPutsTheCarBack) {
