@@ -266,6 +266,9 @@ void main() {
             glUniformMatrix4fv(viewProj_, 1, GL_FALSE, v.viewProjection.m);
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
         }
+        // The offscreen context's swap does nothing: without a flush the next frame's clear
+        // could drop this one undrawn.
+        glFlush();
         SDL_GL_SwapWindow(window_);
     }
 

@@ -185,6 +185,9 @@ int RunChild(EnvironmentEnum env, double maxSeconds, const std::string& shotDir,
                 shot = true;
             }
             engine.StepTicks(delta);
+            // As the minimal renderer does: every frame handed to the rasteriser in full, where
+            // the offscreen context's swap would not.
+            glFlush();
             const double wall = Seconds(start, Clock::now()) - paused;
             if (wall >= kWarmUp) {
                 if (measuredFrom == Clock::time_point{}) {
