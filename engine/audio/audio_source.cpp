@@ -14,6 +14,7 @@ void AudioSource::Track() {
     if (auto* sys = engine().GetSystem<AudioSystem>()) {
         sys->Track(*this);
         tracked_ = true;
+        system_ = sys;
         return;
     }
     static Engine* warnedFor = nullptr;
@@ -64,6 +65,10 @@ double AudioSource::time() const {
     for (const Voice& v : voices_)
         if (!v.oneShot) return v.position;
     return 0;
+}
+
+AudioSource::~AudioSource() {
+    if (system_) system_->Untrack(*this);
 }
 
 void AudioSource::OnEnable() {

@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class AudioSystem;
+
 class AudioSource : public Component {
 public:
     AudioClipPtr clip;
@@ -36,6 +38,7 @@ public:
     // Seconds into the clip (0 when it does not play).
     double time() const;
 
+    ~AudioSource() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -54,9 +57,10 @@ private:
     // Moves every voice on by `seconds` of playback; drops the ones that ended.
     void Advance(double seconds);
 
-    std::vector<Voice> voices_;
+    std::vector<Voice> voices_;  // in start order (voice ids grow)
     bool paused_ = false;
     bool tracked_ = false;
+    AudioSystem* system_ = nullptr;  // the system that moves this source on, while it runs
 };
 
 }  // namespace eng

@@ -25,7 +25,9 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::
     if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
 }
 
-AudioSystem::~AudioSystem() = default;
+AudioSystem::~AudioSystem() {
+    UnlinkSources();
+}
 
 NullAudioBackend* AudioSystem::nullBackend() {
     return dynamic_cast<NullAudioBackend*>(backend_.get());
@@ -36,7 +38,17 @@ void AudioSystem::SetVolume(float v) {
 }
 
 void AudioSystem::Track(AudioSource& source) {
-    entries_.push_back({Ref<AudioSource>(&source), {}});
+    entries_.push_back({&source, {}});
+}
+
+void AudioSystem::Untrack(AudioSource& source) {
+    for (Entry& e : entries_)
+        if (e.source == &source) e.source = nullptr;  // its voices stop at the frame's end
+}
+
+void AudioSystem::UnlinkSources() {
+    for (Entry& e : entries_)
+        if (e.source) e.source->system_ = nullptr;
 }
 
 void AudioSystem::EndFrame(Engine& engine) {
@@ -45,64 +57,77 @@ void AudioSystem::EndFrame(Engine& engine) {
 
 void AudioSystem::Shutdown(Engine&) {
     for (Entry& e : entries_)
-        for (auto& [id, s] : e.sent) backend_->StopVoice(id);
+        for (const Sent& s : e.sent) backend_->StopVoice(s.id);
+    UnlinkSources();
     entries_.clear();
     backend_->Commit();
     // Close the sound device now, while SDL is surely still up (the window may quit it).
     if (!nullBackend()) backend_ = std::make_unique<NullAudioBackend>();
 }
 
-void AudioSystem::Sync(double seconds) {
-    struct Want {
-        Entry* entry;
-        const AudioSource* source;
-        size_t voice;
-        int priority;
-        VoiceId id;
-    };
-    std::vector<Want> wants;
-    for (Entry& e : entries_) {
-        AudioSource* src = e.source.get();
-        if (!src) continue;
-        if (!paused_) src->Advance(seconds);
-        if (src->paused_) continue;
-        for (size_t i = 0; i < src->voices_.size(); ++i)
-            wants.push_back({&e, src, i, std::clamp(src->priority, 0, 256), src->voices_[i].id});
-    }
-    // The most important voices sound; among equals the newest (a fresh impact beats an old
-    // loop of the same rank).
-    std::stable_sort(wants.begin(), wants.end(), [](const Want& a, const Want& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.id > b.id;
-    });
-    if (wants.size() > static_cast<size_t>(kMaxVoices)) wants.resize(kMaxVoices);
-    // Voices start in the order they were asked for.
-    std::sort(wants.begin(), wants.end(), [](const Want& a, const Want& b) { return a.id < b.id; });
+namespace {
 
-    wanted_.assign(entries_.size(), 0);
-    for (const Want& w : wants) wanted_[static_cast<size_t>(w.entry - entries_.data())] = 1;
-    for (size_t k = 0; k < entries_.size(); ++k) {
-        Entry& e = entries_[k];
-        // Nothing sounding and nothing to start: nothing to tell the backend.
-        if (!wanted_[k] && e.sent.empty()) continue;
-        std::map<VoiceId, Sent> next;
-        for (const Want& w : wants) {
-            if (w.entry != &e) continue;
-            const auto& v = w.source->voices_[w.voice];
-            Sent s{w.source->mute ? 0.0f : std::clamp(w.source->volume, 0.0f, 1.0f) * v.volumeScale,
-                   std::clamp(w.source->pitch, 0.0f, 3.0f), !v.oneShot && w.source->loop};
-            auto old = e.sent.find(v.id);
-            if (old == e.sent.end()) {
-                VoiceParams p{v.clip, s.volume, s.pitch, s.loop, v.oneShot};
-                backend_->StartVoice(v.id, p, v.position);
-            } else if (old->second.volume != s.volume || old->second.pitch != s.pitch ||
-                       old->second.loop != s.loop) {
-                backend_->UpdateVoice(v.id, s.volume, s.pitch, s.loop);
-            }
-            next[v.id] = s;
+template <class T>
+const T* FindVoice(const std::vector<T>& voices, VoiceId id) {
+    for (const T& v : voices)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+}  // namespace
+
+void AudioSystem::Sync(double seconds) {
+    size_t voices = 0;
+    for (Entry& e : entries_) {
+        AudioSource* src = e.source;
+        if (!src || src->voices_.empty()) continue;
+        if (!paused_) src->Advance(seconds);
+        if (!src->paused_) voices += src->voices_.size();
+    }
+    // Beyond kMaxVoices only the best ranked sound: `cut` is the last rank that does.
+    const bool culling = voices > static_cast<size_t>(kMaxVoices);
+    Rank cut{};
+    if (culling) {
+        ranks_.clear();
+        for (const Entry& e : entries_) {
+            const AudioSource* src = e.source;
+            if (!src || src->paused_) continue;
+            const int priority = std::clamp(src->priority, 0, 256);
+            for (const auto& v : src->voices_) ranks_.push_back({priority, v.id});
         }
-        for (auto& [id, s] : e.sent)
-            if (!next.count(id)) backend_->StopVoice(id);
-        e.sent = std::move(next);
+        std::nth_element(ranks_.begin(), ranks_.begin() + (kMaxVoices - 1), ranks_.end());
+        cut = ranks_[kMaxVoices - 1];
+    }
+
+    // Per source, its voices start in the order they were asked for.
+    for (Entry& e : entries_) {
+        const AudioSource* src = e.source;
+        const bool sounds = src && !src->paused_ && !src->voices_.empty();
+        // Nothing sounding and nothing to start: nothing to tell the backend.
+        if (!sounds && e.sent.empty()) continue;
+        next_.clear();
+        if (sounds) {
+            const int priority = std::clamp(src->priority, 0, 256);
+            const float volume = std::clamp(src->volume, 0.0f, 1.0f);
+            const float pitch = std::clamp(src->pitch, 0.0f, 3.0f);
+            for (const auto& v : src->voices_) {
+                if (culling && cut < Rank{priority, v.id}) continue;
+                const Sent s{v.id, src->mute ? 0.0f : volume * v.volumeScale, pitch,
+                             !v.oneShot && src->loop};
+                const Sent* old = FindVoice(e.sent, v.id);
+                if (!old) {
+                    VoiceParams p{v.clip, s.volume, s.pitch, s.loop, v.oneShot};
+                    backend_->StartVoice(v.id, p, v.position);
+                } else if (old->volume != s.volume || old->pitch != s.pitch ||
+                           old->loop != s.loop) {
+                    backend_->UpdateVoice(v.id, s.volume, s.pitch, s.loop);
+                }
+                next_.push_back(s);
+            }
+        }
+        for (const Sent& s : e.sent)
+            if (!FindVoice(next_, s.id)) backend_->StopVoice(s.id);
+        e.sent.swap(next_);
     }
     std::erase_if(entries_, [](const Entry& e) { return !e.source && e.sent.empty(); });
 

@@ -4,12 +4,10 @@
 // result to its backend: the null backend when headless or when no sound device opens.
 
 #include <atomic>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
-#include "engine/core/handle.h"
 #include "engine/engine.h"
 
 namespace eng {
@@ -44,19 +42,35 @@ public:
     static VoiceId NewVoiceId() { return nextVoice_.fetch_add(1) + 1; }
 
 private:
+    friend class AudioSource;
     struct Sent {
+        VoiceId id;
         float volume, pitch;
         bool loop;
     };
     struct Entry {
-        Ref<AudioSource> source;
-        std::map<VoiceId, Sent> sent;  // voices the backend sounds for this source
+        AudioSource* source;     // cleared when the source goes (it tells the system)
+        std::vector<Sent> sent;  // voices the backend sounds for this source, in start order
+    };
+    // A voice's claim on one of the kMaxVoices: lower ranks sound first.
+    struct Rank {
+        int priority;
+        VoiceId id;
+        bool operator<(const Rank& o) const {
+            // The most important first; among equals the newest (a fresh impact beats an old
+            // loop of the same rank).
+            return priority != o.priority ? priority < o.priority : id > o.id;
+        }
     };
     void Sync(double seconds);
+    void Untrack(AudioSource& source);
+    void UnlinkSources();
 
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Entry> entries_;
-    std::vector<char> wanted_;  // per entry, this frame: has a voice to sound (kept: no allocation)
+    // This frame's scratch, kept so a frame allocates nothing.
+    std::vector<Rank> ranks_;
+    std::vector<Sent> next_;
     float volume_ = 1;
     bool paused_ = false;
     float sentVolume_ = -1;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -335,4 +336,119 @@ TEST(SdlAudioBackendTest, SourcesReachTheDeviceThroughTheSystem) {
     EXPECT_GT(sdl->peak(), 0.1f);
     e.Shutdown();
     EXPECT_STREQ(audio.backend().name(), "null");  // the device is closed at shutdown
+}
+
+namespace {
+
+// Holds the system to the backend's protocol: a voice starts once, and only a sounding voice
+// is changed or stopped.
+class StrictBackend : public eng::NullAudioBackend {
+public:
+    void StartVoice(eng::VoiceId id, const eng::VoiceParams& p, double at) override {
+        EXPECT_EQ(voices().count(id), 0u) << "voice " << id << " started twice";
+        NullAudioBackend::StartVoice(id, p, at);
+    }
+    void UpdateVoice(eng::VoiceId id, float volume, float pitch, bool loop) override {
+        EXPECT_EQ(voices().count(id), 1u) << "silent voice " << id << " updated";
+        NullAudioBackend::UpdateVoice(id, volume, pitch, loop);
+    }
+    void StopVoice(eng::VoiceId id) override {
+        EXPECT_EQ(voices().count(id), 1u) << "silent voice " << id << " stopped";
+        NullAudioBackend::StopVoice(id);
+    }
+};
+
+}  // namespace
+
+// Many sources started, stopped, paused, re-pitched, re-ranked and destroyed over many frames,
+// more of them than there are voices: after every frame the device sounds exactly the best
+// ranked of the sounding sources (most important, then the most recently started), each at
+// its own volume and pitch.
+TEST(AudioSystemTest, ChurnSoundsExactlyTheBestRankedSources) {
+    eng::Engine e(test_support::HeadlessOptions(std::filesystem::temp_directory_path()));
+    auto& audio = e.AddSystem<eng::AudioSystem>(std::make_unique<StrictBackend>());
+    const eng::NullAudioBackend& device = *audio.nullBackend();
+    struct Slot {
+        eng::AudioSource* source = nullptr;
+        bool playing = false, paused = false, dying = false;
+        int started = 0;  // when Play was last called
+        int priority = 0;
+        float volume = 0, pitch = 1;  // the volume tells the slots apart on the device
+    };
+    constexpr int kSlots = eng::AudioSystem::kMaxVoices * 2 + 16;
+    std::vector<Slot> slots(kSlots);
+    auto create = [&](int i) {
+        auto* s = e.world().Create("Voice" + std::to_string(i))->AddComponent<eng::AudioSource>();
+        s->clip = clips::EngineHum();
+        s->loop = true;
+        slots[i] = Slot{s};
+        slots[i].volume = s->volume = static_cast<float>(i + 1) / 128.0f;
+        slots[i].priority = s->priority = 64 * (i % 4);
+    };
+    for (int i = 0; i < kSlots; ++i) create(i);
+    const float pitches[] = {0.5f, 1.0f, 1.5f, 2.5f};
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    int serial = 0, culledFrames = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        for (int op = 0; op < 4; ++op) {
+            const int i = static_cast<int>(next(kSlots));
+            Slot& s = slots[i];
+            if (s.dying) continue;
+            switch (next(7)) {
+                case 0:
+                case 1:
+                    s.source->Play();
+                    s.playing = true;
+                    s.paused = false;
+                    s.started = ++serial;
+                    break;
+                case 2:
+                    s.source->Stop();
+                    s.playing = s.paused = false;
+                    break;
+                case 3:
+                    s.source->Pause();
+                    s.paused = s.playing;
+                    break;
+                case 4:
+                    s.source->UnPause();
+                    s.paused = false;
+                    break;
+                case 5:
+                    s.pitch = s.source->pitch = pitches[next(4)];
+                    s.priority = s.source->priority = static_cast<int>(next(4)) * 64;
+                    break;
+                case 6:
+                    e.world().Destroy(&s.source->gameObject());
+                    s.dying = true;  // sounds on to the end of this frame
+                    break;
+            }
+        }
+        e.Step(1.0 / 60);
+
+        std::vector<const Slot*> sounding;
+        for (const Slot& s : slots)
+            if (s.playing && !s.paused) sounding.push_back(&s);
+        std::sort(sounding.begin(), sounding.end(), [](const Slot* a, const Slot* b) {
+            return a->priority != b->priority ? a->priority < b->priority : a->started > b->started;
+        });
+        if (sounding.size() > static_cast<size_t>(eng::AudioSystem::kMaxVoices)) {
+            sounding.resize(eng::AudioSystem::kMaxVoices);
+            ++culledFrames;
+        }
+        std::map<float, float> expected, heard;  // volume -> pitch
+        for (const Slot* s : sounding) expected[s->volume] = s->pitch;
+        for (const auto& [id, v] : device.voices()) heard[v.volume] = v.pitch;
+        ASSERT_EQ(heard, expected);
+        ASSERT_EQ(device.voices().size(), sounding.size());
+
+        for (int i = 0; i < kSlots; ++i)
+            if (slots[i].dying) create(i);  // gone with the frame's end: a new source in its place
+    }
+    EXPECT_GT(culledFrames, 100);  // the crowd went past the voices often
 }
