@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,21 +30,50 @@ struct Times {
 // The cases' times by their full names (as the table prints them).
 using Results = std::map<std::string, Times>;
 
+// The middle value (the mean of the two middle ones for an even count).
+inline double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    const size_t mid = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid), v.end());
+    const double upper = v[mid];
+    if (v.size() % 2) return upper;
+    return (*std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid)) + upper) / 2;
+}
+
+// Collects every repetition of every case; a case run several times (--benchmark_repetitions,
+// interleaved with the others or not) counts with the medians of its repetitions, so one
+// repetition that met a busy moment of the machine moves nothing.
 class Capture : public benchmark::ConsoleReporter {
 public:
     explicit Capture(OutputOptions options) : ConsoleReporter(options) {}
-    Results results;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs)
+        for (auto& r : runs) {
+            const double scale = Multiplier(r.time_unit);
+            const double wall = r.GetAdjustedRealTime() * scale,
+                         cpu = r.GetAdjustedCPUTime() * scale;
             if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                const double scale = Multiplier(r.time_unit);
-                results[r.benchmark_name()] = {r.GetAdjustedRealTime() * scale,
-                                               r.GetAdjustedCPUTime() * scale};
+                auto& reps = repetitions_[r.benchmark_name()];
+                reps.wall.push_back(wall);
+                reps.cpu.push_back(cpu);
+            } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                // Shown alone when the repetitions themselves are not reported.
+                medians_[r.run_name.str()] = {wall, cpu};
             }
+        }
         ConsoleReporter::ReportRuns(runs);
+    }
+    Results results() const {
+        Results out = medians_;
+        for (auto& [name, reps] : repetitions_) out[name] = {Median(reps.wall), Median(reps.cpu)};
+        return out;
     }
 
 private:
+    struct Repetitions {
+        std::vector<double> wall, cpu;
+    };
+    std::map<std::string, Repetitions> repetitions_;
+    Results medians_;
     static double Multiplier(benchmark::TimeUnit u) {
         switch (u) {
             case benchmark::kNanosecond:
@@ -83,7 +114,7 @@ inline Results Run(int& argc, char** argv) {
     capture.SetOutputStream(&std::cerr);
     capture.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&capture);
-    return capture.results;
+    return capture.results();
 }
 
 // Three significant figures, without an exponent; a count as a whole number.
@@ -148,8 +179,17 @@ inline void Report(const Results& results, const std::vector<Line>& lines) {
     }
 }
 
-inline int Main(int argc, char** argv, const std::vector<Line>& lines) {
-    Results results = Run(argc, argv);
+// `defaults` are Google Benchmark flags of the program's own (repetitions, say), read before
+// those on the command line, which therefore override them.
+inline int Main(int argc, char** argv, const std::vector<Line>& lines,
+                const std::vector<std::string>& defaults = {}) {
+    std::vector<std::string> owned(defaults);
+    std::vector<char*> args{argv[0]};
+    for (std::string& d : owned) args.push_back(d.data());
+    args.insert(args.end(), argv + 1, argv + argc);
+    args.push_back(nullptr);
+    int count = static_cast<int>(args.size()) - 1;
+    Results results = Run(count, args.data());
     Report(results, lines);
     benchmark::Shutdown();
     return 0;

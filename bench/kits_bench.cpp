@@ -1,10 +1,20 @@
 // Each driving kit alone on the 5,000-triangle hilly level (a water plane over it for the
 // boat), headless, 30 simulated seconds on fixed inputs: simulated seconds per wall second,
-// set against the car kit in the same run. A ragdolled rider (a figure thrown off at
+// set against the car kit in the same run. A ragdolled rider (a figure thrown off at about
 // 30 km/h, all eleven limbs on their joints) is set against the car too.
+//
+// The machine's speed drifts over a run, so the cases are not timed in blocks one after the
+// other: each is repeated, the repetitions of all cases interleaved in a random order, and
+// each case counts with the median of its repetitions. One throw's tumble (how long before the
+// limbs sleep) swings with the smallest change of the physics, so a repetition throws the
+// rider five times, in different directions and at different speeds; the kits drive the same
+// number of times.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench_report.h"
@@ -33,6 +43,20 @@ constexpr int kCells = 50;       // 50 × 50 quads: 5,000 triangles
 constexpr float kCellSize = 10;  // metres
 constexpr double kSimSeconds = 30;
 constexpr double kTumble = 5;  // seconds: the rider's rest after a crash
+constexpr int kRuns = 5;       // levels played per timed repetition
+
+// The rider's throws: speed (km/h), heading (degrees about the vertical) and upward speed
+// (m/s), all on the same terrain.
+struct Throw {
+    float kmh, heading, up;
+};
+constexpr Throw kThrows[kRuns] = {
+    {30, 0, 2}, {27, 75, 1.5f}, {33, 150, 2.5f}, {29, 215, 1}, {31, 290, 3}};
+
+Vector3 ThrowVelocity(const Throw& t) {
+    const float speed = t.kmh / 3.6f, a = t.heading * eng::kDeg2Rad;
+    return {speed * std::sin(a), t.up, speed * std::cos(a)};
+}
 
 float Height(float x, float z) {
     return 2.0f * std::sin(x / 40.0f) * std::cos(z / 55.0f);
@@ -60,7 +84,7 @@ struct Level {
     std::unique_ptr<eng::Engine> engine;
 };
 
-std::unique_ptr<Level> MakeLevel(Kit kit) {
+std::unique_ptr<Level> MakeLevel(Kit kit, int run) {
     auto level = std::make_unique<Level>();
     eng::EngineOptions o;
     o.persistSettings = false;
@@ -147,21 +171,35 @@ std::unique_ptr<Level> MakeLevel(Kit kit) {
     if (kit == Kit::Ragdoll)
         for (auto* r : level->engine->world().FindObjectsOfType<eng::Ragdoll>()) {
             r->SetRagdoll(true);
-            r->Throw({0, 2, 8.3f});  // 30 km/h
+            r->Throw(ThrowVelocity(kThrows[run % kRuns]));
         }
     return level;
 }
 
+// The timed stretch of a play, apart so a profiler can count it alone
+// (valgrind --tool=callgrind --toggle-collect='*TimedStretch*').
+[[gnu::noinline]] void TimedStretch(Level& level, double seconds) {
+    level.engine->RunFor(seconds);
+}
+
+// Plays the kit's level kRuns times per iteration, timing `seconds` of each from `from`
+// (simulated seconds after the start); the level's making and the time before `from` are not
+// timed.
+void Play(benchmark::State& state, Kit kit, double from, double seconds) {
+    for (auto _ : state)
+        for (int run = 0; run < kRuns; ++run) {
+            state.PauseTiming();
+            auto level = MakeLevel(kit, run);
+            if (from > 0) level->engine->RunFor(from);
+            state.ResumeTiming();
+            TimedStretch(*level, seconds);
+            state.PauseTiming();
+            level.reset();
+            state.ResumeTiming();
+        }
+}
 void Drive(benchmark::State& state, Kit kit) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto level = MakeLevel(kit);
-        state.ResumeTiming();
-        level->engine->RunFor(kSimSeconds);
-        state.PauseTiming();
-        level.reset();
-        state.ResumeTiming();
-    }
+    Play(state, kit, 0, kSimSeconds);
 }
 
 void Car(benchmark::State& s) {
@@ -186,38 +224,37 @@ void RagdolledRider(benchmark::State& s) {
     Drive(s, Kit::Ragdoll);
 }
 // The same rider in its two phases: tumbling (the first 5 s, a crash's rest) and lying still.
-void RagdollTumbling(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto level = MakeLevel(Kit::Ragdoll);
-        state.ResumeTiming();
-        level->engine->RunFor(kTumble);
-        state.PauseTiming();
-        level.reset();
-        state.ResumeTiming();
-    }
+void RagdollTumbling(benchmark::State& s) {
+    Play(s, Kit::Ragdoll, 0, kTumble);
 }
-void RagdollLying(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto level = MakeLevel(Kit::Ragdoll);
-        level->engine->RunFor(kTumble);
-        state.ResumeTiming();
-        level->engine->RunFor(kSimSeconds - kTumble);
-        state.PauseTiming();
-        level.reset();
-        state.ResumeTiming();
-    }
+void RagdollLying(benchmark::State& s) {
+    Play(s, Kit::Ragdoll, kTumble, kSimSeconds - kTumble);
 }
-BENCHMARK(RagdollTumbling)->Unit(benchmark::kMillisecond);
-BENCHMARK(RagdollLying)->Unit(benchmark::kMillisecond);
-BENCHMARK(Car)->Unit(benchmark::kMillisecond);
-BENCHMARK(Motorbike)->Unit(benchmark::kMillisecond);
-BENCHMARK(Hero)->Unit(benchmark::kMillisecond);
-BENCHMARK(Helicopter)->Unit(benchmark::kMillisecond);
-BENCHMARK(Aeroplane)->Unit(benchmark::kMillisecond);
-BENCHMARK(Boat)->Unit(benchmark::kMillisecond);
-BENCHMARK(RagdolledRider)->Unit(benchmark::kMillisecond);
+// One iteration is kRuns plays; the repetitions (see main) give the spread.
+#define KIT_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)
+KIT_BENCHMARK(RagdollTumbling);
+KIT_BENCHMARK(RagdollLying);
+KIT_BENCHMARK(Car);
+KIT_BENCHMARK(Motorbike);
+KIT_BENCHMARK(Hero);
+KIT_BENCHMARK(Helicopter);
+KIT_BENCHMARK(Aeroplane);
+KIT_BENCHMARK(Boat);
+KIT_BENCHMARK(RagdolledRider);
+
+// Simulated seconds until every limb of a throw's rider sleeps (kSimSeconds when they never
+// all do): how long each throw tumbles, said next to the table.
+double SettleSeconds(int run) {
+    auto level = MakeLevel(Kit::Ragdoll, run);
+    const auto limbs = level->engine->world().FindObjectsOfType<eng::Ragdoll>().front()->limbs();
+    constexpr double kLook = 0.1;
+    for (double t = 0; t < kSimSeconds; t += kLook) {
+        if (std::all_of(limbs.begin(), limbs.end(), [](auto* rb) { return rb->IsSleeping(); }))
+            return t;
+        level->engine->RunFor(kLook);
+    }
+    return kSimSeconds;
+}
 
 }  // namespace
 
@@ -225,7 +262,7 @@ int main(int argc, char** argv) {
     struct Row {
         const char* measure;
         const char* bench;
-        double simSeconds;  // per iteration
+        double simSeconds;  // per play
     };
     const Row rows[] = {
         {"car kit alone", "Car", kSimSeconds},
@@ -234,21 +271,33 @@ int main(int argc, char** argv) {
         {"helicopter alone", "Helicopter", kSimSeconds},
         {"aeroplane alone", "Aeroplane", kSimSeconds},
         {"boat alone, on a water plane", "Boat", kSimSeconds},
-        {"a ragdolled rider alone (thrown at 30 km/h, 30 s)", "RagdolledRider", kSimSeconds},
+        {"a ragdolled rider alone (five throws at 27-33 km/h, 30 s each)", "RagdolledRider",
+         kSimSeconds},
         {"a ragdolled rider tumbling (its first 5 s)", "RagdollTumbling", kTumble},
         {"a ragdolled rider lying still (the next 25 s)", "RagdollLying", kSimSeconds - kTumble}};
+    const std::string oneIteration = "/iterations:1";
     std::vector<bench_report::Line> lines;
     for (const Row& r : rows) {
         bench_report::Line l;
         l.measure = r.measure;
-        l.benchmark = r.bench;
-        l.baseline = "Car";
+        l.benchmark = r.bench + oneIteration;
+        l.baseline = "Car" + oneIteration;
         l.baselineName = "the car kit alone";
         l.kind = bench_report::Line::PerSecond;
-        l.perIterationScale = r.simSeconds;
-        l.baselineScale = kSimSeconds;
+        l.perIterationScale = r.simSeconds * kRuns;
+        l.baselineScale = kSimSeconds * kRuns;
         l.unit = "simulated s per wall s";
         lines.push_back(l);
     }
-    return bench_report::Main(argc, argv, lines);
+    std::string settle = "the rider's throws lie still after";
+    for (int run = 0; run < kRuns; ++run) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, " %.1f", SettleSeconds(run));
+        settle += buf;
+    }
+    bench_report::Note(settle + " simulated s");
+    // Repetitions interleaved at random among the cases; the command line may override both.
+    return bench_report::Main(
+        argc, argv, lines,
+        {"--benchmark_repetitions=25", "--benchmark_enable_random_interleaving=true"});
 }
