@@ -11,9 +11,13 @@
 // (its menus, loading and advert included). The ratio says what share of Bullet's own speed
 // the whole game keeps.
 //
-// Each iteration's manual time is the wall time per simulated second, so the summary line
-// reads simulated seconds per wall second; a counter gives the same per second of the
-// process's CPU time, which a busy machine disturbs less.
+// A first, untimed run of the whole game learns how long it stays on each level. Then each
+// case is one whole run per repetition, the repetitions of the two cases interleaved in a
+// random order, and the summary line takes each case's median: the machine's speed drifts
+// over seconds, and runs in two blocks would set a fast moment against a slow one. Each
+// repetition's manual time is the wall time per simulated second, so the summary line reads
+// simulated seconds per wall second; a counter gives the same per second of the process's CPU
+// time, which a busy machine disturbs less.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -55,11 +59,12 @@ constexpr int kLevels = 25;            // the career levels, as the autoplay pla
 constexpr double kFrame = 1.0 / 60;    // seconds: the headless frame step
 constexpr float kStep = 0.02f;         // seconds: the game's physics step
 constexpr double kGiveUpAfter = 4000;  // simulated seconds: a stalled run
-constexpr int kIterations = 3;         // whole runs per case
+constexpr int kRepetitions = 7;        // whole runs per case, interleaved
 
-// Simulated seconds the last full run spent on each level (menus and loading before it
+// Simulated seconds the untimed first run spent on each level (menus and loading before it
 // included), which the baseline steps too.
 std::map<int, double> g_levelSeconds;
+std::string g_warmUpError;
 double g_peakMB = 0;
 
 std::filesystem::path FreshDir(const std::string& what) {
@@ -154,6 +159,22 @@ Outcome PlayCareer(const std::filesystem::path& dir, std::map<int, double>& perL
     return out;
 }
 
+// The untimed first run, which fills g_levelSeconds.
+void LearnLevelSeconds() {
+    auto dir = FreshDir("warm-up");
+    std::map<int, double> perLevel;
+    Outcome run = PlayCareer(dir, perLevel);
+    std::filesystem::remove_all(dir);
+    // The game's own peak: taken before any baseline run has built its worlds.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    g_peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    if (run.error.empty())
+        g_levelSeconds = perLevel;
+    else
+        g_warmUpError = "the first, untimed run failed: " + run.error;
+}
+
 void BM_CareerAutoplayWholeGame(benchmark::State& state) {
     Totals totals;
     for (auto _ : state) {
@@ -167,19 +188,11 @@ void BM_CareerAutoplayWholeGame(benchmark::State& state) {
         }
         state.SetIterationTime(run.wall / run.simulated);
         totals.Add(run);
-        g_levelSeconds = perLevel;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     totals.Report(state);
     state.counters["run_sim_s"] = totals.simulated / static_cast<double>(state.iterations());
-    g_peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    state.counters["peak_rss_MB"] = g_peakMB;
 }
-BENCHMARK(BM_CareerAutoplayWholeGame)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(kIterations);
+BENCHMARK(BM_CareerAutoplayWholeGame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // ---------------------------------------------------------------- bare Bullet
 
@@ -270,7 +283,8 @@ struct BareSource {
     BareCar car;
 };
 
-// Made after the game's runs (one engine at a time), dropped after the baseline's.
+// Made before each repetition of the baseline, out of its timing, and dropped after it (one
+// engine at a time: the game's runs make their own).
 std::unique_ptr<BareSource> MakeSource() {
     auto made = std::make_unique<BareSource>();
     // Built only to be read: the pieces' warnings about the missing physics mean nothing here.
@@ -478,7 +492,8 @@ private:
 
 void BM_BareBulletSameLevels(benchmark::State& state) {
     if (g_levelSeconds.empty()) {
-        state.SkipWithError("the whole game did not run first");
+        state.SkipWithError(g_warmUpError.empty() ? "the whole game did not run first"
+                                                  : g_warmUpError.c_str());
         return;
     }
     std::unique_ptr<BareSource> source = MakeSource();
@@ -505,25 +520,27 @@ void BM_BareBulletSameLevels(benchmark::State& state) {
     }
     totals.Report(state);
 }
-BENCHMARK(BM_BareBulletSameLevels)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(kIterations);
+BENCHMARK(BM_BareBulletSameLevels)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     bench_report::Line career;
     career.measure = "25 career levels, self-playing, whole game headless";
-    const std::string runs = "/iterations:" + std::to_string(kIterations) + "/manual_time";
+    const std::string runs = "/iterations:1/manual_time";
     career.benchmark = "BM_CareerAutoplayWholeGame" + runs;
     career.baseline = "BM_BareBulletSameLevels" + runs;
     career.baselineName = "bare Bullet stepping the same levels with the same car";
     career.kind = bench_report::Line::PerSecond;
     career.unit = "simulated s per wall s";
-    int status = bench_report::Main(argc, argv, {career});
+    LearnLevelSeconds();
+    // Repetitions interleaved at random between the two cases; the command line may override.
+    int status = bench_report::Main(
+        argc, argv, {career},
+        {"--benchmark_repetitions=" + std::to_string(kRepetitions),
+         "--benchmark_enable_random_interleaving=true"});
     if (g_peakMB > 0)
         bench_report::Note("peak memory: " + bench_report::FormatValue(g_peakMB) +
-                           " MB (maximum resident set after the whole runs)");
+                           " MB (the process's maximum resident set after the first whole run)");
     return status;
 }
