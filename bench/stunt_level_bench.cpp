@@ -192,7 +192,10 @@ void BM_CareerAutoplayWholeGame(benchmark::State& state) {
     totals.Report(state);
     state.counters["run_sim_s"] = totals.simulated / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_CareerAutoplayWholeGame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_CareerAutoplayWholeGame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 // ---------------------------------------------------------------- bare Bullet
 
@@ -535,10 +538,9 @@ int main(int argc, char** argv) {
     career.unit = "simulated s per wall s";
     LearnLevelSeconds();
     // Repetitions interleaved at random between the two cases; the command line may override.
-    int status = bench_report::Main(
-        argc, argv, {career},
-        {"--benchmark_repetitions=" + std::to_string(kRepetitions),
-         "--benchmark_enable_random_interleaving=true"});
+    int status = bench_report::Main(argc, argv, {career},
+                                    {"--benchmark_repetitions=" + std::to_string(kRepetitions),
+                                     "--benchmark_enable_random_interleaving=true"});
     if (g_peakMB > 0)
         bench_report::Note("peak memory: " + bench_report::FormatValue(g_peakMB) +
                            " MB (the process's maximum resident set after the first whole run)");
