@@ -228,7 +228,9 @@ void AdNetwork::ScriptViewer(ViewerAction action) {
 std::shared_ptr<BannerView> AdNetwork::CreateBannerView(const std::string& adUnitId, AdSize size,
                                                         AdPosition position) {
     std::shared_ptr<BannerView> view(new BannerView(*this, adUnitId, size, position));
-    banners_.push_back(view);
+    // Views their owners let go of are forgotten, so the list stays as long as the live ones.
+    std::erase_if(banners_, [](const Banner& b) { return b.alive.expired(); });
+    banners_.push_back({view, view.get()});
     return view;
 }
 
@@ -238,8 +240,8 @@ void AdNetwork::LoadBanner(BannerView& view) {
     const LoadOutcome outcome = NextOutcome(AdFormat::Banner);
     BannerView* target = &view;
     std::weak_ptr<BannerView> alive;
-    for (auto& w : banners_)
-        if (auto s = w.lock(); s.get() == target) alive = s;
+    for (const Banner& b : banners_)
+        if (b.view == target && !b.alive.expired()) alive = b.alive;
     const AdValue paid{options_.paidValueMicros / 10, options_.currencyCode};
     worker_->Run(DueAfterLatency(), [alive, outcome, paid]() -> MainLoopQueue::Task {
         return [alive, outcome, paid] {
@@ -279,9 +281,9 @@ void AdNetwork::ClickBanner(const std::shared_ptr<BannerView>& view, double seco
 
 std::vector<AdNetwork::VisibleBanner> AdNetwork::VisibleBanners() const {
     std::vector<VisibleBanner> out;
-    for (auto& w : banners_)
-        if (auto v = w.lock(); v && v->visible())
-            out.push_back({v->adUnitId_, v->size_, v->position_});
+    ForEachVisibleBanner([&](const BannerView& v) {
+        out.push_back({v.adUnitId_, v.size_, v.position_});
+    });
     return out;
 }
 

@@ -180,6 +180,13 @@ public:
         AdPosition position;
     };
     std::vector<VisibleBanner> VisibleBanners() const;
+    // Calls `f(const BannerView&)` for each banner on screen, in VisibleBanners() order
+    // (the overlay asks every frame: no list is made).
+    template <class F>
+    void ForEachVisibleBanner(F&& f) const {
+        for (const Banner& b : banners_)
+            if (!b.alive.expired() && b.view->visible()) f(*b.view);
+    }
 
     // Every request the network saw, as "load Rewarded unit", "show Interstitial unit",
     // "banner-load unit", in order (tests).
@@ -212,7 +219,12 @@ private:
     std::deque<std::pair<AdFormat, LoadOutcome>> scriptedLoads_;
     std::deque<std::pair<AdFormat, std::string>> scriptedShowFailures_;
     std::deque<ViewerAction> scriptedViewers_;
-    std::vector<std::weak_ptr<BannerView>> banners_;
+    // The banner views made, while their owners keep them (`view` is valid while `alive` is).
+    struct Banner {
+        std::weak_ptr<BannerView> alive;
+        BannerView* view;
+    };
+    std::vector<Banner> banners_;
     std::optional<Showing> showing_;
     std::vector<std::string> history_;
     std::unique_ptr<ServiceWorker> worker_;  // last: joined before the rest goes

@@ -92,6 +92,7 @@ void SdkOverlayView::Build() {
     consent->SetActive(false);
     consent_ = consent;
     strips_.clear();
+    laidOut_.clear();
 }
 
 GameObject* SdkOverlayView::Strip(size_t i) {
@@ -109,16 +110,19 @@ GameObject* SdkOverlayView::Strip(size_t i) {
 void SdkOverlayView::Animate(Engine&) {
     auto* net = engine_.GetSystem<AdNetwork>();
     auto* consentSdk = engine_.GetSystem<ConsentService>();
-    const bool needed =
-        (net && (net->CurrentOverlay().visible || !net->VisibleBanners().empty())) ||
-        (consentSdk && consentSdk->ShowingForm());
+    const AdNetwork::Overlay overlay = net ? net->CurrentOverlay() : AdNetwork::Overlay{};
+    places_.clear();
+    if (net)
+        net->ForEachVisibleBanner([&](const BannerView& b) {
+            places_.push_back({b.size(), b.position()});
+        });
+    const bool consent = consentSdk && consentSdk->ShowingForm();
     if (!root_ || !advert_ || !consent_) {
-        if (!needed) return;
+        if (!overlay.visible && places_.empty() && !consent) return;
         if (root_) engine_.world().Destroy(root_.get());
         Build();
     }
 
-    const AdNetwork::Overlay overlay = net ? net->CurrentOverlay() : AdNetwork::Overlay{};
     Show(advert_.get(), overlay.visible, advertClose_.get(), advertClose_.get());
     if (overlay.visible) {
         const bool rewarded = overlay.format == AdFormat::Rewarded ||
@@ -129,12 +133,15 @@ void SdkOverlayView::Animate(Engine&) {
         else
             countdown_->text = rewarded ? "Reward granted" : "";
     }
+    if (places_ != laidOut_) LayOutStrips();
+    Show(consent_.get(), consent, consentAgree_.get(), consentDecline_.get());
+}
 
-    const auto banners = net ? net->VisibleBanners() : std::vector<AdNetwork::VisibleBanner>{};
-    for (size_t i = 0; i < banners.size(); ++i) {
+void SdkOverlayView::LayOutStrips() {
+    for (size_t i = 0; i < places_.size(); ++i) {
         GameObject* go = Strip(i);
         auto* rt = go->GetComponent<RectTransform>();
-        const auto& b = banners[i];
+        const Place& b = places_[i];
         const float w = static_cast<float>(b.size.width), h = static_cast<float>(b.size.height);
         float ax = 0.5f, ay = 0.5f;
         switch (b.position) {
@@ -169,11 +176,9 @@ void SdkOverlayView::Animate(Engine&) {
         rt->sizeDelta = {w, h};
         go->SetActive(true);
     }
-    for (size_t i = banners.size(); i < strips_.size(); ++i)
+    for (size_t i = places_.size(); i < strips_.size(); ++i)
         if (strips_[i]) strips_[i]->SetActive(false);
-
-    Show(consent_.get(), consentSdk && consentSdk->ShowingForm(), consentAgree_.get(),
-         consentDecline_.get());
+    laidOut_ = places_;
 }
 
 void SdkOverlayView::Show(GameObject* panel, bool on, GameObject* first, GameObject* back) {

@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/engine.h"
+#include "engine/services/ad_network.h"
 #include "engine/ui/text.h"
 
 namespace eng {
@@ -45,6 +46,18 @@ private:
     Ref<GameObject> consent_;
     Ref<GameObject> advertClose_, consentAgree_, consentDecline_;
     std::vector<Ref<GameObject>> strips_;
+    // Where the banners on screen sit: this frame's, and the last the strips were laid out for
+    // (the strips are laid out again only when it changes).
+    struct Place {
+        AdSize size;
+        AdPosition position;
+        bool operator==(const Place& o) const {
+            return size.width == o.size.width && size.height == o.size.height &&
+                   position == o.position;
+        }
+    };
+    std::vector<Place> places_, laidOut_;
+    void LayOutStrips();
 };
 
 }  // namespace eng

@@ -90,6 +90,35 @@ TEST(SdkOverlay, BannerStripsSitWhereTheBannersWerePlaced) {
     EXPECT_TRUE(view.bannerStrips().empty());
 }
 
+// A strip follows its view: shown while the view is, gone once its owner lets the view go,
+// and the next view made (here at the bottom) takes the screen alone.
+TEST(SdkOverlay, BannerStripsFollowTheViewsTheirOwnersKeep) {
+    ads_test::WorldSetup s;
+    s.withManager = false;
+    ads_test::AdsWorld w(s);
+    auto& view = w.engine->AddSystem<eng::SdkOverlayView>(*w.engine);
+    auto top = w.net->CreateBannerView("unit/top", eng::AdSize::Banner(), eng::AdPosition::Top);
+    top->LoadAd();
+    w.Run(1.05);
+    ASSERT_EQ(view.bannerStrips().size(), 1u);
+    EXPECT_FLOAT_EQ(view.bannerStrips()[0]->GetComponent<eng::RectTransform>()->anchorMin.y, 1.f);
+    top.reset();
+    w.Run(0.02);
+    EXPECT_TRUE(view.bannerStrips().empty());
+    EXPECT_TRUE(w.net->VisibleBanners().empty());
+    auto bottom =
+        w.net->CreateBannerView("unit/bottom", eng::AdSize{300, 250}, eng::AdPosition::Bottom);
+    bottom->LoadAd();
+    w.Run(1.05);
+    const auto shown = w.net->VisibleBanners();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].adUnitId, "unit/bottom");
+    ASSERT_EQ(view.bannerStrips().size(), 1u);
+    auto* rt = view.bannerStrips()[0]->GetComponent<eng::RectTransform>();
+    EXPECT_FLOAT_EQ(rt->anchorMin.y, 0.f);
+    EXPECT_FLOAT_EQ(rt->sizeDelta.y, 250.f);
+}
+
 TEST(SdkOverlay, ConsentDialogAnswersTheForm) {
     for (const char* button : {"ConsentAgree", "ConsentDecline"}) {
         ads_test::AdsWorld w;
