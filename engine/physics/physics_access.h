@@ -46,6 +46,16 @@ struct PhysicsAccess {
                                                  int layer, const Vector3& from, const Vector3& to,
                                                  Vector3* point, Vector3* normal, float* fraction);
 
+    // Wheel rays cast while the vehicles step look only at what lies around their car,
+    // gathered at its first ray of the step; the hits are those of the whole world. The counts
+    // of rays cast that way and through the whole world; with the cross-check on, every ray of
+    // the first kind is cast both ways and a differing hit counted (tests).
+    struct WheelRayCounts {
+        uint64_t nearby = 0, whole = 0, differing = 0;
+    };
+    static void CrossCheckWheelRays(PhysicsSystem& system, bool on);
+    static WheelRayCounts WheelRays(PhysicsSystem& system);
+
     // Steps the Bullet world alone, with no syncing and no contact reports (benchmarks).
     static void StepWorldOnly(PhysicsSystem& system, float dt);
     // Wall-clock seconds the system's fixed steps spent inside Bullet's own step, so a

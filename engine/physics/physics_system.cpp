@@ -1,5 +1,6 @@
 #include "engine/physics/physics_system.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -185,12 +186,26 @@ struct ContactEvent {
 
 // Bullet's world, less two costs per body and step that our bodies never need: a body asleep
 // (a rider lying still) is not integrated, and drag is ours (see ApplyDrag), so Bullet's own
-// damping, always zero, is not applied.
+// damping, always zero, is not applied. It also tells when the vehicles step: between moving
+// the bodies and updating their sleep, Bullet runs the actions alone, and nothing changes the
+// broadphase, so the wheel rays of that pass may share what they gather (see CastWheelRay).
 class SteppedWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    bool vehiclesStepping = false;
+    uint64_t vehiclePass = 0;  // bumped as each step's vehicles begin
+
 protected:
+    void integrateTransforms(btScalar dt) override {
+        btDiscreteDynamicsWorld::integrateTransforms(dt);
+        ++vehiclePass;
+        vehiclesStepping = true;
+    }
+    void updateActivationState(btScalar dt) override {
+        vehiclesStepping = false;
+        btDiscreteDynamicsWorld::updateActivationState(dt);
+    }
     void predictUnconstraintMotion(btScalar dt) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -276,6 +291,23 @@ struct PhysicsSystem::Impl {
     // Takes the joints of a body that leaves out of the world (their owners rebuild them).
     void DropConstraints(BodyRec& b);
     std::vector<std::pair<int, BodyRec*>> writeOrder;  // kept between steps
+
+    // What lies around one vehicle in this step's pass: the broadphase leaves its wheel rays
+    // may hit, in the order the broadphase's own ray walk meets them.
+    struct NearVehicle {
+        const btCollisionObject* self = nullptr;
+        int mask = 0;
+        btVector3 lo, hi;  // every ray inside this box sees only these leaves
+        std::vector<const btDbvtNode*> leaves;
+    };
+    std::vector<NearVehicle> nearVehicles;  // kept between steps: no allocation per step
+    size_t nearCount = 0;                   // entries of this pass
+    uint64_t nearPass = 0;
+    std::vector<const btDbvtNode*> walkStack;
+    bool crossCheckWheelRays = false;
+    PhysicsAccess::WheelRayCounts wheelRayCounts;
+    const NearVehicle* NearbyFor(const btCollisionObject* self, int mask, const btVector3& from,
+                                 const btVector3& to);
     int Group(int layer) const { return static_cast<int>(1u << (layer & 31)); }
     int Mask(int layer) const { return rows[layer & 31]; }
 };
@@ -1283,17 +1315,27 @@ void PhysicsAccess::RemoveAction(PhysicsSystem& system, btActionInterface* actio
 
 namespace {
 
+// What a wheel never stands on: its own car, triggers, objects that push nothing, and layers
+// the car does not collide with.
+bool WheelSkips(const btBroadphaseProxy* proxy, const btCollisionObject* self, int mask) {
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj == self) return true;
+    auto* p = static_cast<const ProxyInfo*>(obj->getUserPointer());
+    if (!p || p->kind == ProxyKind::Trigger) return true;
+    if (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return true;
+    return !(proxy->m_collisionFilterGroup & mask);
+}
+
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
     const btCollisionObject* self;
-    WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self_)
-        : ClosestRayResultCallback(from, to), self(self_) {}
+    WheelRay(const btVector3& from, const btVector3& to, const btCollisionObject* self_, int mask)
+        : ClosestRayResultCallback(from, to), self(self_) {
+        m_collisionFilterMask = mask;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (WheelSkips(proxy, self, m_collisionFilterMask)) return false;
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj == self) return false;
         auto* p = static_cast<const ProxyInfo*>(obj->getUserPointer());
-        if (!p || p->kind == ProxyKind::Trigger) return false;
-        if (obj->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-        if (!(proxy->m_collisionFilterGroup & m_collisionFilterMask)) return false;
         if (p->kind != ProxyKind::Body && IsBoxObject(obj)) {
             float f;
             btVector3 n;
@@ -1308,22 +1350,137 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
         }
         return true;
     }
+    bool SameHit(const WheelRay& o) const {
+        if (hasHit() != o.hasHit()) return false;
+        // x, y and z alone: Bullet leaves a vector's fourth lane unset.
+        auto same = [](const btVector3& a, const btVector3& b) {
+            return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+        };
+        return !hasHit() || (m_collisionObject == o.m_collisionObject &&
+                             m_closestHitFraction == o.m_closestHitFraction &&
+                             same(m_hitPointWorld, o.m_hitPointWorld) &&
+                             same(m_hitNormalWorld, o.m_hitNormalWorld));
+    }
 };
 
+// The wheel ray against the leaves gathered near its car, walked as the world's own ray test
+// walks the broadphase: the same ray-box test on each leaf, in the same order, then the same
+// exact test on what it passes. So the hit is the one the whole broadphase would give.
+void CastAmong(const std::vector<const btDbvtNode*>& leaves, WheelRay& cb) {
+    const btVector3& from = cb.m_rayFromWorld;
+    const btVector3& to = cb.m_rayToWorld;
+    btVector3 dir = to - from;
+    dir.normalize();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < 0;
+    }
+    const btScalar lambdaMax = dir.dot(to - from);
+    btTransform fromPose, toPose;
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    toPose.setIdentity();
+    toPose.setOrigin(to);
+    for (const btDbvtNode* leaf : leaves) {
+        if (cb.m_closestHitFraction == btScalar(0)) break;
+        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar tmin = 1;
+        if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
+        auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (cb.needsCollision(proxy))
+            btCollisionWorld::rayTestSingle(fromPose, toPose, obj, obj->getCollisionShape(),
+                                            obj->getWorldTransform(), cb);
+    }
+}
+
 }  // namespace
+
+// The first wheel ray of a car in a step gathers the broadphase leaves around the car; its
+// other wheels' rays of that step reuse them while they stay inside the gathered box.
+const PhysicsSystem::Impl::NearVehicle* PhysicsSystem::Impl::NearbyFor(
+    const btCollisionObject* self, int mask, const btVector3& from, const btVector3& to) {
+    if (!world.vehiclesStepping || !self || from == to) return nullptr;
+    if (nearPass != world.vehiclePass) {
+        nearPass = world.vehiclePass;
+        nearCount = 0;
+    }
+    NearVehicle* near = nullptr;
+    for (size_t i = 0; i < nearCount && !near; ++i)
+        if (nearVehicles[i].self == self && nearVehicles[i].mask == mask) near = &nearVehicles[i];
+    if (!near) {
+        if (nearCount == nearVehicles.size()) nearVehicles.emplace_back();
+        near = &nearVehicles[nearCount++];
+        near->self = self;
+        near->mask = mask;
+        // The car's box where it stands now, widened by a wheel ray and a metre all round.
+        self->getCollisionShape()->getAabb(self->getWorldTransform(), near->lo, near->hi);
+        const btScalar reach = (to - from).length() + 1;
+        near->lo -= btVector3(reach, reach, reach);
+        near->hi += btVector3(reach, reach, reach);
+        const btDbvtVolume box = btDbvtVolume::FromMM(near->lo, near->hi);
+        // Depth first, second child first, as the broadphase's ray walk goes.
+        near->leaves.clear();
+        for (const btDbvt& set : broadphase.m_sets) {
+            if (!set.m_root) continue;
+            walkStack.assign(1, set.m_root);
+            while (!walkStack.empty()) {
+                const btDbvtNode* node = walkStack.back();
+                walkStack.pop_back();
+                if (!Intersect(node->volume, box)) continue;
+                if (node->isinternal()) {
+                    walkStack.push_back(node->childs[0]);
+                    walkStack.push_back(node->childs[1]);
+                } else if (!WheelSkips(static_cast<const btBroadphaseProxy*>(node->data), self,
+                                       mask)) {
+                    near->leaves.push_back(node);
+                }
+            }
+        }
+    }
+    const btVector3 &lo = near->lo, &hi = near->hi;
+    auto inside = [&](const btVector3& p) {
+        return p.x() >= lo.x() && p.y() >= lo.y() && p.z() >= lo.z() && p.x() <= hi.x() &&
+               p.y() <= hi.y() && p.z() <= hi.z();
+    };
+    return inside(from) && inside(to) ? near : nullptr;
+}
 
 const btCollisionObject* PhysicsAccess::CastWheelRay(PhysicsSystem& system, const btRigidBody* self,
                                                      int layer, const Vector3& from,
                                                      const Vector3& to, Vector3* point,
                                                      Vector3* normal, float* fraction) {
-    WheelRay cb(ToBt(from), ToBt(to), self);
-    cb.m_collisionFilterMask = system.CollisionMask(layer);
-    system.impl_->world.rayTest(ToBt(from), ToBt(to), cb);
+    auto& m = *system.impl_;
+    const btVector3 a = ToBt(from), b = ToBt(to);
+    const int mask = system.CollisionMask(layer);
+    WheelRay cb(a, b, self, mask);
+    if (const auto* near = m.NearbyFor(self, mask, a, b)) {
+        CastAmong(near->leaves, cb);
+        ++m.wheelRayCounts.nearby;
+        if (m.crossCheckWheelRays) {
+            WheelRay whole(a, b, self, mask);
+            m.world.rayTest(a, b, whole);
+            if (!cb.SameHit(whole)) ++m.wheelRayCounts.differing;
+        }
+    } else {
+        m.world.rayTest(a, b, cb);
+        ++m.wheelRayCounts.whole;
+    }
     if (!cb.hasHit()) return nullptr;
     if (point) *point = FromBt(cb.m_hitPointWorld);
     if (normal) *normal = FromBt(cb.m_hitNormalWorld.normalized());
     if (fraction) *fraction = cb.m_closestHitFraction;
     return cb.m_collisionObject;
+}
+
+void PhysicsAccess::CrossCheckWheelRays(PhysicsSystem& system, bool on) {
+    system.impl_->crossCheckWheelRays = on;
+}
+
+PhysicsAccess::WheelRayCounts PhysicsAccess::WheelRays(PhysicsSystem& system) {
+    return system.impl_->wheelRayCounts;
 }
 
 void PhysicsAccess::AddConstraint(Rigidbody& a, Rigidbody& b, btTypedConstraint* constraint,
