@@ -3,11 +3,10 @@
 #include <vector>
 
 namespace eng::handles {
+
+constinit SlotView g_view;
+
 namespace {
-struct Slot {
-    Object* obj = nullptr;
-    uint32_t generation = 1;
-};
 // Index 0 stays unused so that a zero HandleId means "nothing".
 std::vector<Slot>& Slots() {
     static std::vector<Slot> slots(1);
@@ -30,6 +29,7 @@ HandleId Register(Object* obj) {
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.push_back({});
+        g_view = {slots.data(), slots.size()};
     }
     slots[index].obj = obj;
     ++g_live;
@@ -45,13 +45,6 @@ void Release(HandleId id) {
     ++s.generation;
     FreeList().push_back(id.index);
     --g_live;
-}
-
-Object* Lookup(HandleId id) {
-    auto& slots = Slots();
-    if (id.index >= slots.size()) return nullptr;
-    const Slot& s = slots[id.index];
-    return s.generation == id.generation ? s.obj : nullptr;
 }
 
 size_t LiveCount() {

@@ -21,8 +21,27 @@ struct HandleId {
 namespace handles {
 HandleId Register(Object* obj);
 void Release(HandleId id);
-Object* Lookup(HandleId id);
 size_t LiveCount();
+
+// The table as lookups read it. Register keeps the pointer and size current whenever the
+// table grows; before the first object registers both are zero and every lookup is empty.
+struct Slot {
+    Object* obj = nullptr;
+    uint32_t generation = 1;
+};
+struct SlotView {
+    const Slot* slots = nullptr;
+    size_t size = 0;
+};
+extern constinit SlotView g_view;
+
+// Every Ref::get comes here, many times a frame: inline, with no guard of a function-local
+// static on the way.
+inline Object* Lookup(HandleId id) {
+    if (id.index >= g_view.size) return nullptr;
+    const Slot& s = g_view.slots[id.index];
+    return s.generation == id.generation ? s.obj : nullptr;
+}
 }  // namespace handles
 
 // Base of everything a Ref can point at.

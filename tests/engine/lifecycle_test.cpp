@@ -337,6 +337,38 @@ TEST(Lifecycle, RefsSurviveTheirTargetAndSceneLoads) {
     EXPECT_FALSE(lastCheckpoint) << "and stays empty in the next test world";
 }
 
+TEST(Lifecycle, RefsFollowTheirTargetsWhileTheHandleTableGrowsAndReusesSlots) {
+    EngineTest t;
+    t.Load(0, "S", [](SceneBuild&) {});
+    std::vector<GameObject*> first;
+    std::vector<Ref<GameObject>> firstRefs;
+    for (int i = 0; i < 8; ++i) {
+        first.push_back(t.world().Create("First" + std::to_string(i)));
+        firstRefs.emplace_back(first.back());
+    }
+    // Enough new objects that the table moves in memory more than once.
+    std::vector<Ref<GameObject>> more;
+    for (int i = 0; i < 20000; ++i) more.emplace_back(t.world().Create("More"));
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(firstRefs[i].get(), first[i]) << i;
+    for (size_t i = 0; i < first.size(); i += 2) t.world().Destroy(first[i]);
+    t.Frame(0.005);
+    // New objects take the freed slots; the old refs to those slots stay empty.
+    std::vector<Ref<GameObject>> reused;
+    std::vector<GameObject*> reusedTargets;
+    for (int i = 0; i < 4; ++i) {
+        reusedTargets.push_back(t.world().Create("Reused"));
+        reused.emplace_back(reusedTargets.back());
+    }
+    for (size_t i = 0; i < first.size(); ++i) {
+        if (i % 2 == 0)
+            EXPECT_FALSE(firstRefs[i]) << i;
+        else
+            EXPECT_EQ(firstRefs[i].get(), first[i]) << i;
+    }
+    for (size_t i = 0; i < reused.size(); ++i) EXPECT_EQ(reused[i].get(), reusedTargets[i]) << i;
+    EXPECT_EQ(more.back()->name, "More");
+}
+
 TEST(Transform, EulerAnglesFollowTheGamesFrame) {
     EXPECT_NEAR((Quaternion::Euler(0, 90, 0) * Vector3::forward()).x, 1.0f, 1e-5f)
         << "yaw 90 turns +Z into +X";
