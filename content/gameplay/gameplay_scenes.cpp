@@ -495,7 +495,8 @@ void BuildCameras(KZT_GameController* c, World& w) {
 // The scenery of one environment: a row of props on each side of the course, hidden until
 // the environment is picked.
 std::vector<eng::Ref<GameObject>> Scenery(World& w, EnvironmentEnum env) {
-    namespace P = eng::Primitives;
+    // Sixteen props of a few shapes each: one shared mesh per shape.
+    namespace P = eng::Primitives::Shared;
     using C = Color;
     std::vector<eng::Ref<GameObject>> out;
     auto* root = w.Create(std::string("Scenery ") + std::string(EnvironmentName(env)));

@@ -303,19 +303,19 @@ private:
         GameObject* go = Child(world_, parent, name, p.position, p.yaw);
         switch (p.shape) {
             case PropShape::Box:
-                Paint(*go, eng::Primitives::Box(p.size), kPropColor);
+                Paint(*go, eng::Primitives::Shared::Box(p.size), kPropColor);
                 SolidBox(*go, p.size, {});
                 break;
             case PropShape::Cylinder: {
                 float r = std::max(p.size.x, p.size.z) / 2;
-                Paint(*go, eng::Primitives::Cylinder(r, p.size.y), kPropColor);
+                Paint(*go, eng::Primitives::Shared::Cylinder(r, p.size.y), kPropColor);
                 // A hull of the cylinder's own vertices: close enough for knocking it over.
-                eng::MeshPtr hull = eng::Primitives::Cylinder(r, p.size.y, 12);
+                eng::MeshPtr hull = eng::Primitives::Shared::Cylinder(r, p.size.y, 12);
                 go->AddComponent<eng::MeshCollider>()->SetConvexHull(hull->vertices);
                 break;
             }
             case PropShape::Sphere:
-                Paint(*go, eng::Primitives::Sphere(p.size.x / 2), kPropColor);
+                Paint(*go, eng::Primitives::Shared::Sphere(p.size.x / 2), kPropColor);
                 go->AddComponent<eng::SphereCollider>()->radius = p.size.x / 2;
                 break;
         }
@@ -350,7 +350,8 @@ private:
             Marker(world_, go->transform(), "SpawnPosition", spawn);
             GameObject* indicator = world_.Create("Indicator", &go->transform());
             indicator->transform().SetLocalPosition({});
-            Paint(*indicator, eng::Primitives::Box({c.volume.size.x, c.volume.size.y, 0.2f}),
+            Paint(*indicator,
+                  eng::Primitives::Shared::Box({c.volume.size.x, c.volume.size.y, 0.2f}),
                   kCheckpointColor);
         }
     }
@@ -371,13 +372,13 @@ private:
                     case PickupType::Coin:
                         // Stands on its rim, facing along the track.
                         go->transform().SetRotation(Quaternion::Euler(90, 0, 0));
-                        Paint(*go, eng::Primitives::Cylinder(0.5f, 0.12f), kCoinColor);
+                        Paint(*go, eng::Primitives::Shared::Cylinder(0.5f, 0.12f), kCoinColor);
                         break;
                     case PickupType::Star:
-                        Paint(*go, eng::Primitives::Sphere(0.6f, 10, 6), kStarColor);
+                        Paint(*go, eng::Primitives::Shared::Sphere(0.6f, 10, 6), kStarColor);
                         break;
                     case PickupType::Nitro:
-                        Paint(*go, eng::Primitives::Cylinder(0.35f, 0.9f), kNitroColor);
+                        Paint(*go, eng::Primitives::Shared::Cylinder(0.35f, 0.9f), kNitroColor);
                         break;
                 }
             }

@@ -93,9 +93,10 @@ void Wheels(eng::World& w, eng::GameObject* root, const VehicleLook& look, float
             // it with the suspension and turns it (spin about X, steer about Y) every frame.
             auto* wheel = w.Create("Wheel", &root->transform());
             wheel->transform().SetLocalPosition({side * look.wheelX, r, z});
-            auto* tyre = Part(w, "Tyre", wheel, P::Cylinder(r, width, 14), {}, kTyre, {0, 0, 90});
-            Part(w, "Hub", tyre, P::Cylinder(r * 0.5f, width + 0.02f, 10), {}, hub);
-            Part(w, "Spoke", tyre, P::Box({r * 1.5f, width + 0.04f, r * 0.22f}), {}, spoke);
+            auto* tyre =
+                Part(w, "Tyre", wheel, P::Shared::Cylinder(r, width, 14), {}, kTyre, {0, 0, 90});
+            Part(w, "Hub", tyre, P::Shared::Cylinder(r * 0.5f, width + 0.02f, 10), {}, hub);
+            Part(w, "Spoke", tyre, P::Shared::Box({r * 1.5f, width + 0.04f, r * 0.22f}), {}, spoke);
         }
 }
 

@@ -45,6 +45,7 @@ void Mesh::BoundingSphere(Vector3* centre, float* radius) const {
 }
 
 void Mesh::SetLods(std::vector<MeshLod> lods) {
+    SKV_CHECK(!frozen_.on, "a shared mesh is never edited: edit a mesh of your own");
     lods_ = std::move(lods);
     lodsVersion_ = version_;
 }

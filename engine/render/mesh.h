@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/platform/check.h"
 
 namespace eng {
 
@@ -33,7 +34,14 @@ public:
     // smooth, split vertices flat (what low-poly content wants on hard edges).
     void RecalculateNormals();
     // Call after editing the lists so the renderer uploads again.
-    void MarkChanged() { ++version_; }
+    void MarkChanged() {
+        SKV_CHECK(!frozen_.on, "a shared mesh is never edited: edit a mesh of your own");
+        ++version_;
+    }
+    // Shared by every piece drawn with it (Primitives::Shared): from then on an edit aborts,
+    // as it would change all of them. A copy of a frozen mesh is a mesh of its own.
+    void Freeze() { frozen_.on = true; }
+    bool frozen() const { return frozen_.on; }
     uint64_t version() const { return version_; }
     size_t triangleCount() const { return indices.size() / 3; }
     void Bounds(Vector3* min, Vector3* max) const;
@@ -50,12 +58,19 @@ public:
     const std::vector<MeshLod>& lods() const { return lods_; }
 
 private:
+    struct Frozen {
+        bool on = false;
+        Frozen() = default;
+        Frozen(const Frozen&) {}
+        Frozen& operator=(const Frozen&) { return *this; }
+    };
     std::vector<MeshLod> lods_;
     uint64_t lodsVersion_ = 0;  // the version the stand-ins were made for
     uint64_t version_ = 1;
     mutable uint64_t sphereVersion_ = 0;
     mutable Vector3 sphereCentre_;
     mutable float sphereRadius_ = 0;
+    Frozen frozen_;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

@@ -1,6 +1,10 @@
 #include "engine/render/primitives.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "engine/platform/log.h"
@@ -292,5 +296,58 @@ MeshPtr FromTriangles(std::vector<Vector3> vertices, std::vector<uint32_t> indic
     m.RecalculateNormals();
     return Finish(std::move(m), false);
 }
+
+namespace Shared {
+namespace {
+
+enum class Kind : uint32_t { Box, Cylinder, Sphere };
+// The kind and the parameters' bits: equal keys make equal meshes.
+using Key = std::array<uint32_t, 4>;
+
+uint32_t Bits(float f) {
+    return std::bit_cast<uint32_t>(f);
+}
+
+template <class Make>
+MeshPtr Find(const Key& key, Make&& make) {
+    // Enough for every piece of any level, scenery and car several times over; a run that
+    // asks for more (a tool sweeping sizes) starts the table afresh, and the meshes already
+    // handed out live on with their pieces.
+    constexpr size_t kMostKept = 1024;
+    static std::mutex mutex;
+    static std::map<Key, MeshPtr> made;
+    std::lock_guard lock(mutex);
+    if (auto it = made.find(key); it != made.end()) return it->second;
+    if (made.size() >= kMostKept) made.clear();
+    MeshPtr m = make();
+    for (const MeshLod& lod : m->lods()) lod.mesh->Freeze();
+    m->Freeze();
+    made.emplace(key, m);
+    return m;
+}
+
+}  // namespace
+
+MeshPtr Box(const Vector3& s) {
+    return Find({static_cast<uint32_t>(Kind::Box), Bits(s.x), Bits(s.y), Bits(s.z)},
+                [&] { return Primitives::Box(s); });
+}
+
+MeshPtr Cylinder(float r, float h, int seg) {
+    seg = std::max(seg, 3);
+    return Find(
+        {static_cast<uint32_t>(Kind::Cylinder), Bits(r), Bits(h), static_cast<uint32_t>(seg)},
+        [&] { return Primitives::Cylinder(r, h, seg); });
+}
+
+MeshPtr Sphere(float r, int seg, int rings) {
+    seg = std::max(seg, 3);
+    rings = std::max(rings, 2);
+    return Find({static_cast<uint32_t>(Kind::Sphere), Bits(r), static_cast<uint32_t>(seg),
+                 static_cast<uint32_t>(rings)},
+                [&] { return Primitives::Sphere(r, seg, rings); });
+}
+
+}  // namespace Shared
 
 }  // namespace eng::Primitives

@@ -34,4 +34,15 @@ MeshPtr Quad();
 // Builds a mesh from content's own vertex and index lists, computing per-vertex normals.
 MeshPtr FromTriangles(std::vector<Vector3> vertices, std::vector<uint32_t> indices);
 
+// The same meshes as above, made once per set of parameters and handed to every caller that
+// asks for them again: what a scene places many times over (coins, trees, props, wheels)
+// draws from one copy, and a scene loaded again makes none anew. They are frozen (an edit
+// would show on every piece drawn with them, so it aborts): a mesh to edit comes from the
+// functions above.
+namespace Shared {
+MeshPtr Box(const Vector3& size = Vector3::one());
+MeshPtr Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 16);
+MeshPtr Sphere(float radius = 0.5f, int segments = 16, int rings = 10);
+}  // namespace Shared
+
 }  // namespace eng::Primitives

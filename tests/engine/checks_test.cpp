@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/log.h"
+#include "engine/render/primitives.h"
 #include "support/headless_engine.h"
 
 namespace {
@@ -61,6 +62,19 @@ TEST(EngineChecks, ABrokenRuleStopsTheRunNamingTheRuleAndWhereItIs) {
              eng::WorldInternal::EndBuild(engine.world());
          },
          "broken rule at .*world\\.cpp:[0-9]+: EndBuild closes a BeginBuild"},
+        {"a shared mesh edited",
+         [] {
+             eng::MeshPtr coin = eng::Primitives::Shared::Cylinder(0.5f, 0.12f);
+             coin->vertices[0] += eng::Vector3{0, 1, 0};
+             coin->MarkChanged();
+         },
+         "broken rule at .*mesh\\.h:[0-9]+: a shared mesh is never edited"},
+        {"a shared mesh's stand-ins replaced",
+         [] { eng::Primitives::Shared::Sphere(3)->SetLods({}); },
+         "broken rule at .*mesh\\.cpp:[0-9]+: a shared mesh is never edited"},
+        {"a shared mesh's stand-in edited",
+         [] { eng::Primitives::Shared::Sphere(3)->lods().front().mesh->RecalculateNormals(); },
+         "broken rule at .*mesh\\.h:[0-9]+: a shared mesh is never edited"},
     };
     for (const BrokenRule& r : rules) {
         SCOPED_TRACE(r.what);

@@ -141,4 +141,63 @@ TEST(GeneratedPieces, ContentTrianglesWithBadIndicesAreDropped) {
     EXPECT_NEAR(m->normals[0].y, 1, 1e-5) << "clockwise from above faces up";
 }
 
+// Pieces placed many times over share one mesh per set of parameters; the shared mesh is the
+// one the plain generator makes, stand-ins included, and a copy of it is a mesh to edit.
+TEST(GeneratedPieces, SharedMeshesAreMadeOncePerParametersAndMatchTheirGenerator) {
+    namespace S = eng::Primitives::Shared;
+    struct SharedCase {
+        const char* name;
+        std::function<MeshPtr()> shared, again, other, fresh;
+    };
+    const SharedCase cases[] = {
+        {"box",
+         [] {
+             return S::Box({2, 1, 4});
+         },
+         [] {
+             return S::Box({2, 1, 4});
+         },
+         [] {
+             return S::Box({2, 4, 1});
+         },
+         [] {
+             return eng::Primitives::Box({2, 1, 4});
+         }},
+        {"cylinder", [] { return S::Cylinder(0.5f, 0.12f); },
+         [] { return S::Cylinder(0.5f, 0.12f, 16); }, [] { return S::Cylinder(0.5f, 0.12f, 12); },
+         [] { return eng::Primitives::Cylinder(0.5f, 0.12f); }},
+        {"cylinderFewSides", [] { return S::Cylinder(1, 2, 1); },
+         [] { return S::Cylinder(1, 2, 3); }, [] { return S::Cylinder(2, 1, 3); },
+         [] { return eng::Primitives::Cylinder(1, 2, 3); }},
+        {"sphere", [] { return S::Sphere(0.6f, 10, 6); }, [] { return S::Sphere(0.6f, 10, 6); },
+         [] { return S::Sphere(0.6f, 6, 10); },
+         [] { return eng::Primitives::Sphere(0.6f, 10, 6); }},
+    };
+    for (const SharedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshPtr m = c.shared();
+        EXPECT_EQ(m, c.again());
+        EXPECT_NE(m, c.other());
+        EXPECT_TRUE(m->frozen());
+        MeshPtr f = c.fresh();
+        EXPECT_FALSE(f->frozen());
+        EXPECT_NE(f, c.fresh()) << "the plain generator makes a mesh of its own every time";
+        EXPECT_EQ(m->vertices, f->vertices);
+        EXPECT_EQ(m->normals, f->normals);
+        EXPECT_EQ(m->indices, f->indices);
+        EXPECT_EQ(m->twoSided, f->twoSided);
+        ASSERT_EQ(m->lods().size(), f->lods().size());
+        for (size_t i = 0; i < m->lods().size(); ++i) {
+            EXPECT_TRUE(m->lods()[i].mesh->frozen());
+            EXPECT_EQ(m->lods()[i].mesh->indices, f->lods()[i].mesh->indices);
+            EXPECT_EQ(m->lods()[i].error, f->lods()[i].error);
+        }
+        auto copy = std::make_shared<eng::Mesh>(*m);
+        EXPECT_FALSE(copy->frozen());
+        copy->vertices[0] += Vector3{0, 1, 0};
+        copy->MarkChanged();
+        EXPECT_NE(copy->vertices[0], m->vertices[0]) << "the shared mesh stays as it was";
+    }
+}
+
 }  // namespace

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <sstream>
+#include <string>
 
 #include "content/autoplay/level_validator.h"
 #include "content/build_list.h"
@@ -164,6 +167,32 @@ TEST_F(GamePlaySceneTest, RenderBudgetHoldsForLevelSevenAndNamesWhatIsOver) {
         engine->world().Create("Crate")->AddComponent<eng::MeshRenderer>()->mesh = box;
     over = levels::RenderBudgetProblem(engine->world());
     EXPECT_NE(over.find("mesh renderers (budget 400)"), std::string::npos) << over;
+}
+
+// The pieces a level places many times over (coins, trees, wheels) draw from one mesh per
+// shape, made once in the run: the next level reuses them, and nothing in a level edits them.
+TEST_F(GamePlaySceneTest, RepeatedPiecesShareOneFrozenMeshAcrossLevels) {
+    GameManager::Instance().currentSelectedEnvironment = EnvironmentEnum::SUNNY;
+    std::map<std::string, std::set<const eng::Mesh*>> first;
+    for (int level : {7, 8}) {
+        SCOPED_TRACE("career level " + std::to_string(level));
+        OpenCareerLevel(level, false);
+        engine->RunFor(0.5);
+        std::map<std::string, std::set<const eng::Mesh*>> pieces;
+        for (auto* r : engine->world().FindObjectsOfType<eng::MeshRenderer>(true)) {
+            const eng::GameObject& go = r->gameObject();
+            pieces[go.CompareTag(levels::kCoinTag) ? "coin" : go.name].insert(r->mesh.get());
+        }
+        for (const char* piece : {"coin", "Trunk", "Crown", "Tyre", "Hub", "Spoke"}) {
+            SCOPED_TRACE(piece);
+            ASSERT_EQ(pieces[piece].size(), 1u) << "one mesh for every copy";
+            EXPECT_TRUE((*pieces[piece].begin())->frozen());
+            if (!first.empty()) {
+                EXPECT_EQ(pieces[piece], first[piece]) << "made once";
+            }
+        }
+        first = pieces;
+    }
 }
 
 TEST_F(GamePlaySceneTest, EscapePausesAndResumesAndRPutsTheCarBack) {
