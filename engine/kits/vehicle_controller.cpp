@@ -22,7 +22,33 @@ namespace {
 
 constexpr float kMaxLinearSpeed = 200;  // m/s: nothing in the game goes faster
 
-// Wheel rays that skip triggers, the car itself and layers the car does not collide with.
+// A point given in `t`'s own space, in the space of `car` above it: the car's world pose and
+// everything above the car are left out, so a wheel costs a step or two rather than the walk
+// to the root and back. False when `t` is not (or no longer) below the car.
+bool PointInCar(const Transform& t, const Transform& car, Vector3& point) {
+    for (const Transform* at = &t; at != &car; at = at->parent()) {
+        if (!at) return false;
+        point = at->localRotation() * Vector3::Scale(at->localScale(), point) + at->localPosition();
+    }
+    return true;
+}
+
+// The car-space point `point` in the space of `t` below the car, and the rotation from the
+// car's frame to `t`'s; false when `t` is not below the car.
+bool CarToLocal(const Transform& t, const Transform& car, Vector3& point, Quaternion& rotation) {
+    if (&t == &car) {
+        rotation = Quaternion::identity();
+        return true;
+    }
+    const Transform* parent = t.parent();
+    if (!parent || !CarToLocal(*parent, car, point, rotation)) return false;
+    const Vector3 r = t.localRotation().inverse() * (point - t.localPosition());
+    const Vector3& s = t.localScale();
+    auto inv = [](float v) { return std::fabs(v) > 1e-12f ? 1.0f / v : 0.0f; };
+    point = {r.x * inv(s.x), r.y * inv(s.y), r.z * inv(s.z)};
+    rotation = rotation * t.localRotation();
+    return true;
+}
 }  // namespace
 
 struct VehicleController::Impl {
@@ -112,8 +138,10 @@ float VehicleController::engineSoundVolume() const {
 VehicleWheel* VehicleController::FindWheel(bool front, bool left) const {
     for (VehicleWheel* w : wheels_) {
         if (w->steer != front) continue;
-        float x = transform().InverseTransformPoint(w->transform().position()).x;
-        if ((x < 0) == left) return w;
+        Vector3 at;
+        if (!PointInCar(w->transform(), transform(), at))
+            at = transform().InverseTransformPoint(w->transform().position());
+        if ((at.x < 0) == left) return w;
     }
     return nullptr;
 }
@@ -368,10 +396,22 @@ void VehicleController::PlaceWheelModels() {
         const btWheelInfo& info = m.vehicle->getWheelInfo(static_cast<int>(i));
         float len = info.m_raycastInfo.m_isInContact ? info.m_raycastInfo.m_suspensionLength
                                                      : m.restLength[i];
-        Vector3 centre = transform().TransformPoint(m.connection[i] + Vector3::down() * len);
-        Quaternion turn = Quaternion::Euler(info.m_rotation * kRad2Deg,
-                                            wheels_[i]->steer ? steerAngleNow_ : 0, 0);
-        model->transform().SetPositionAndRotation(centre, transform().rotation() * turn);
+        const Vector3 hub = m.connection[i] + Vector3::down() * len;  // in the car's space
+        const Quaternion turn = Quaternion::Euler(info.m_rotation * kRad2Deg,
+                                                  wheels_[i]->steer ? steerAngleNow_ : 0, 0);
+        // A model under the car (the usual case) is placed in the car's own frame; one
+        // elsewhere goes through world space.
+        Transform& placed = model->transform();
+        Vector3 local = hub;
+        Quaternion carToParent;
+        if (Transform* parent = placed.parent();
+            parent && CarToLocal(*parent, transform(), local, carToParent)) {
+            placed.SetLocalPosition(local);
+            placed.SetLocalRotation(carToParent.inverse() * turn);
+        } else {
+            placed.SetPositionAndRotation(transform().TransformPoint(hub),
+                                          transform().rotation() * turn);
+        }
     }
 }
 

@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "content/game_setup.h"
 #include "content/vehicles/vehicle_templates.h"
+#include "engine/core/world.h"
 #include "engine/engine.h"
 #include "engine/kits/vehicle_controller.h"
 #include "engine/kits/vehicle_wheel.h"
@@ -29,7 +32,9 @@ struct OnTheRoad {
     std::unique_ptr<eng::Engine> engine;
     eng::GameObject* car = nullptr;
 
-    explicit OnTheRoad(const vehicles::VehicleDesc& desc, float roadLength = 40) {
+    // `rehang` may move the car's display parts about after it is made.
+    explicit OnTheRoad(const vehicles::VehicleDesc& desc, float roadLength = 40,
+                       const std::function<void(eng::GameObject&)>& rehang = {}) {
         std::filesystem::create_directories(dir);
         engine = std::make_unique<eng::Engine>(test_support::HeadlessOptions(dir));
         content::InstallSystems(*engine, content::GameSetup{});
@@ -39,6 +44,7 @@ struct OnTheRoad {
             road->AddComponent<eng::BoxCollider>()->size = {40, 1, roadLength};
             car = b.world().Instantiate(vehicles::StuntVehicleTemplate(desc), {0, 0.5f, 0},
                                         eng::Quaternion::identity());
+            if (car && rehang) rehang(*car);
         });
         engine->scenes().LoadImmediately(0);
         if (car) engine->RunFor(4.0);
@@ -130,6 +136,83 @@ TEST(VehicleLook, DrivenWheelsSpinAndTheFrontOnesSteer) {
             } else {
                 EXPECT_LT(turned, 0.5f) << "rear wheel at x " << t->localPosition().x;
             }
+        }
+    }
+}
+
+// However the drawn wheels hang (under a turned and scaled model, a level further down, or
+// outside the car altogether), each is placed at the same spot and turn in the world while
+// the car drives and steers.
+TEST(VehicleLook, DrawnWheelsAreWhereverTheyHangAtTheSameWorldPose) {
+    eng::LogCapture quiet;
+    struct Pose {
+        eng::Vector3 position;
+        eng::Quaternion rotation;
+    };
+    auto drive = [](const std::function<void(eng::GameObject&)>& rehang) {
+        OnTheRoad road(vehicles::StuntVehicleDescs()[0], 200, rehang);
+        std::vector<Pose> poses;
+        if (!road.car) return poses;
+        auto* controller = road.car->GetComponent<eng::VehicleController>();
+        controller->externallyControlled = true;
+        controller->throttleInput = 1;
+        controller->brakeInput = 0;
+        controller->steerInput = 0.6f;
+        controller->handbrakeInput = 0;
+        road.engine->RunFor(1.5);
+        for (eng::VehicleWheel* w : controller->wheels())
+            if (eng::GameObject* m = w->model.get())
+                poses.push_back({m->transform().position(), m->transform().rotation()});
+        return poses;
+    };
+    auto drawnWheels = [](eng::GameObject& car) {
+        std::vector<eng::Transform*> out;
+        for (eng::VehicleWheel* w : car.GetComponentsInChildren<eng::VehicleWheel>())
+            if (eng::GameObject* m = w->model.get()) out.push_back(&m->transform());
+        return out;
+    };
+    const std::vector<Pose> asBuilt = drive({});
+    ASSERT_EQ(asBuilt.size(), 4u);
+
+    const struct {
+        std::string name;
+        std::function<void(eng::GameObject&)> rehang;
+    } cases[] = {
+        {"model turned, scaled and moved",
+         [](eng::GameObject& car) {
+             eng::Transform& model = car.FindChild("Model")->transform();
+             model.SetLocalRotation(eng::Quaternion::Euler(8, 25, -4));
+             model.SetLocalScale({1.3f, 0.7f, 1.1f});
+             model.SetLocalPosition(model.localPosition() + eng::Vector3(0.2f, 0.1f, -0.3f));
+         }},
+        {"each wheel on a hub of its own",
+         [&](eng::GameObject& car) {
+             for (eng::Transform* wheel : drawnWheels(car)) {
+                 eng::GameObject* hub = car.world().Create("Hub", wheel->parent());
+                 hub->transform().SetLocalPosition({0.1f, -0.05f, 0.2f});
+                 hub->transform().SetLocalRotation(eng::Quaternion::Euler(0, 90, 10));
+                 hub->transform().SetLocalScale({0.9f, 1.2f, 0.9f});
+                 wheel->SetParent(&hub->transform());
+             }
+         }},
+        {"wheels outside the car",
+         [&](eng::GameObject& car) {
+             eng::GameObject* loose = car.world().Create("Loose");
+             loose->transform().SetPosition({3, 1, -2});
+             loose->transform().SetRotation(eng::Quaternion::Euler(0, 40, 0));
+             loose->transform().SetLocalScale({2, 2, 2});
+             for (eng::Transform* wheel : drawnWheels(car)) wheel->SetParent(&loose->transform());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Pose> moved = drive(c.rehang);
+        ASSERT_EQ(moved.size(), asBuilt.size());
+        for (size_t w = 0; w < moved.size(); ++w) {
+            EXPECT_LT(eng::Vector3::Distance(moved[w].position, asBuilt[w].position), 1e-3f)
+                << "wheel " << w;
+            EXPECT_LT(eng::Quaternion::Angle(moved[w].rotation, asBuilt[w].rotation), 0.05f)
+                << "wheel " << w;
         }
     }
 }

@@ -2,6 +2,7 @@
 // ramps, loops, landings, resets, the AI driver and determinism.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/kits/active_vehicle.h"
 #include "engine/kits/vehicle_camera.h"
@@ -37,6 +38,51 @@ TEST_F(VehicleFixture, CarRestsOnItsWheels) {
     EXPECT_LT(y, 0.4f);
     EXPECT_FALSE(car->FindWheel(true, true)->transform().localPosition().x > 0)
         << "front left is on the left";
+}
+
+// The corners are told by where each wheel is on the car, however the wheels hang: under a
+// plain group, or one turned half round or mirrored (so a wheel's own local x has the other
+// sign from its side of the car).
+TEST_F(VehicleFixture, EachCornerFindsTheWheelOnThatSideHoweverTheWheelsHang) {
+    const struct {
+        const char* name;
+        Quaternion rotation;
+        eng::Vector3 scale;
+        bool flipsLocalX;
+    } cases[] = {
+        {"under a plain group", Quaternion::identity(), eng::Vector3::one(), false},
+        {"under a group turned half round", Quaternion::Euler(0, 180, 0), eng::Vector3::one(),
+         true},
+        {"under a mirrored group", Quaternion::identity(), {-1, 1, 1}, true},
+    };
+    FlatGround(world());
+    float x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* car = MakeCar(world(), {x, 0.6f, 0});
+        x += 20;
+        auto* group = world().Create("Axles", &car->transform());
+        group->transform().SetLocalRotation(c.rotation);
+        group->transform().SetLocalScale(c.scale);
+        for (eng::VehicleWheel* w : car->gameObject().GetComponentsInChildren<eng::VehicleWheel>())
+            w->transform().SetParent(&group->transform());
+        Settle();
+        ASSERT_EQ(car->wheels().size(), 4u);
+        std::vector<eng::VehicleWheel*> found;
+        for (bool front : {true, false})
+            for (bool left : {true, false}) {
+                eng::VehicleWheel* w = car->FindWheel(front, left);
+                ASSERT_NE(w, nullptr) << "front " << front << " left " << left;
+                EXPECT_EQ(w->steer, front);
+                const float side =
+                    car->transform().InverseTransformPoint(w->transform().position()).x;
+                EXPECT_EQ(side < 0, left) << "front " << front << " at x " << side;
+                EXPECT_EQ(w->transform().localPosition().x < 0, left != c.flipsLocalX);
+                found.push_back(w);
+            }
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(std::unique(found.begin(), found.end()), found.end()) << "four different wheels";
+    }
 }
 
 TEST_F(VehicleFixture, FullThrottleReaches80KmhWithin10Seconds) {
