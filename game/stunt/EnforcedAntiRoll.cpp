@@ -40,10 +40,10 @@ void EnforcedAntiRoll::Update() {
         airTime = 0;
         if (fixingRot) StopRighting();
     }
+    // The pitch is read only when a righting could start (its angles cost a few arc tangents).
+    if (!fixAutomatically || airTime <= airTimeRequiredForActivation || fixingRot) return;
     float pitch = transform().eulerAngles().x;
-    if (fixAutomatically && airTime > airTimeRequiredForActivation && pitch > 10 && pitch < 350 &&
-        !fixingRot)
-        StartRighting();
+    if (pitch > 10 && pitch < 350) StartRighting();
 }
 
 void EnforcedAntiRoll::FixRotation() {

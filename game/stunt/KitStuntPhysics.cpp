@@ -172,6 +172,7 @@ std::vector<StuntWheel> KitStuntPhysics::Wheels(eng::GameObject& go) {
     std::vector<StuntWheel> out;
     auto* c = Car(go);
     if (!c || c->wheels().empty()) return out;
+    out.reserve(4);
     for (auto [front, left] :
          {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
         auto* w = c->FindWheel(front, left);
