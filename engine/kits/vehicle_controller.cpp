@@ -22,32 +22,40 @@ namespace {
 
 constexpr float kMaxLinearSpeed = 200;  // m/s: nothing in the game goes faster
 
-// A point given in `t`'s own space, in the space of `car` above it: the car's world pose and
-// everything above the car are left out, so a wheel costs a step or two rather than the walk
-// to the root and back. False when `t` is not (or no longer) below the car.
-bool PointInCar(const Transform& t, const Transform& car, Vector3& point) {
-    for (const Transform* at = &t; at != &car; at = at->parent()) {
+// Where `t`'s origin is in the space of `car` above it: the car's world pose and everything
+// above the car are left out, so a wheel hung on the car costs its local position rather than
+// the walk to the root and back. False when `t` is not (or no longer) below the car.
+bool OriginInCar(const Transform& t, const Transform& car, Vector3& point) {
+    if (&t == &car) {
+        point = Vector3::zero();
+        return true;
+    }
+    point = t.localPosition();
+    for (const Transform* at = t.parent(); at != &car; at = at->parent()) {
         if (!at) return false;
         point = at->localRotation() * Vector3::Scale(at->localScale(), point) + at->localPosition();
     }
     return true;
 }
 
-// The car-space point `point` in the space of `t` below the car, and the rotation from the
-// car's frame to `t`'s; false when `t` is not below the car.
-bool CarToLocal(const Transform& t, const Transform& car, Vector3& point, Quaternion& rotation) {
-    if (&t == &car) {
-        rotation = Quaternion::identity();
-        return true;
+// The rotation from the car's frame to that of `t` below it; false when `t` is not below it.
+bool RotationInCar(const Transform& t, const Transform& car, Quaternion& rotation) {
+    rotation = Quaternion::identity();
+    for (const Transform* at = &t; at != &car; at = at->parent()) {
+        if (!at) return false;
+        rotation = at->localRotation() * rotation;
     }
-    const Transform* parent = t.parent();
-    if (!parent || !CarToLocal(*parent, car, point, rotation)) return false;
-    const Vector3 r = t.localRotation().inverse() * (point - t.localPosition());
+    return true;
+}
+
+// A car-space point in the space of `t`, which is below the car.
+Vector3 CarPointToLocal(const Transform& t, const Transform& car, const Vector3& point) {
+    if (&t == &car) return point;
+    const Vector3 above = CarPointToLocal(*t.parent(), car, point);
+    const Vector3 r = t.localRotation().inverse() * (above - t.localPosition());
     const Vector3& s = t.localScale();
     auto inv = [](float v) { return std::fabs(v) > 1e-12f ? 1.0f / v : 0.0f; };
-    point = {r.x * inv(s.x), r.y * inv(s.y), r.z * inv(s.z)};
-    rotation = rotation * t.localRotation();
-    return true;
+    return {r.x * inv(s.x), r.y * inv(s.y), r.z * inv(s.z)};
 }
 }  // namespace
 
@@ -139,7 +147,7 @@ VehicleWheel* VehicleController::FindWheel(bool front, bool left) const {
     for (VehicleWheel* w : wheels_) {
         if (w->steer != front) continue;
         Vector3 at;
-        if (!PointInCar(w->transform(), transform(), at))
+        if (!OriginInCar(w->transform(), transform(), at))
             at = transform().InverseTransformPoint(w->transform().position());
         if ((at.x < 0) == left) return w;
     }
@@ -390,6 +398,14 @@ void VehicleController::LateUpdate() {
 void VehicleController::PlaceWheelModels() {
     Impl& m = *impl_;
     if (!m.vehicle) return;
+    // A drawn wheel turns by its spin about its axle, then by the steering about the car's up
+    // (steered wheels only).
+    const Quaternion steering = Quaternion::AngleAxis(steerAngleNow_, Vector3::up());
+    // The drawn wheels usually share one parent (the car's model): its rotation in the car's
+    // frame is worked out once.
+    const Transform* lastParent = nullptr;
+    bool parentInCar = false;
+    Quaternion parentRotation;
     for (size_t i = 0; i < wheels_.size(); ++i) {
         GameObject* model = wheels_[i]->model.get();
         if (!model) continue;
@@ -397,17 +413,19 @@ void VehicleController::PlaceWheelModels() {
         float len = info.m_raycastInfo.m_isInContact ? info.m_raycastInfo.m_suspensionLength
                                                      : m.restLength[i];
         const Vector3 hub = m.connection[i] + Vector3::down() * len;  // in the car's space
-        const Quaternion turn = Quaternion::Euler(info.m_rotation * kRad2Deg,
-                                                  wheels_[i]->steer ? steerAngleNow_ : 0, 0);
+        const Quaternion spin = Quaternion::AngleAxis(info.m_rotation * kRad2Deg, Vector3::right());
+        const Quaternion turn = wheels_[i]->steer ? steering * spin : spin;
         // A model under the car (the usual case) is placed in the car's own frame; one
         // elsewhere goes through world space.
         Transform& placed = model->transform();
-        Vector3 local = hub;
-        Quaternion carToParent;
-        if (Transform* parent = placed.parent();
-            parent && CarToLocal(*parent, transform(), local, carToParent)) {
-            placed.SetLocalPosition(local);
-            placed.SetLocalRotation(carToParent.inverse() * turn);
+        const Transform* parent = placed.parent();
+        if (parent != lastParent) {
+            lastParent = parent;
+            parentInCar = parent && RotationInCar(*parent, transform(), parentRotation);
+        }
+        if (parentInCar) {
+            placed.SetLocalPosition(CarPointToLocal(*parent, transform(), hub));
+            placed.SetLocalRotation(parentRotation.inverse() * turn);
         } else {
             placed.SetPositionAndRotation(transform().TransformPoint(hub),
                                           transform().rotation() * turn);
@@ -433,6 +451,12 @@ void VehicleController::ResetVehicle(const Vector3& position, const Quaternion& 
     }
     // The body's own velocity was zeroed above; the chassis pointer may be stale if the body
     // left the world, so it is not touched here.
+}
+
+bool VehicleController::WheelGrounded(int index) const {
+    const Impl& m = *impl_;
+    if (!m.vehicle || index < 0 || index >= m.vehicle->getNumWheels()) return false;
+    return m.vehicle->getWheelInfo(index).m_raycastInfo.m_isInContact;
 }
 
 VehicleController::WheelState VehicleController::WheelStateOf(int index) const {

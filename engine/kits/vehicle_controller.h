@@ -106,6 +106,7 @@ private:
         float rpm = 0;
     };
     WheelState WheelStateOf(int index) const;
+    bool WheelGrounded(int index) const;  // the contact alone, read several times a frame
     bool EnsureVehicle();
     void Teardown();
     void PlaceWheelModels();

@@ -5,7 +5,7 @@
 namespace eng {
 
 bool VehicleWheel::isGrounded() const {
-    return controller_ && controller_->WheelStateOf(index_).grounded;
+    return controller_ && controller_->WheelGrounded(index_);
 }
 
 Vector3 VehicleWheel::contactPoint() const {
