@@ -38,6 +38,38 @@ uint64_t ChainStamp(const Transform& t) {
     return s;
 }
 
+// A transform and its parents as a pose was last taken from them, with their versions. While
+// none has changed, neither has the pose: a reparenting changes the moved transform's version,
+// so while a link stands unchanged the next one is still its parent (and alive). Checked
+// every step for every collider of its own, so it reads no more than the versions.
+struct PoseChain {
+    static constexpr int kLinks = 6;
+    const Transform* link[kLinks] = {};
+    uint64_t version[kLinks] = {};
+    int length = 0;  // 0: a longer chain, told by its stamp
+    uint64_t stamp = 0;
+
+    void Take(const Transform& t) {
+        length = 0;
+        int n = 0;
+        for (const Transform* p = &t; p; p = p->parent(), ++n)
+            if (n < kLinks) {
+                link[n] = p;
+                version[n] = p->version();
+            }
+        if (n <= kLinks)
+            length = n;
+        else
+            stamp = ChainStamp(t);
+    }
+    bool Same(const Transform& t) const {
+        if (length == 0) return ChainStamp(t) == stamp;
+        for (int i = 0; i < length; ++i)
+            if (link[i]->version() != version[i]) return false;
+        return true;
+    }
+};
+
 bool Finite(const btVector3& v) {
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }
@@ -125,7 +157,7 @@ struct ColliderRec {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // own object: static geometry and triggers
     ProxyInfo proxy;
-    uint64_t stamp = 0;
+    PoseChain pose;  // where its own object was last placed from
     int layer = 0;
     Vector3 scale{1, 1, 1};
     bool dirty = true;
@@ -149,7 +181,7 @@ struct BodyRec {
     ProxyInfo proxy;
     Vector3 com;              // centre of mass the body was built with, local
     Vector3 preStepVelocity;  // m/s, at the start of the last step: what contacts report
-    uint64_t stamp = 0;
+    PoseChain pose;           // the transform chain its pose was last taken from or written to
     int layer = 0;
     uint32_t family = 0;  // bodies of one non-zero family never touch
     bool inWorld = false;
@@ -480,7 +512,7 @@ void PhysicsSystem::Impl::BuildOwnObject(ColliderRec& rec) {
     rec.object->setUserPointer(&rec.proxy);
     rec.layer = c.gameObject().layer();
     world.addCollisionObject(rec.object.get(), Group(rec.layer), Mask(rec.layer));
-    rec.stamp = ChainStamp(c.transform());
+    rec.pose.Take(c.transform());
 }
 
 void PhysicsSystem::Impl::Rehome(ColliderRec& rec) {
@@ -501,7 +533,7 @@ void PhysicsSystem::Impl::Rehome(ColliderRec& rec) {
         body->dirty = true;
         anyDirty = true;
         rec.layer = c.gameObject().layer();
-        rec.stamp = ChainStamp(c.transform());
+        rec.pose.Take(c.transform());
     } else {
         BuildOwnObject(rec);
     }
@@ -634,7 +666,7 @@ void PhysicsSystem::Impl::Rebuild(BodyRec& b) {
     b.layer = rb.gameObject().layer();
     world.addRigidBody(&body, Group(b.layer), Mask(b.layer));
     b.inWorld = true;
-    b.stamp = ChainStamp(t);
+    b.pose.Take(t);
 }
 
 void PhysicsSystem::Impl::Flush() {
@@ -683,9 +715,8 @@ void PhysicsSystem::Impl::Sync(bool applyMoves) {
         }
         if (!rec->object || !moved) continue;
         Transform& t = c.transform();
-        uint64_t stamp = ChainStamp(t);
-        if (stamp == rec->stamp) continue;
-        rec->stamp = stamp;
+        if (rec->pose.Same(t)) continue;
+        rec->pose.Take(t);
         Vector3 scale = t.lossyScale();
         if (!(scale == rec->scale)) {
             rec->dirty = true;
@@ -708,7 +739,7 @@ void PhysicsSystem::Impl::Sync(bool applyMoves) {
         if (!moved && !moveAsked) continue;
         btRigidBody& body = *b->body;
         Transform& t = rb.transform();
-        uint64_t stamp = ChainStamp(t);
+        const bool placed = b->pose.Same(t);
         if (moveAsked) {
             Vector3 p = rb.movePosition_ ? *rb.movePosition_ : rb.position();
             Quaternion q = rb.moveRotation_ ? rb.moveRotation_->normalized() : rb.rotation();
@@ -722,7 +753,7 @@ void PhysicsSystem::Impl::Sync(bool applyMoves) {
             }
             // A kinematic body keeps its previous pose as the interpolation one, so the step
             // gives it the velocity of the move.
-        } else if (stamp != b->stamp) {
+        } else if (!placed) {
             Vector3 p = t.position();
             Quaternion q = t.rotation();
             btTransform pose(ToBt(q), ToBt(p + q * b->com));
@@ -731,7 +762,7 @@ void PhysicsSystem::Impl::Sync(bool applyMoves) {
             if (b->dynamic) body.activate(true);
             world.updateSingleAabb(&body);
         }
-        b->stamp = stamp;
+        if (moveAsked || !placed) b->pose.Take(t);
     }
 }
 
@@ -812,7 +843,7 @@ void PhysicsSystem::Impl::WriteBack() {
             Quaternion::Dot(t.rotation(), q) > 0.9999999f)
             continue;  // a kinematic body at rest: leave its transform untouched
         t.SetPositionAndRotation(p, q);
-        b->stamp = ChainStamp(t);
+        b->pose.Take(t);
     }
 }
 

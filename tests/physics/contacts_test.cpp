@@ -1,5 +1,6 @@
 // Trigger and collision callbacks after the step; exits when a collider inside goes away.
 #include <functional>
+#include <string>
 
 #include "physics_fixture.h"
 
@@ -288,13 +289,28 @@ TEST_F(PhysicsFixture, RaycastSeesObjectsPlacedThisFrameAndBodiesChildren) {
 
 // Queries between steps skip the walk over the poses while nothing has moved: each change made
 // between two rays of one frame (a static piece moved, a parent moved under a body, a shape
-// edited) must still be seen by the next ray.
+// edited, a piece's parents moved or changed, however deep it sits) must still be seen by the
+// next ray.
 TEST_F(PhysicsFixture, BackToBackRaysSeeWhatChangedBetweenThem) {
     Ground();
     auto* slab = Box("Slab", {0, 2, 0}, {2, 1, 2});
     auto* carrier = world().Create("Carrier");
     auto* crate = DynamicBox("Crate", {10, 5, 0});
     crate->transform().SetParent(&carrier->transform());
+    // A static plank two levels down, and a piece nine levels down.
+    auto* yard = world().Create("Yard");
+    auto* shelf = world().Create("Shelf");
+    shelf->transform().SetParent(&yard->transform());
+    auto* plank = Box("Plank", {-10, 3, 0}, {2, 1, 2});
+    plank->transform().SetParent(&shelf->transform());
+    eng::GameObject* deepRoot = world().Create("Deep0");
+    eng::GameObject* under = deepRoot;
+    for (int i = 1; i < 9; ++i) {
+        auto* next = world().Create("Deep" + std::to_string(i));
+        next->transform().SetParent(&under->transform());
+        under = next;
+    }
+    Box("Deep", {-20, 4, 0}, {2, 1, 2})->transform().SetParent(&under->transform());
     struct Case {
         const char* change;
         std::function<void()> make;
@@ -321,6 +337,37 @@ TEST_F(PhysicsFixture, BackToBackRaysSeeWhatChangedBetweenThem) {
          },
          {10, 20, 20},
          14.5f},
+        {"the plank's grandparent raised",
+         [&] {
+             yard->transform().SetPosition({0, 4, 0});
+         },
+         {-10, 20, 0},
+         12.5f},
+        {"the plank given to another parent, its old grandparent moved",
+         [&] {
+             plank->transform().SetParent(&carrier->transform());
+             yard->transform().SetPosition({0, -4, 0});
+         },
+         {-10, 20, 0},
+         12.5f},
+        {"the plank's new parent raised",
+         [&] {
+             carrier->transform().SetPosition({0, 2, 20});
+         },
+         {-10, 20, 0},
+         10.5f},
+        {"the deep piece's root raised",
+         [&] {
+             deepRoot->transform().SetPosition({0, 3, 0});
+         },
+         {-20, 20, 0},
+         12.5f},
+        {"the deep piece's fifth parent raised",
+         [&] {
+             deepRoot->transform().Find("Deep1/Deep2/Deep3/Deep4")->SetPosition({0, 5, 0});
+         },
+         {-20, 20, 0},
+         10.5f},
     };
     for (const Case& c : cases) {
         // A ray elsewhere first: the poses are synced, then the change comes before the next.
