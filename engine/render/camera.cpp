@@ -20,12 +20,21 @@ Camera::~Camera() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    World* w = World::Current();
-    for (Camera* c : RenderRegistry::Cameras())
-        if (c->isActiveAndEnabled() && (!w || &c->world() == w)) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    CollectAll(out);
     return out;
+}
+
+void Camera::CollectAll(std::vector<Camera*>& out) {
+    out.clear();
+    World* w = World::Current();
+    for (Camera* c : RenderRegistry::Cameras()) {
+        if (!c->isActiveAndEnabled() || (w && &c->world() != w)) continue;
+        // In by depth behind its equals: a scene has a handful of cameras, so an insertion
+        // keeps the order stable without a sort's buffer.
+        auto at = out.end();
+        while (at != out.begin() && c->depth < (*(at - 1))->depth) --at;
+        out.insert(at, c);
+    }
 }
 
 Camera* Camera::main() {

@@ -32,6 +32,8 @@ public:
     static Camera* main();
     // Enabled cameras of the current world, depth order (ties: creation order).
     static std::vector<Camera*> allCameras();
+    // The same into `out` (the renderer's every frame: no new list).
+    static void CollectAll(std::vector<Camera*>& out);
 
     Matrix4 viewMatrix() const;
     Matrix4 projectionMatrix(float aspect) const;

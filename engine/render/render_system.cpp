@@ -189,7 +189,8 @@ void RenderSystem::Render(Engine& engine) {
     for (ParticleSystem* ps : ParticleSystem::Enabled())
         if (&ps->world() == &engine.world()) effects_.push_back(ps);
     drawCount_ = 0;
-    for (Camera* cam : Camera::allCameras()) {
+    Camera::CollectAll(cameras_);
+    for (Camera* cam : cameras_) {
         Ref<Camera> ref(cam);
         for (auto h : hooks_)
             if (h.before) h.before(*cam);

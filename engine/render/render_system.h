@@ -151,6 +151,7 @@ private:
     void PlaceBlobShadows(Engine& engine);
     std::vector<BlobPlacement> blobPlacements_;  // this frame's, valid during Render
     std::vector<ParticleSystem*> effects_;       // this frame's, valid during Render
+    std::vector<Camera*> cameras_;               // this frame's, valid during Render
 };
 
 }  // namespace eng
