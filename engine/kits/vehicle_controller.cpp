@@ -143,15 +143,25 @@ float VehicleController::engineSoundVolume() const {
     return std::clamp(maxEngineSoundVolume, 0.0f, 1.0f) * (0.35f + 0.65f * revs);
 }
 
-VehicleWheel* VehicleController::FindWheel(bool front, bool left) const {
+// A corner takes the first wheel in the car's list that is on its axle (steered in front) and
+// on its side of the car.
+std::array<VehicleWheel*, 4> VehicleController::CornerWheels() const {
+    std::array<VehicleWheel*, 4> corners{};
+    int found = 0;
     for (VehicleWheel* w : wheels_) {
-        if (w->steer != front) continue;
         Vector3 at;
         if (!OriginInCar(w->transform(), transform(), at))
             at = transform().InverseTransformPoint(w->transform().position());
-        if ((at.x < 0) == left) return w;
+        VehicleWheel*& corner = corners[(w->steer ? 0 : 2) + (at.x < 0 ? 0 : 1)];
+        if (corner) continue;
+        corner = w;
+        if (++found == 4) break;
     }
-    return nullptr;
+    return corners;
+}
+
+VehicleWheel* VehicleController::FindWheel(bool front, bool left) const {
+    return CornerWheels()[(front ? 0 : 2) + (left ? 0 : 1)];
 }
 
 int VehicleController::groundedWheelCount() const {

@@ -8,6 +8,7 @@
 // `canControl` is on; code (the finish target, the AI driver) sets the input fields itself
 // and turns `externallyControlled` on, which makes its values win.
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,9 @@ public:
     Rigidbody* rigid() const;
     const std::vector<VehicleWheel*>& wheels() const { return wheels_; }
     VehicleWheel* FindWheel(bool front, bool left) const;
+    // The four corners at once, in the order front-left, front-right, rear-left, rear-right
+    // (each as FindWheel finds it; null where the car has none).
+    std::array<VehicleWheel*, 4> CornerWheels() const;
     int groundedWheelCount() const;
     bool isGrounded() const { return groundedWheelCount() > 0; }
     float engineSoundVolume() const;  // what the motor sound plays at now, 0..maxEngineSoundVolume

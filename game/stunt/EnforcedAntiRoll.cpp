@@ -30,10 +30,7 @@ float EnforcedAntiRoll::DeltaAngle(float from, float to) {
 void EnforcedAntiRoll::Update() {
     auto& physics = StuntPhysics::Get();
     auto& car = playerCar ? *playerCar : gameObject();
-    auto wheels = physics.Wheels(car);
-    bool inAir =
-        std::none_of(wheels.begin(), wheels.end(), [](const StuntWheel& w) { return w.grounded; });
-    if (inAir) {
+    if (physics.GroundedWheels(car) == 0) {  // in the air
         airTime += engine().clock().deltaTime();
         lastAirTime = airTime;
     } else {

@@ -173,14 +173,20 @@ std::vector<StuntWheel> KitStuntPhysics::Wheels(eng::GameObject& go) {
     auto* c = Car(go);
     if (!c || c->wheels().empty()) return out;
     out.reserve(4);
-    for (auto [front, left] :
-         {std::pair{true, true}, {true, false}, {false, true}, {false, false}}) {
-        auto* w = c->FindWheel(front, left);
+    for (eng::VehicleWheel* w : c->CornerWheels()) {
         if (!w) continue;
         out.push_back(
             {w->isGrounded(), w->transform().localPosition().y, w->radius, w->suspensionDistance});
     }
     return out;
+}
+
+int KitStuntPhysics::GroundedWheels(eng::GameObject& go) {
+    auto* c = Car(go);
+    if (!c || c->wheels().empty()) return 0;
+    int n = 0;
+    for (eng::VehicleWheel* w : c->CornerWheels()) n += w && w->isGrounded() ? 1 : 0;
+    return n;
 }
 
 eng::GameObject* KitStuntPhysics::ActivePlayerVehicle() {

@@ -33,6 +33,7 @@ public:
     bool MotorRunning(eng::GameObject&) override;
     void SetMaxMotorVolume(eng::GameObject&, float) override;
     std::vector<StuntWheel> Wheels(eng::GameObject&) override;
+    int GroundedWheels(eng::GameObject&) override;
     eng::GameObject* ActivePlayerVehicle() override;
     void SetActivePlayerVehicle(eng::GameObject*) override;
 

@@ -75,6 +75,12 @@ public:
     virtual void SetMaxMotorVolume(eng::GameObject&, float) {}
     // The four wheels in the kit's order: front-left, front-right, rear-left, rear-right.
     virtual std::vector<StuntWheel> Wheels(eng::GameObject&) { return {}; }
+    // How many of those four touch the ground (read every frame: no list is made for it).
+    virtual int GroundedWheels(eng::GameObject& go) {
+        int n = 0;
+        for (const StuntWheel& w : Wheels(go)) n += w.grounded ? 1 : 0;
+        return n;
+    }
     // The vehicle the player drives now (the kit's active-vehicle registry).
     virtual eng::GameObject* ActivePlayerVehicle() { return nullptr; }
     // Registers the vehicle on the object (or none) as the one the player drives.

@@ -21,6 +21,7 @@
 #include "engine/kits/vehicle_wheel.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/log.h"
+#include "game/stunt/StuntPhysics.h"
 #include "support/headless_engine.h"
 
 namespace {
@@ -214,6 +215,40 @@ TEST(VehicleLook, DrawnWheelsAreWhereverTheyHangAtTheSameWorldPose) {
             EXPECT_LT(eng::Quaternion::Angle(moved[w].rotation, asBuilt[w].rotation), 0.05f)
                 << "wheel " << w;
         }
+    }
+}
+
+// The stunt pieces read each vehicle's four corner wheels through their physics seam: front
+// left, front right, rear left, rear right, all on the road at rest and none once the vehicle
+// is lifted clear of it.
+TEST(VehicleLook, StuntPiecesReadTheFourCornerWheelsOnTheRoadAndInTheAir) {
+    eng::LogCapture quiet;
+    StuntPhysics& physics = StuntPhysics::Get();
+    for (const auto& desc : vehicles::StuntVehicleDescs()) {
+        SCOPED_TRACE(desc.name);
+        OnTheRoad road(desc);
+        ASSERT_NE(road.car, nullptr);
+        auto* controller = road.car->GetComponent<eng::VehicleController>();
+        const std::vector<StuntWheel> wheels = physics.Wheels(*road.car);
+        ASSERT_EQ(wheels.size(), 4u);
+        const bool corners[4][2] = {{true, true}, {true, false}, {false, true}, {false, false}};
+        for (size_t i = 0; i < 4; ++i) {
+            eng::VehicleWheel* w = controller->FindWheel(corners[i][0], corners[i][1]);
+            ASSERT_NE(w, nullptr) << "corner " << i;
+            EXPECT_EQ(w->steer, corners[i][0]) << "corner " << i;
+            const eng::Vector3 at =
+                road.car->transform().InverseTransformPoint(w->transform().position());
+            EXPECT_EQ(at.x < 0, corners[i][1]) << "corner " << i;
+            EXPECT_FLOAT_EQ(wheels[i].localHeight, w->transform().localPosition().y);
+            EXPECT_TRUE(wheels[i].grounded) << "corner " << i;
+        }
+        EXPECT_EQ(physics.GroundedWheels(*road.car), 4);
+
+        controller->ResetVehicle(road.car->transform().position() + eng::Vector3(0, 6, 0),
+                                 eng::Quaternion::identity());
+        road.engine->RunFor(0.1);
+        EXPECT_EQ(physics.GroundedWheels(*road.car), 0);
+        for (const StuntWheel& w : physics.Wheels(*road.car)) EXPECT_FALSE(w.grounded);
     }
 }
 
