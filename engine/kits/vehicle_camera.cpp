@@ -88,10 +88,13 @@ void VehicleCamera::LateUpdate() {
     }
     if (dt <= 0) return;
     Transform& tt = t->transform();
+    // The target's pose, read once: nothing below moves it.
+    const Vector3 centre = tt.position();
+    const Vector3 targetUp = tt.up();
     // A reset or teleport moves the car further in one frame than it can drive: the rig
     // follows at once instead of swooping across the level.
-    const Vector3 moved = tt.position() - lastTargetPosition_;
-    lastTargetPosition_ = tt.position();
+    const Vector3 moved = centre - lastTargetPosition_;
+    lastTargetPosition_ = centre;
     if (moved.magnitude() > teleportDistance) {
         SnapToTarget();
         return;
@@ -101,7 +104,6 @@ void VehicleCamera::LateUpdate() {
         Vector3::Lerp(transform().position(), wantPos, 1 - std::exp(-followSharpness * dt));
     // However the car moves towards the lagging rig (reversing, falling back), the camera
     // stays outside it.
-    const Vector3 centre = tt.position();
     const Vector3 away = pos - centre;
     if (away.magnitude() < minDistance) {
         const Vector3 behind = wantPos - centre;
@@ -109,11 +111,11 @@ void VehicleCamera::LateUpdate() {
             away.sqrMagnitude() > 1e-4f ? away.normalized() : behind.normalized();
         pos = centre + dirOut * minDistance;
     }
-    Vector3 look = tt.position() + tt.up() * lookHeight;
+    Vector3 look = centre + targetUp * lookHeight;
     transform().SetPosition(pos);
     Vector3 dir = look - pos;
     if (dir.sqrMagnitude() < 1e-6f) return;
-    Quaternion want = Quaternion::LookRotation(dir.normalized(), tt.up());
+    Quaternion want = Quaternion::LookRotation(dir.normalized(), targetUp);
     transform().SetRotation(
         Quaternion::Slerp(transform().rotation(), want, 1 - std::exp(-turnSharpness * dt)));
 }

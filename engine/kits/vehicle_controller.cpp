@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -48,14 +49,27 @@ bool RotationInCar(const Transform& t, const Transform& car, Quaternion& rotatio
     return true;
 }
 
+// One transform's local pose undone: a point in its parent's space into its own.
+struct LocalInverse {
+    Quaternion rotation;  // inverse of the local rotation
+    Vector3 position;
+    Vector3 scale;  // reciprocal of the local scale (0 for a flat axis)
+
+    explicit LocalInverse(const Transform& t)
+        : rotation(t.localRotation().inverse()), position(t.localPosition()) {
+        auto inv = [](float v) { return std::fabs(v) > 1e-12f ? 1.0f / v : 0.0f; };
+        const Vector3& s = t.localScale();
+        scale = {inv(s.x), inv(s.y), inv(s.z)};
+    }
+    Vector3 operator()(const Vector3& p) const {
+        return Vector3::Scale(rotation * (p - position), scale);
+    }
+};
+
 // A car-space point in the space of `t`, which is below the car.
 Vector3 CarPointToLocal(const Transform& t, const Transform& car, const Vector3& point) {
     if (&t == &car) return point;
-    const Vector3 above = CarPointToLocal(*t.parent(), car, point);
-    const Vector3 r = t.localRotation().inverse() * (above - t.localPosition());
-    const Vector3& s = t.localScale();
-    auto inv = [](float v) { return std::fabs(v) > 1e-12f ? 1.0f / v : 0.0f; };
-    return {r.x * inv(s.x), r.y * inv(s.y), r.z * inv(s.z)};
+    return LocalInverse(t)(CarPointToLocal(*t.parent(), car, point));
 }
 }  // namespace
 
@@ -416,6 +430,7 @@ void VehicleController::PlaceWheelModels() {
     const Transform* lastParent = nullptr;
     bool parentInCar = false;
     Quaternion parentRotation;
+    std::optional<LocalInverse> onCar;  // the parent's own pose, when it hangs on the car
     for (size_t i = 0; i < wheels_.size(); ++i) {
         GameObject* model = wheels_[i]->model.get();
         if (!model) continue;
@@ -432,9 +447,12 @@ void VehicleController::PlaceWheelModels() {
         if (parent != lastParent) {
             lastParent = parent;
             parentInCar = parent && RotationInCar(*parent, transform(), parentRotation);
+            onCar.reset();
+            if (parentInCar && parent->parent() == &transform()) onCar.emplace(*parent);
         }
         if (parentInCar) {
-            placed.SetLocalPosition(CarPointToLocal(*parent, transform(), hub));
+            placed.SetLocalPosition(onCar ? (*onCar)(hub)
+                                          : CarPointToLocal(*parent, transform(), hub));
             placed.SetLocalRotation(parentRotation.inverse() * turn);
         } else {
             placed.SetPositionAndRotation(transform().TransformPoint(hub),
