@@ -15,7 +15,14 @@ void SpeedIndicator::Start() {
 void SpeedIndicator::Update() {
     auto& physics = StuntPhysics::Get();
     if (carController && carController->activeInHierarchy()) {
-        if (textComponent) textComponent->text = SpeedText(physics.SpeedKmh(*carController));
+        if (eng::Text* text = textComponent.get()) {
+            const int kmh = static_cast<int>(physics.SpeedKmh(*carController));
+            if (kmh != shownKmh_ || shown_.empty()) {
+                shownKmh_ = kmh;
+                shown_ = SpeedText(static_cast<float>(kmh));
+            }
+            if (text->text != shown_) text->text = shown_;
+        }
         return;
     }
     carController = nullptr;

@@ -18,4 +18,9 @@ public:
     void Start() override;
     void Update() override;
     static std::string SpeedText(float kmh);
+
+private:
+    // The reading last written, so the text is only made again when the whole km/h change.
+    int shownKmh_ = -1;
+    std::string shown_;
 };

@@ -140,9 +140,24 @@ TEST_F(DriveTest, SpeedometerShowsWholeKilometresPerHour) {
         go->AddComponent<eng::Text>();
         meter = go->AddComponent<SpeedIndicator>();
     });
-    body().speedKmh = 87.9f;
-    RunFor(0.1);
-    EXPECT_EQ(meter->textComponent->text, "87 <size=48>kmph</size>");
+    // In order: each reading follows the one before it, including one written over by
+    // something else, which the next frame puts right.
+    const struct {
+        float kmh;
+        const char* overwrite;  // written into the text before the frame, if any
+        const char* shows;
+    } readings[] = {
+        {87.9f, nullptr, "87 <size=48>kmph</size>"}, {87.1f, nullptr, "87 <size=48>kmph</size>"},
+        {88.0f, nullptr, "88 <size=48>kmph</size>"}, {88.5f, "PAUSED", "88 <size=48>kmph</size>"},
+        {0.4f, nullptr, "0 <size=48>kmph</size>"},   {142.0f, nullptr, "142 <size=48>kmph</size>"},
+    };
+    for (const auto& r : readings) {
+        SCOPED_TRACE(r.kmh);
+        body().speedKmh = r.kmh;
+        if (r.overwrite) meter->textComponent->text = r.overwrite;
+        RunFor(0.1);
+        EXPECT_EQ(meter->textComponent->text, r.shows);
+    }
 }
 
 struct NitroTest : DriveTest {
