@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "content/autoplay/route_driver.h"
+#include "content/gameplay/gameplay_scenes.h"
 #include "content/levels/level_file.h"
 #include "content/minigames/minigame_player.h"
 #include "engine/core/world.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/selectable.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveData.h"
-#include "game/core/ShippedData.h"
 #include "game/menus/ModeStandIn.h"
 
 namespace content {
@@ -470,10 +470,15 @@ void AutoPlay::StartAttempt(eng::Engine& engine) {
                              " driven carelessly (full throttle, steering left)");
         return;
     }
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.json", gm.CurrentLevel);
-    const char* family = gm.currentGameMode == GameMode::GT_STUNTS ? "gt" : "career";
-    levels::LevelFile level = levels::LoadLevelFile(ShippedDataDir() / "levels" / family / name);
+    // The route is planned on the level file the scene was built from (read once in the run).
+    const bool gt = gm.currentGameMode == GameMode::GT_STUNTS;
+    const levels::LevelFile* shipped = gameplay::ShippedLevel(
+        gt ? gameplay::LevelFamily::Gt : gameplay::LevelFamily::Career, gm.CurrentLevel);
+    if (!shipped) {
+        Fail(engine, "level " + std::to_string(gm.CurrentLevel) + " has no level file");
+        return;
+    }
+    const levels::LevelFile& level = *shipped;
     if (!level.playable) {
         Fail(engine, "level file " + level.path + " is unplayable: " + level.error);
         return;

@@ -88,6 +88,10 @@ const levels::LevelFile* LevelOf(LevelFamily family, int n) {
 
 }  // namespace
 
+const levels::LevelFile* ShippedLevel(LevelFamily family, int n) {
+    return LevelOf(family, n);
+}
+
 std::string StuntLevelProblem(GameMode mode, int n) {
     if (mode == GameMode::Superherostunt || mode == GameMode::Zigzag ||
         mode == GameMode::SuperHeroTime || mode == GameMode::Vandor_Mode)

@@ -9,9 +9,17 @@
 #include "engine/scene/scene_manager.h"
 #include "game/core/GameMode.h"
 
+namespace levels {
+struct LevelFile;
+}
+
 namespace gameplay {
 
 enum class LevelFamily { Career, Gt };
+
+// Level n of a family as read from its shipped file for this run's scenes; nullptr for a
+// number past the family's levels.
+const levels::LevelFile* ShippedLevel(LevelFamily family, int n);
 
 // The level records are read from the shipped level files once per run.
 void BuildGamePlayScene(eng::SceneBuild& b);

@@ -461,3 +461,38 @@ TEST_F(GamePlaySceneTest, MonsterTruckLevelDeliversThreeTrucksThenDrivesToTheFin
 }
 
 }  // namespace
+
+// The level files the scenes are built from, read once in the run (the autoplay plans its
+// routes on them too); nothing before the first level or past a family's last.
+TEST(ShippedLevelTest, EachFamilysFilesReadOnceAndNothingPastThem) {
+    using gameplay::LevelFamily;
+    struct Case {
+        LevelFamily family;
+        int n;
+        const char* file;  // nullptr: no level
+    };
+    const Case cases[] = {{LevelFamily::Career, 1, "career/01.json"},
+                          {LevelFamily::Career, levels::kCareerLevelCount, "career/25.json"},
+                          {LevelFamily::Gt, 1, "gt/01.json"},
+                          {LevelFamily::Gt, levels::kGtLevelCount, "gt/10.json"},
+                          {LevelFamily::Career, 0, nullptr},
+                          {LevelFamily::Career, levels::kCareerLevelCount + 1, nullptr},
+                          {LevelFamily::Gt, levels::kGtLevelCount + 1, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + (c.file ? c.file : " none"));
+        const levels::LevelFile* level = gameplay::ShippedLevel(c.family, c.n);
+        if (!c.file) {
+            EXPECT_EQ(level, nullptr);
+            continue;
+        }
+        ASSERT_NE(level, nullptr);
+        EXPECT_TRUE(level->playable) << level->error;
+        const std::string path = level->path, tail = c.file;
+        ASSERT_GE(path.size(), tail.size());
+        EXPECT_EQ(path.substr(path.size() - tail.size()), tail);
+        const levels::LevelFile fresh = levels::LoadLevelFile(level->path);
+        EXPECT_EQ(level->record.Objectives.size(), fresh.record.Objectives.size());
+        EXPECT_EQ(level->geometry.pieces.size(), fresh.geometry.pieces.size());
+        EXPECT_EQ(gameplay::ShippedLevel(c.family, c.n), level);
+    }
+}
