@@ -78,6 +78,12 @@ public:
     // Local changes and reparentings of every transform on this thread so far: while it stands
     // still, no pose anywhere has changed, so a system can skip walking its objects.
     static uint64_t changes() { return changes_; }
+    // Transforms a system keeps poses from (physics: colliders with objects of their own, and
+    // their parents) are marked, and their changes counted apart: while that count stands
+    // still, the system can skip its walk over those poses. A mark is never taken back; a
+    // transform marked once costs that system no more than a walk when it changes.
+    void WatchPose() { poseWatched_ = true; }
+    static uint64_t watchedChanges() { return watchedChanges_; }
 
 private:
     friend class GameObject;
@@ -89,10 +95,13 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     uint64_t version_ = 0;
+    bool poseWatched_ = false;
     static thread_local inline uint64_t changes_ = 0;
+    static thread_local inline uint64_t watchedChanges_ = 0;
     void Changed() {
         ++version_;
         ++changes_;
+        if (poseWatched_) ++watchedChanges_;
     }
 };
 

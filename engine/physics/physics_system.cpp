@@ -40,8 +40,9 @@ uint64_t ChainStamp(const Transform& t) {
 
 // A transform and its parents as a pose was last taken from them, with their versions. While
 // none has changed, neither has the pose: a reparenting changes the moved transform's version,
-// so while a link stands unchanged the next one is still its parent (and alive). Checked
-// every step for every collider of its own, so it reads no more than the versions.
+// so while a link stands unchanged the next one is still its parent (and alive). The links
+// are marked as watched (see Transform::WatchPose) when the pose is taken, so a sync can tell
+// that none of them changed without reading them.
 struct PoseChain {
     static constexpr int kLinks = 6;
     const Transform* link[kLinks] = {};
@@ -49,14 +50,17 @@ struct PoseChain {
     int length = 0;  // 0: a longer chain, told by its stamp
     uint64_t stamp = 0;
 
-    void Take(const Transform& t) {
+    // `watch`: mark the links (own objects; a body's chain is checked every step anyway).
+    void Take(Transform& t, bool watch) {
         length = 0;
         int n = 0;
-        for (const Transform* p = &t; p; p = p->parent(), ++n)
+        for (Transform* p = &t; p; p = p->parent(), ++n) {
+            if (watch) p->WatchPose();
             if (n < kLinks) {
                 link[n] = p;
                 version[n] = p->version();
             }
+        }
         if (n <= kLinks)
             length = n;
         else
@@ -268,6 +272,7 @@ struct PhysicsSystem::Impl {
     uint64_t nextGeneration = 1;
     bool anyDirty = false;
     uint64_t syncedChanges = ~uint64_t{0};  // Transform::changes() at the last Sync
+    uint64_t syncedWatched = ~uint64_t{0};  // Transform::watchedChanges() at the last Sync
     int rows[32];
     std::vector<PairState> pairs;  // sorted by key
     std::vector<ContactEvent> events;
@@ -512,7 +517,7 @@ void PhysicsSystem::Impl::BuildOwnObject(ColliderRec& rec) {
     rec.object->setUserPointer(&rec.proxy);
     rec.layer = c.gameObject().layer();
     world.addCollisionObject(rec.object.get(), Group(rec.layer), Mask(rec.layer));
-    rec.pose.Take(c.transform());
+    rec.pose.Take(c.transform(), true);
 }
 
 void PhysicsSystem::Impl::Rehome(ColliderRec& rec) {
@@ -533,7 +538,7 @@ void PhysicsSystem::Impl::Rehome(ColliderRec& rec) {
         body->dirty = true;
         anyDirty = true;
         rec.layer = c.gameObject().layer();
-        rec.pose.Take(c.transform());
+        rec.pose.Take(c.transform(), false);
     } else {
         BuildOwnObject(rec);
     }
@@ -666,7 +671,7 @@ void PhysicsSystem::Impl::Rebuild(BodyRec& b) {
     b.layer = rb.gameObject().layer();
     world.addRigidBody(&body, Group(b.layer), Mask(b.layer));
     b.inWorld = true;
-    b.pose.Take(t);
+    b.pose.Take(t, false);
 }
 
 void PhysicsSystem::Impl::Flush() {
@@ -703,6 +708,11 @@ void PhysicsSystem::Impl::Sync(bool applyMoves) {
     const uint64_t changes = Transform::changes();
     const bool moved = changes != syncedChanges;
     syncedChanges = changes;
+    // Own objects are placed from watched chains: while no watched transform has changed, no
+    // own object has moved, whatever else did (a car, its wheels, the camera).
+    const uint64_t watched = Transform::watchedChanges();
+    const bool piecesMoved = watched != syncedWatched;
+    syncedWatched = watched;
     // Colliders: shape edits (size, centre, trigger flag) and layer changes rebuild what they
     // touch; own objects (static geometry, triggers) follow their transforms.
     for (ColliderRec* rec : colliderList) {
@@ -713,10 +723,10 @@ void PhysicsSystem::Impl::Sync(bool applyMoves) {
             anyDirty = true;
             continue;
         }
-        if (!rec->object || !moved) continue;
+        if (!rec->object || !piecesMoved) continue;
         Transform& t = c.transform();
         if (rec->pose.Same(t)) continue;
-        rec->pose.Take(t);
+        rec->pose.Take(t, true);
         Vector3 scale = t.lossyScale();
         if (!(scale == rec->scale)) {
             rec->dirty = true;
@@ -762,7 +772,7 @@ void PhysicsSystem::Impl::Sync(bool applyMoves) {
             if (b->dynamic) body.activate(true);
             world.updateSingleAabb(&body);
         }
-        if (moveAsked || !placed) b->pose.Take(t);
+        if (moveAsked || !placed) b->pose.Take(t, false);
     }
 }
 
@@ -843,7 +853,7 @@ void PhysicsSystem::Impl::WriteBack() {
             Quaternion::Dot(t.rotation(), q) > 0.9999999f)
             continue;  // a kinematic body at rest: leave its transform untouched
         t.SetPositionAndRotation(p, q);
-        b->pose.Take(t);
+        b->pose.Take(t, false);
     }
 }
 
