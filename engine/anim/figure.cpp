@@ -59,6 +59,9 @@ constexpr float kLimbSleepSpeed = 0.3f, kLimbSleepSpin = 1.0f, kLimbSleepDelay =
 // A limb on the ground resists rolling and spinning: without it a thrown rider's capsules
 // rock on for a second after the fall, awake and costing the solver.
 constexpr float kLimbRollingFriction = 0.2f;
+// Cloth and skin grip the ground (0.6 against the level's 0.6): a thrown rider skids a few
+// metres, not ten as on ice.
+constexpr float kLimbFriction = 1.0f;
 
 float WidthOf(FigureBuild b) {
     switch (b) {
@@ -297,6 +300,7 @@ Figure* MakeFigure(World& w, const FigureDesc& desc, Transform* parent) {
             rb->SetCollisionFamily(family);
             // A thrown rider lies still within a couple of seconds; asleep, it costs nothing.
             rb->SetSleepThresholds(kLimbSleepSpeed, kLimbSleepSpin, kLimbSleepDelay);
+            rb->SetFriction(kLimbFriction);
             rb->SetRollingFriction(kLimbRollingFriction);
         }
         auto capsule = [&](Bone b, float radius, float length) {

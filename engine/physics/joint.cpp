@@ -27,6 +27,7 @@ struct Joint::Impl {
     std::unique_ptr<btTypedConstraint> constraint;
     PhysicsSystem* system = nullptr;
     uint64_t genA = 0, genB = 0;
+    uint64_t departures = 0;  // the system's count of bodies gone when both were last seen
     Ref<Rigidbody> bodyA, bodyB;
     // The pose of this object in the connected body's object when the joint woke.
     Vector3 restPosition;
@@ -78,12 +79,19 @@ bool Joint::built() const {
 bool Joint::Ensure() {
     Impl& m = *impl_;
     if (m.constraint) {
-        // Every step of a built joint: the same two bodies, neither taken out of the world.
+        // Every step of a built joint: while no body at all has left the system, its two are
+        // still there, and it only needs the same connected body.
+        if (m.system && PhysicsAccess::Departures(*m.system) == m.departures &&
+            connectedBody.id() == m.bodyB.id())
+            return true;
+        // Some body went: the same two bodies, neither taken out of the world.
         Rigidbody* a = m.bodyA.get();
         Rigidbody* b = m.bodyB.get();
         if (a && b && b == connectedBody.get() && PhysicsAccess::BodyGeneration(*a) == m.genA &&
-            PhysicsAccess::BodyGeneration(*b) == m.genB)
+            PhysicsAccess::BodyGeneration(*b) == m.genB) {
+            m.departures = PhysicsAccess::Departures(*m.system);
             return true;
+        }
     }
     Rigidbody* a = GetComponent<Rigidbody>();
     Rigidbody* b = connectedBody.get();
@@ -102,6 +110,7 @@ bool Joint::Ensure() {
     Teardown();
     if (!m.haveRest) Awake();
     m.system = PhysicsAccess::SystemOf(*a);
+    m.departures = PhysicsAccess::Departures(*m.system);
     m.genA = ga;
     m.genB = gb;
     m.bodyA = a;

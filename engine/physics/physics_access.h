@@ -27,6 +27,8 @@ struct PhysicsAccess {
     // Bumped whenever `rb` leaves the world for good (disabled, destroyed): an action built
     // on the old body must be rebuilt.
     static uint64_t BodyGeneration(Rigidbody& rb);
+    // Bumped whenever any body leaves the system: while it stays, every body there still is.
+    static uint64_t Departures(const PhysicsSystem& system);
 
     // An action (a vehicle) stepped with the world while `rb` is in it. The system removes it
     // when the body goes; the owner removes it before deleting it.

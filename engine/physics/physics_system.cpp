@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 
 #include "engine/core/game_object.h"
@@ -270,6 +271,7 @@ struct PhysicsSystem::Impl {
     std::vector<BodyRec*> bodyList;
     uint32_t nextId = 1;
     uint64_t nextGeneration = 1;
+    uint64_t departures = 0;  // bodies that have left the system (see PhysicsAccess)
     bool anyDirty = false;
     uint64_t syncedChanges = ~uint64_t{0};  // Transform::changes() at the last Sync
     uint64_t syncedWatched = ~uint64_t{0};  // Transform::watchedChanges() at the last Sync
@@ -283,7 +285,8 @@ struct PhysicsSystem::Impl {
         bool trigger;
         RawContact contact;
     };
-    std::vector<Touch> touchBuffer;  // kept between steps: no allocation per step
+    std::vector<Touch> touchBuffer;    // kept between steps: no allocation per step
+    std::vector<uint32_t> touchOrder;  // touches by pair (scan order within a pair)
     std::vector<PairState> pairBuffer;
     bool draining = false;
     int steps = 0;
@@ -617,7 +620,6 @@ void PhysicsSystem::Impl::Rebuild(BodyRec& b) {
     btTransform pose(ToBt(rot), ToBt(pos + rot * b.com));
     if (first) {
         btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, b.rootShape.get(), inertia);
-        ci.m_friction = 0.6f;
         ci.m_restitution = 0;
         ci.m_startWorldTransform = pose;
         b.body = std::make_unique<btRigidBody>(ci);
@@ -633,6 +635,7 @@ void PhysicsSystem::Impl::Rebuild(BodyRec& b) {
     btRigidBody& body = *b.body;
     body.setDamping(0, 0);  // drag is ours: see ApplyDrag
     body.setSleepingThresholds(rb.sleepLinear_, rb.sleepAngular_);
+    body.setFriction(rb.friction_);
     body.setRollingFriction(rb.rollingFriction_);
     body.setSpinningFriction(rb.rollingFriction_);
     b.family = rb.collisionFamily_;
@@ -869,12 +872,15 @@ void PhysicsSystem::Impl::ScanContacts() {
         const ProxyInfo* p1 = Info(m->getBody1());
         if (!p0 || !p1) continue;
         const bool trigger = p0->kind == ProxyKind::Trigger || p1->kind == ProxyKind::Trigger;
+        // The points of one manifold mostly share their shapes: each is resolved once.
+        int index0 = -2, index1 = -2;
+        ColliderRec *c0 = nullptr, *c1 = nullptr;
         for (int j = 0; j < np; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             float d = pt.getDistance();
             if (trigger ? d >= 0 : d > kContactOffset) continue;
-            ColliderRec* c0 = Resolve(p0, pt.m_index0);
-            ColliderRec* c1 = Resolve(p1, pt.m_index1);
+            if (pt.m_index0 != index0) c0 = Resolve(p0, index0 = pt.m_index0);
+            if (pt.m_index1 != index1) c1 = Resolve(p1, index1 = pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             RawContact rc{FromBt(pt.getPositionWorldOnA()), FromBt(pt.getPositionWorldOnB()),
                           FromBt(pt.m_normalWorldOnB), d};
@@ -887,16 +893,23 @@ void PhysicsSystem::Impl::ScanContacts() {
             }
         }
     }
-    std::stable_sort(touches.begin(), touches.end(),
-                     [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    // Sorted by index rather than moving the touches themselves about.
+    touchOrder.resize(touches.size());
+    std::iota(touchOrder.begin(), touchOrder.end(), 0u);
+    std::sort(touchOrder.begin(), touchOrder.end(), [&](uint32_t x, uint32_t y) {
+        const PairKey& kx = touches[x].key;
+        const PairKey& ky = touches[y].key;
+        return kx == ky ? x < y : kx < ky;
+    });
+    auto touch = [&](size_t k) -> const Touch& { return touches[touchOrder[k]]; };
 
     std::vector<PairState>& now = pairBuffer;
     now.clear();
     size_t old = 0;
     for (size_t i = 0; i < touches.size();) {
         size_t end = i;
-        while (end < touches.size() && touches[end].key == touches[i].key) ++end;
-        const Touch& t = touches[i];
+        while (end < touches.size() && touch(end).key == touch(i).key) ++end;
+        const Touch& t = touch(i);
         now.push_back(
             {t.key, Ref<Collider>(t.a->collider), Ref<Collider>(t.b->collider), t.trigger});
         while (old < pairs.size() && pairs[old].key < t.key) {
@@ -908,7 +921,7 @@ void PhysicsSystem::Impl::ScanContacts() {
         } else {
             ContactEvent e{true, t.trigger, now.back().a, now.back().b, {}, {}};
             if (!t.trigger) {
-                for (size_t k = i; k < end; ++k) e.contacts.push_back(touches[k].contact);
+                for (size_t k = i; k < end; ++k) e.contacts.push_back(touch(k).contact);
                 auto velocityOf = [](const ColliderRec* r) {
                     return r->owner ? r->owner->preStepVelocity : Vector3::zero();
                 };
@@ -1005,6 +1018,7 @@ void PhysicsSystem::Impl::DeliverSide(Collider& self, Collider& other, const Con
 }
 
 void PhysicsSystem::Impl::Clear() {
+    ++departures;
     for (BodyRec* b : bodyList) {
         for (btTypedConstraint* c : b->constraints) world.removeConstraint(c);
         b->constraints.clear();
@@ -1124,6 +1138,7 @@ void PhysicsSystem::Unregister(Rigidbody& rb) {
     auto it = m.bodies.find(&rb);
     if (it == m.bodies.end()) return;
     BodyRec& b = *it->second;
+    ++m.departures;
     for (btActionInterface* a : b.actions) m.world.removeAction(a);
     b.actions.clear();
     m.DropConstraints(b);
@@ -1330,6 +1345,10 @@ btRigidBody* PhysicsAccess::Body(Rigidbody& rb) {
 
 uint64_t PhysicsAccess::BodyGeneration(Rigidbody& rb) {
     return rb.system_ ? rb.generation_ : 0;
+}
+
+uint64_t PhysicsAccess::Departures(const PhysicsSystem& system) {
+    return system.impl_->departures;
 }
 
 void PhysicsAccess::AddAction(Rigidbody& rb, btActionInterface* action) {

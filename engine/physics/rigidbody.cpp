@@ -85,6 +85,11 @@ void Rigidbody::SetSleepThresholds(float linear, float angular, float delay) {
     if (body_) body_->setSleepingThresholds(sleepLinear_, sleepAngular_);
 }
 
+void Rigidbody::SetFriction(float friction) {
+    friction_ = std::max(0.0f, friction);
+    if (body_) body_->setFriction(friction_);
+}
+
 void Rigidbody::SetRollingFriction(float friction) {
     rollingFriction_ = std::max(0.0f, friction);
     if (body_) {

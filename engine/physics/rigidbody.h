@@ -93,6 +93,11 @@ public:
     void SetSleepThresholds(float linear, float angular, float delay);
     float sleepDelay() const { return sleepDelay_; }
 
+    // Sliding friction of the body's surfaces, 0.6 by default (as level geometry's); a
+    // contact's friction is the product of its two sides'.
+    float friction() const { return friction_; }
+    void SetFriction(float friction);
+
     // Resistance to rolling and spinning on what the body rests on (a share of the sliding
     // friction, 0 by default): a limb's capsule on the ground stops turning instead of
     // rocking on and on. Only meaningful for round shapes, which roll without it.
@@ -123,6 +128,7 @@ private:
     int constraints_ = kConstraintsNone;
     Vector3 centerOfMass_;
     float sleepLinear_ = 0.8f, sleepAngular_ = 1.0f, sleepDelay_ = 2.0f;
+    float friction_ = 0.6f;
     float rollingFriction_ = 0;
     uint32_t collisionFamily_ = 0;
     // Held until the body exists in the world (set right after creation, say).

@@ -1,4 +1,5 @@
 // Bodies falling, resting, kinematic and gravity switches, forces and drag.
+#include "engine/physics/joint.h"
 #include "physics_fixture.h"
 #include "support/headless_engine.h"
 
@@ -183,6 +184,73 @@ TEST_F(PhysicsFixture, RollingFrictionStopsARollingBall) {
             EXPECT_LT(rb->velocity().magnitude(), 0.05f);
         else
             EXPECT_GT(rb->velocity().magnitude(), 2.5f);
+    }
+}
+
+// A crate pushed along the ground slides v² / (2 μ g), μ the product of the two sides'
+// friction (the ground's 0.6), whether set before or after the body is in the world.
+TEST_F(PhysicsFixture, FrictionSetsHowFarABodySlides) {
+    Ground();
+    struct Case {
+        float friction;  // < 0: the default
+        bool setLate;
+    } cases[] = {{-1, false}, {1.0f, false}, {1.0f, true}, {0.3f, false}};
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.friction << (c.setLate ? " late" : ""));
+        auto* rb = DynamicBox("Crate", {0, 0.25f, z += 3}, {1, 0.5f, 1});
+        if (c.friction >= 0 && !c.setLate) rb->SetFriction(c.friction);
+        Run(0.02);
+        if (c.friction >= 0 && c.setLate) rb->SetFriction(c.friction);
+        const float friction = c.friction >= 0 ? c.friction : 0.6f;
+        EXPECT_FLOAT_EQ(rb->friction(), friction);
+        const float x0 = rb->transform().position().x;
+        rb->SetVelocity({4, 0, 0});
+        Run(3.0);
+        EXPECT_LT(rb->velocity().magnitude(), 0.05f) << "stopped";
+        const float expected = 16 / (2 * friction * 0.6f * 9.81f);
+        EXPECT_NEAR(rb->transform().position().x - x0, expected, expected * 0.1f);
+    }
+}
+
+// A ball hangs by a joint 1 m below a fixed hook; when either of the two, or some other body,
+// leaves the world and comes back, the joint holds it again.
+TEST_F(PhysicsFixture, AJointHoldsAgainAfterABodyLeavesAndReturns) {
+    enum class Leaves { None, Ball, Hook, Other };
+    float x = 0;
+    for (Leaves leaves : {Leaves::None, Leaves::Ball, Leaves::Hook, Leaves::Other}) {
+        SCOPED_TRACE(static_cast<int>(leaves));
+        auto* hook = DynamicBox("Hook", {x += 5, 5, 0}, {0.2f, 0.2f, 0.2f});
+        hook->SetIsKinematic(true);
+        auto* ball = world().Create("Ball");
+        ball->transform().SetPosition({x, 4, 0});
+        ball->AddComponent<eng::SphereCollider>()->radius = 0.1f;
+        ball->AddComponent<eng::Rigidbody>();
+        auto* joint = ball->AddComponent<eng::Joint>();
+        joint->connectedBody = hook;
+        joint->anchor = {0, 1, 0};  // at the hook
+        auto* other = DynamicBox("Other", {x, 20, 5});
+        other->SetUseGravity(false);
+        Run(0.5);
+        ASSERT_TRUE(joint->built());
+        eng::GameObject* away = leaves == Leaves::Ball    ? ball
+                                : leaves == Leaves::Hook  ? &hook->gameObject()
+                                : leaves == Leaves::Other ? &other->gameObject()
+                                                          : nullptr;
+        if (away) {
+            away->SetActive(false);
+            Run(0.1);
+            away->SetActive(true);
+        }
+        Run(1.0);  // pulled back onto the joint
+        float worst = 0;
+        for (int i = 0; i < 50; ++i) {
+            Run(0.02);
+            const eng::Vector3 below = hook->transform().position() - eng::Vector3(0, 1, 0);
+            worst = std::max(worst, (ball->transform().position() - below).magnitude());
+        }
+        EXPECT_TRUE(joint->built());
+        EXPECT_LT(worst, 0.05f) << "hanging on its joint, 1 m below the hook";
     }
 }
 
