@@ -278,12 +278,15 @@ struct PhysicsSystem::Impl {
     int rows[32];
     std::vector<PairState> pairs;  // sorted by key
     std::vector<ContactEvent> events;
+    // A run of contact points of one manifold between the same two colliders: most steps
+    // only need to know the pair touches; its points are read again for a pair that begins.
     struct Touch {
         PairKey key;
         ColliderRec* a;
         ColliderRec* b;
         bool trigger;
-        RawContact contact;
+        const btPersistentManifold* manifold;
+        int first;  // its first point
     };
     std::vector<Touch> touchBuffer;    // kept between steps: no allocation per step
     std::vector<uint32_t> touchOrder;  // touches by pair (scan order within a pair)
@@ -323,6 +326,9 @@ struct PhysicsSystem::Impl {
     void PaceSleep(float dt);
     void WriteBack();
     void ScanContacts();
+    std::pair<ColliderRec*, ColliderRec*> PointPair(const ProxyInfo* p0, const ProxyInfo* p1,
+                                                    bool trigger, const btManifoldPoint& pt);
+    void ReadRun(const Touch& t, std::vector<RawContact>& out);
     void Drain();
     void Deliver(const ContactEvent& e);
     void DeliverSide(Collider& self, Collider& other, const ContactEvent& e, bool selfIsA);
@@ -860,6 +866,27 @@ void PhysicsSystem::Impl::WriteBack() {
     }
 }
 
+namespace {
+// Whether a manifold's point counts as touching (a trigger's only while overlapping).
+bool Counts(bool trigger, const btManifoldPoint& pt) {
+    const float d = pt.getDistance();
+    return trigger ? d < 0 : d <= kContactOffset;
+}
+}  // namespace
+
+// The two colliders a point that counts lies between; {nullptr, nullptr} for one that does
+// not count.
+std::pair<ColliderRec*, ColliderRec*> PhysicsSystem::Impl::PointPair(const ProxyInfo* p0,
+                                                                     const ProxyInfo* p1,
+                                                                     bool trigger,
+                                                                     const btManifoldPoint& pt) {
+    if (!Counts(trigger, pt)) return {nullptr, nullptr};
+    ColliderRec* c0 = Resolve(p0, pt.m_index0);
+    ColliderRec* c1 = Resolve(p1, pt.m_index1);
+    if (!c0 || !c1 || c0 == c1) return {nullptr, nullptr};
+    return {c0, c1};
+}
+
 void PhysicsSystem::Impl::ScanContacts() {
     std::vector<Touch>& touches = touchBuffer;
     touches.clear();
@@ -875,22 +902,18 @@ void PhysicsSystem::Impl::ScanContacts() {
         // The points of one manifold mostly share their shapes: each is resolved once.
         int index0 = -2, index1 = -2;
         ColliderRec *c0 = nullptr, *c1 = nullptr;
+        std::pair<ColliderRec*, ColliderRec*> run{nullptr, nullptr};
         for (int j = 0; j < np; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            float d = pt.getDistance();
-            if (trigger ? d >= 0 : d > kContactOffset) continue;
+            if (!Counts(trigger, pt)) continue;
             if (pt.m_index0 != index0) c0 = Resolve(p0, index0 = pt.m_index0);
             if (pt.m_index1 != index1) c1 = Resolve(p1, index1 = pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            RawContact rc{FromBt(pt.getPositionWorldOnA()), FromBt(pt.getPositionWorldOnB()),
-                          FromBt(pt.m_normalWorldOnB), d};
-            if (c0->id < c1->id) {
-                touches.push_back({{c0->id, c1->id}, c0, c1, trigger, rc});
-            } else {
-                std::swap(rc.onA, rc.onB);
-                rc.normal = -rc.normal;
-                touches.push_back({{c1->id, c0->id}, c1, c0, trigger, rc});
-            }
+            if (!c0 || !c1 || c0 == c1 || std::pair(c0, c1) == run) continue;
+            run = {c0, c1};
+            if (c0->id < c1->id)
+                touches.push_back({{c0->id, c1->id}, c0, c1, trigger, m, j});
+            else
+                touches.push_back({{c1->id, c0->id}, c1, c0, trigger, m, j});
         }
     }
     // Sorted by index rather than moving the touches themselves about.
@@ -921,7 +944,7 @@ void PhysicsSystem::Impl::ScanContacts() {
         } else {
             ContactEvent e{true, t.trigger, now.back().a, now.back().b, {}, {}};
             if (!t.trigger) {
-                for (size_t k = i; k < end; ++k) e.contacts.push_back(touch(k).contact);
+                for (size_t k = i; k < end; ++k) ReadRun(touch(k), e.contacts);
                 auto velocityOf = [](const ColliderRec* r) {
                     return r->owner ? r->owner->preStepVelocity : Vector3::zero();
                 };
@@ -934,6 +957,27 @@ void PhysicsSystem::Impl::ScanContacts() {
     for (; old < pairs.size(); ++old)
         events.push_back({false, pairs[old].trigger, pairs[old].a, pairs[old].b, {}, {}});
     pairs.swap(now);
+}
+
+// The points of a touch's run, seen from its first collider (the pair key's a).
+void PhysicsSystem::Impl::ReadRun(const Touch& t, std::vector<RawContact>& out) {
+    const btPersistentManifold& m = *t.manifold;
+    const ProxyInfo* p0 = Info(m.getBody0());
+    const ProxyInfo* p1 = Info(m.getBody1());
+    for (int j = t.first; j < m.getNumContacts(); ++j) {
+        const btManifoldPoint& pt = m.getContactPoint(j);
+        auto [c0, c1] = PointPair(p0, p1, t.trigger, pt);
+        if (!c0) continue;
+        const bool asKeyed = c0 == t.a && c1 == t.b;
+        if (!asKeyed && !(c0 == t.b && c1 == t.a)) break;  // the next run
+        RawContact rc{FromBt(pt.getPositionWorldOnA()), FromBt(pt.getPositionWorldOnB()),
+                      FromBt(pt.m_normalWorldOnB), pt.getDistance()};
+        if (!asKeyed) {
+            std::swap(rc.onA, rc.onB);
+            rc.normal = -rc.normal;
+        }
+        out.push_back(rc);
+    }
 }
 
 void PhysicsSystem::Impl::EndPairsOf(uint32_t id) {
