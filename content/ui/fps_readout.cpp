@@ -42,8 +42,17 @@ void FpsReadout::Build(eng::World& w) {
     text_ = text;
 }
 
+bool FpsReadout::ShowSetting(const eng::SettingsStore& settings) {
+    if (readFrom_ != &settings || readAt_ != settings.revision()) {
+        showSetting_ = settings.GetInt(kKey, 0) == 1;
+        readFrom_ = &settings;
+        readAt_ = settings.revision();
+    }
+    return showSetting_;
+}
+
 void FpsReadout::Animate(eng::Engine& engine) {
-    const bool on = forcedOn_ || engine.settings().GetInt(kKey, 0) == 1;
+    const bool on = forcedOn_ || ShowSetting(engine.settings());
     if (!on) {
         if (eng::GameObject* root = root_.get()) root->SetActive(false);
         from_ = -1;

@@ -4,9 +4,12 @@
 // centre of the screen ("FpsReadout", its text "FpsReadoutText") above every menu and level,
 // showing the frames of the last half second of real time, as "60 FPS".
 
+#include <cstdint>
+
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/engine.h"
+#include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
 
 namespace content {
@@ -28,7 +31,14 @@ public:
 private:
     void Build(eng::World& w);
 
+    // Whether "ShowFps" is 1, as last read from the store at the revision beside it: the key
+    // is looked at every frame, the store's keys only when one has changed.
+    bool ShowSetting(const eng::SettingsStore& settings);
+
     bool forcedOn_;
+    const eng::SettingsStore* readFrom_ = nullptr;
+    std::uint64_t readAt_ = 0;
+    bool showSetting_ = false;
     eng::Ref<eng::GameObject> root_;
     eng::Ref<eng::Text> text_;
     eng::Ticks from_ = -1;  // real time the current reading began

@@ -231,6 +231,7 @@ void SettingsStore::SetChangeListener(std::function<void(const std::string& key)
 
 void SettingsStore::Changed(const std::string& key) {
     dirty_ = true;
+    ++revision_;
     if (listener_) listener_(key);
 }
 

@@ -7,6 +7,7 @@
 // file never stops the game: it is moved aside as "<file>.corrupt" and the store starts
 // empty. Main loop only; not thread-safe.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -44,6 +45,9 @@ public:
 
     // Called after a key was set to a new value or deleted (once per key for DeleteAll).
     void SetChangeListener(std::function<void(const std::string& key)> listener);
+    // Goes up by one with every such change, so a reader that looks at a key every frame can
+    // keep its own copy and read the store again only when this has moved.
+    std::uint64_t revision() const { return revision_; }
 
 private:
     void Load();
@@ -55,6 +59,7 @@ private:
     struct Values;
     std::unique_ptr<Values> values_;
     bool dirty_ = false;
+    std::uint64_t revision_ = 0;
     std::function<void(const std::string&)> listener_;
 };
 

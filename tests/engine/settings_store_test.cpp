@@ -152,6 +152,7 @@ TEST_F(SettingsStoreTest, ListenerHearsRealChangesOnly) {
     store.SetInt("c", 2);
     store.DeleteAll();
     EXPECT_EQ(heard, (std::vector<std::string>{"a", "a", "b", "a", "c", "b", "c"}));
+    EXPECT_EQ(store.revision(), heard.size()) << "the revision moves with every change, only then";
 }
 
 TEST_F(SettingsStoreTest, MissingFileIsAQuietEmptyStore) {
