@@ -84,6 +84,19 @@ struct VehicleController::Impl {
     std::vector<float> restLength;    // metres, per wheel
     std::vector<Vector3> connection;  // local to the car's origin
     bool warnedNoBody = false;
+
+    // What each drawn wheel was last placed from, in its parent's space: while none of it has
+    // changed (a frame with no physics step, a paused game), the wheel is where it would be
+    // put again and is left alone.
+    struct Placed {
+        HandleId model;
+        uint64_t modelVersion = 0;
+        const Transform* parent = nullptr;
+        uint64_t parentVersion = 0;  // 0 with the wheel right on the car
+        float rotation = 0, length = 0, steer = 0;
+        bool operator==(const Placed&) const = default;
+    };
+    std::vector<Placed> placed;
 };
 
 VehicleController::VehicleController() : impl_(std::make_unique<Impl>()) {}
@@ -217,6 +230,7 @@ bool VehicleController::EnsureVehicle() {
     chassis->setActivationState(DISABLE_DEACTIVATION);
 
     m.restLength.clear();
+    m.placed.clear();
     m.connection.clear();
     const Vector3 com = rb->centerOfMass();
     for (VehicleWheel* w : gameObject().GetComponentsInChildren<VehicleWheel>(true)) {
@@ -422,14 +436,17 @@ void VehicleController::LateUpdate() {
 void VehicleController::PlaceWheelModels() {
     Impl& m = *impl_;
     if (!m.vehicle) return;
+    m.placed.resize(wheels_.size());
     // A drawn wheel turns by its spin about its axle, then by the steering about the car's up
     // (steered wheels only).
-    const Quaternion steering = Quaternion::AngleAxis(steerAngleNow_, Vector3::up());
-    // The drawn wheels usually share one parent (the car's model): its rotation in the car's
-    // frame is worked out once.
+    const float steerHalf = steerAngleNow_ * kDeg2Rad * 0.5f;
+    const Quaternion steering{0, std::sin(steerHalf), 0, std::cos(steerHalf)};
+    // The drawn wheels usually share one parent (the car's model): its pose in the car's frame
+    // is worked out once.
     const Transform* lastParent = nullptr;
     bool parentInCar = false;
-    Quaternion parentRotation;
+    Quaternion parentRotation;          // the car's frame to the parent's
+    Quaternion fromCar, fromCarSteer;   // the inverse of that, and with the steering after it
     std::optional<LocalInverse> onCar;  // the parent's own pose, when it hangs on the car
     for (size_t i = 0; i < wheels_.size(); ++i) {
         GameObject* model = wheels_[i]->model.get();
@@ -437,11 +454,7 @@ void VehicleController::PlaceWheelModels() {
         const btWheelInfo& info = m.vehicle->getWheelInfo(static_cast<int>(i));
         float len = info.m_raycastInfo.m_isInContact ? info.m_raycastInfo.m_suspensionLength
                                                      : m.restLength[i];
-        const Vector3 hub = m.connection[i] + Vector3::down() * len;  // in the car's space
-        const Quaternion spin = Quaternion::AngleAxis(info.m_rotation * kRad2Deg, Vector3::right());
-        const Quaternion turn = wheels_[i]->steer ? steering * spin : spin;
-        // A model under the car (the usual case) is placed in the car's own frame; one
-        // elsewhere goes through world space.
+        const bool steered = wheels_[i]->steer;
         Transform& placed = model->transform();
         const Transform* parent = placed.parent();
         if (parent != lastParent) {
@@ -449,14 +462,40 @@ void VehicleController::PlaceWheelModels() {
             parentInCar = parent && RotationInCar(*parent, transform(), parentRotation);
             onCar.reset();
             if (parentInCar && parent->parent() == &transform()) onCar.emplace(*parent);
+            fromCar = parentRotation.inverse();
+            fromCarSteer = fromCar * steering;
         }
+        // Left as it is when placed from the same state before (only for a wheel whose place
+        // in the car's frame cannot have moved otherwise: its parent the car or on the car).
+        const bool onTheCar = parent == &transform();
+        Impl::Placed from{model->handle(),
+                          placed.version(),
+                          parent,
+                          onTheCar ? 0
+                          : parent ? parent->version()
+                                   : 0,
+                          info.m_rotation,
+                          len,
+                          steered ? steerAngleNow_ : 0};
+        Impl::Placed& last = m.placed[i];
+        if ((onTheCar || onCar) && from == last) continue;
+
+        const Vector3 hub = m.connection[i] + Vector3::down() * len;  // in the car's space
+        const float spinHalf = info.m_rotation * 0.5f;
+        const Quaternion spin{std::sin(spinHalf), 0, 0, std::cos(spinHalf)};
+        // A model under the car (the usual case) is placed in the car's own frame; one
+        // elsewhere goes through world space.
         if (parentInCar) {
             placed.SetLocalPosition(onCar ? (*onCar)(hub)
                                           : CarPointToLocal(*parent, transform(), hub));
-            placed.SetLocalRotation(parentRotation.inverse() * turn);
+            placed.SetLocalRotation((steered ? fromCarSteer : fromCar) * spin);
+            from.modelVersion = placed.version();
+            last = from;
         } else {
-            placed.SetPositionAndRotation(transform().TransformPoint(hub),
-                                          transform().rotation() * turn);
+            placed.SetPositionAndRotation(
+                transform().TransformPoint(hub),
+                transform().rotation() * (steered ? steering * spin : spin));
+            last = {};
         }
     }
 }

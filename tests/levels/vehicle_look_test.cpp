@@ -20,6 +20,7 @@
 #include "engine/kits/vehicle_controller.h"
 #include "engine/kits/vehicle_wheel.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/platform/log.h"
 #include "game/stunt/StuntPhysics.h"
 #include "support/headless_engine.h"
@@ -216,6 +217,81 @@ TEST(VehicleLook, DrawnWheelsAreWhereverTheyHangAtTheSameWorldPose) {
                 << "wheel " << w;
         }
     }
+}
+
+// On frames with no physics step the drawn wheels keep their place, and whatever moves them
+// or their model in between is put right at the next frame, as on any frame.
+TEST(VehicleLook, DrawnWheelsHoldTheirPoseBetweenStepsAndAreReplacedWhenDisturbed) {
+    eng::LogCapture quiet;
+    OnTheRoad road(vehicles::StuntVehicleDescs()[0], 200);
+    ASSERT_NE(road.car, nullptr);
+    auto* controller = road.car->GetComponent<eng::VehicleController>();
+    controller->externallyControlled = true;
+    controller->throttleInput = 1;
+    controller->steerInput = 0.6f;
+    controller->handbrakeInput = 0;
+    road.engine->RunFor(1.0);
+    std::vector<eng::Transform*> drawn;
+    for (eng::VehicleWheel* w : controller->wheels()) drawn.push_back(&w->model->transform());
+    ASSERT_EQ(drawn.size(), 4u);
+    eng::Transform& model = road.car->FindChild("Model")->transform();
+    auto poses = [&] {  // in the car's frame, which a step moves
+        std::vector<std::pair<eng::Vector3, eng::Quaternion>> out;
+        const eng::Transform& car = road.car->transform();
+        for (eng::Transform* t : drawn)
+            out.push_back({car.InverseTransformPoint(t->position()),
+                           car.rotation().inverse() * t->rotation()});
+        return out;
+    };
+    const auto before = poses();
+
+    const struct {
+        const char* name;
+        std::function<void()> disturb;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a drawn wheel moved and turned",
+         [&] {
+             drawn[0]->SetPosition(drawn[0]->position() + eng::Vector3(0.5f, 1, 0));
+             drawn[0]->SetRotation(eng::Quaternion::Euler(0, 90, 0));
+         }},
+        {"the model moved, turned and scaled",
+         [&] {
+             model.SetLocalPosition(model.localPosition() + eng::Vector3(0.3f, 0.2f, 0));
+             model.SetLocalRotation(eng::Quaternion::Euler(5, 20, 0));
+             model.SetLocalScale({1.2f, 1, 0.9f});
+         }},
+        {"a drawn wheel hung on a hub of the model",
+         [&] {
+             eng::GameObject* hub = road.car->world().Create("Hub", &model);
+             hub->transform().SetLocalPosition({0.2f, 0.1f, 0.4f});
+             drawn[2]->SetParent(&hub->transform(), false);
+             drawn[2]->SetLocalPosition({1, 1, 1});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.disturb();
+        road.engine->Step(0.001);  // a frame too short for a physics step
+        const auto now = poses();
+        for (size_t w = 0; w < now.size(); ++w) {
+            EXPECT_LT(eng::Vector3::Distance(now[w].first, before[w].first), 1e-4f) << w;
+            EXPECT_LT(eng::Quaternion::Angle(now[w].second, before[w].second), 0.01f) << w;
+        }
+    }
+    // Thrown up with the steering straight, the wheels hang at full length and only their
+    // spin changes from step to step: each step still turns them.
+    controller->steerInput = 0;
+    road.engine->RunFor(0.5);
+    auto* body = road.car->GetComponent<eng::Rigidbody>();
+    body->SetVelocity(body->velocity() + eng::Vector3(0, 8, 0));
+    road.engine->RunFor(0.2);
+    ASSERT_EQ(controller->groundedWheelCount(), 0);
+    const auto flying = poses();
+    road.engine->Step(0.02);
+    const auto spun = poses();
+    for (size_t w = 0; w < spun.size(); ++w)
+        EXPECT_GT(eng::Quaternion::Angle(spun[w].second, flying[w].second), 1.0f) << w;
 }
 
 // The stunt pieces read each vehicle's four corner wheels through their physics seam: front
