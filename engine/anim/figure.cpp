@@ -58,9 +58,6 @@ constexpr float kMassShare[kLimbCount] = {0.15f,  0.30f, 0.08f, 0.03f, 0.025f, 0
 // (s): a thrown rider that has come to rest sleeps a tenth of a second later (awake, it costs
 // the physics several cars).
 constexpr float kLimbSleepSpeed = 0.5f, kLimbSleepSpin = 1.5f, kLimbSleepDelay = 0.1f;
-// The joints of a ragdoll are solved in fewer rounds than the world's 10: they hold the limbs
-// together as well (the gaps at a 30 km/h throw stay the same) for less.
-constexpr int kJointSolverIterations = 7;
 // A limb on the ground resists rolling and spinning: without it a thrown rider's capsules
 // rock on for a second after the fall, awake and costing the solver.
 constexpr float kLimbRollingFriction = 0.2f;
@@ -361,7 +358,6 @@ Figure* MakeFigure(World& w, const FigureDesc& desc, Transform* parent) {
             auto* j = go->AddComponent<Joint>();
             j->connectedBody = B(parentBone)->GetComponent<Rigidbody>();
             j->type = js.type;
-            j->solverIterations = kJointSolverIterations;
             j->axis = js.axis;
             if (js.type == JointType::Hinge) {
                 j->lowerLimit = js.a;

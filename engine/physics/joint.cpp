@@ -137,7 +137,6 @@ bool Joint::Ensure() {
         c->setLimit(swing, swing, std::max(twistLimit, 1.0f) * kDeg2Rad, 0.9f, 0.3f, 1.0f);
         m.constraint = std::move(c);
     }
-    if (solverIterations > 0) m.constraint->setOverrideNumSolverIterations(solverIterations);
     PhysicsAccess::AddConstraint(*a, *b, m.constraint.get(), !collideConnected);
     return true;
 }

@@ -34,9 +34,6 @@ public:
     float lowerLimit = -90;         // degrees (hinge)
     float upperLimit = 90;          // degrees (hinge)
     bool collideConnected = false;  // whether the two bodies still collide with each other
-    // Rounds of the solver for this joint in a step; 0: the world's (10). Set before the joint
-    // is first built.
-    int solverIterations = 0;
 
     // Built in the world now (both bodies exist).
     bool built() const;
