@@ -1,5 +1,6 @@
 // Figures of rigid limbs: six heroes told apart, clips that blend, two-bone IK for hands and
 // feet, and the ragdoll: joined limbs that fall, bend the right way and come to rest.
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -9,6 +10,7 @@
 #include "engine/anim/ragdoll.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/rigidbody.h"
 #include "kits_fixture.h"
 
 namespace kits_test {
@@ -216,6 +218,43 @@ TEST_F(KitFixture, RagdollLimbsFallJoinedBendTheRightWayAndComeToRest) {
         for (auto [b, p] : links) EXPECT_NEAR(GapFromParent(*f, b, p), 0, 1e-3f);
         world().Destroy(&f->gameObject());
         world().Destroy(holder);
+        Run(0.05);
+    }
+}
+
+// A rider thrown off a bike at about 30 km/h tumbles with its limbs on their joints and lies
+// still within a few seconds, asleep (awake, a ragdoll costs the physics several cars).
+TEST_F(KitFixture, ARiderThrownAt30KmhStaysJoinedAndFallsAsleep) {
+    Ground();
+    struct Throw {
+        eng::Vector3 velocity;  // m/s
+    } throws[] = {{{0, 2, 8.3f}}, {{6, 1.5f, -5.5f}}, {{-7.5f, 3, 3}}};
+    float x = 0;
+    for (const Throw& t : throws) {
+        SCOPED_TRACE(::testing::Message() << t.velocity.x << "," << t.velocity.z);
+        Figure* f = eng::MakeFigure(world(), eng::RiderLook(0));
+        f->transform().SetPosition({x += 40, 1.0f, 0});
+        auto* rag = f->GetComponent<eng::Ragdoll>();
+        Run(0.1);
+        rag->SetRagdoll(true);
+        rag->Throw(t.velocity);
+        float worstGap = 0;
+        double asleepAfter = -1;
+        for (double time = 0; time < 6 && asleepAfter < 0; time += 0.02) {
+            Run(0.02);
+            for (auto* j : rag->joints())
+                worstGap =
+                    std::max(worstGap, (j->anchorWorld() - j->connectedAnchorWorld()).magnitude());
+            const auto limbs = rag->limbs();
+            if (std::all_of(limbs.begin(), limbs.end(), [](auto* rb) { return rb->IsSleeping(); }))
+                asleepAfter = time;
+        }
+        // The hardest landings pull a joint some 12 cm apart for a moment, never more.
+        EXPECT_LT(worstGap, 0.15f) << "limbs stay on their joints";
+        EXPECT_GT(asleepAfter, 0.5) << "it tumbled first, and fell asleep (-1: never)";
+        EXPECT_LT(asleepAfter, 4.0) << "asleep within 4 s";
+        EXPECT_LT(rag->maxLimbSpeed(), 0.05f);
+        world().Destroy(&f->gameObject());
         Run(0.05);
     }
 }
