@@ -155,6 +155,7 @@ private:
     bool live_ = false;  // false while its scene or template is still being built
     bool destroyPending_ = false;
     bool dontDestroyOnLoad_ = false;
+    bool doomed_ = false;  // listed by the teardown that frees it
     size_t worldIndex_ = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/platform/check.h"
 #include "engine/platform/log.h"
@@ -347,14 +346,15 @@ void World::Destroy(Component* c, float delay) {
     destroyComponents_.emplace_back(c);
 }
 
-void World::MarkDestroy(GameObject& root) {
-    ForEachInSubtree(root, [this](GameObject& go) {
-        go.destroyPending_ = true;
-        for (auto& c : go.components_) {
-            c->destroyPending_ = true;
-            RemoveFromLists(*c);
-        }
-    });
+void World::MarkDestroy(GameObject& go) {
+    // No callback runs here, so the children are walked in place.
+    go.destroyPending_ = true;
+    for (auto& c : go.components_) {
+        c->destroyPending_ = true;
+        RemoveFromLists(*c);
+    }
+    for (GameObject* child : go.transform().children_)
+        if (!child->destroyPending_) MarkDestroy(*child);
 }
 
 void World::FinishDestroy(Component& c) {
@@ -370,12 +370,15 @@ void World::FinishDestroy(GameObject& root) {
     // Callbacks first, parent before children (a callback may add children: they go too),
     // then unlink and free everything.
     std::vector<GameObject*> doomed{&root};
-    std::unordered_set<GameObject*> seen{&root};
+    root.doomed_ = true;
     size_t processed = 0;
     for (;;) {
         for (size_t i = 0; i < doomed.size(); ++i)
             for (GameObject* c : doomed[i]->transform().children())
-                if (seen.insert(c).second) doomed.push_back(c);
+                if (!c->doomed_) {
+                    c->doomed_ = true;
+                    doomed.push_back(c);
+                }
         if (processed == doomed.size()) break;
         for (; processed < doomed.size(); ++processed) {
             GameObject* go = doomed[processed];

@@ -230,6 +230,36 @@ TEST(Lifecycle, CallbacksMayChangeTheWorldWhileItIsWalked) {
     EXPECT_NE(t.world().Find("A3"), nullptr);
 }
 
+TEST(Lifecycle, ATeardownTakesTheChildrenItsCallbacksAddOnceEach) {
+    Journal j;  // outlives the engine, whose teardown still records
+    EngineTest t;
+    GameObject *root = nullptr, *kid = nullptr;
+    t.Load(0, "S", [&](SceneBuild& b) {
+        root = b.world().Create("Root");
+        kid = b.world().Create("Kid", &root->transform());
+        kid->AddComponent<Recorder>(j, "Kid");
+    });
+    t.Frame();
+    Ref<GameObject> late;
+    // The root's last words add a child to itself and one to its doomed child.
+    root->AddComponent<Action>()->onDestroy = [&](Action& a) {
+        late = a.world().Create("Late", &a.transform());
+        late->AddComponent<Recorder>(j, "Late");
+        a.world().Create("Later", &kid->transform())->AddComponent<Recorder>(j, "Later");
+    };
+    j.lines.clear();
+    t.world().Destroy(root);
+    t.Frame();
+    EXPECT_FALSE(late);
+    EXPECT_EQ(t.world().Find("Late"), nullptr);
+    EXPECT_EQ(t.world().Find("Later"), nullptr);
+    EXPECT_EQ(t.world().ObjectCount(), 0u);
+    // Parent before children: the root's callbacks, the child's, then what they added.
+    EXPECT_EQ(j.Take(), (Lines{"Late:Awake", "Late:OnEnable", "Later:Awake", "Later:OnEnable",
+                               "Kid:OnDisable", "Kid:OnDestroy", "Late:OnDisable", "Late:OnDestroy",
+                               "Later:OnDisable", "Later:OnDestroy"}));
+}
+
 TEST(Lifecycle, OnDestroyRunsOnlyForAwokenComponents) {
     Journal j;  // outlives the engine, whose teardown still records
     EngineTest t;
@@ -299,6 +329,15 @@ TEST(Lifecycle, FindByNameFollowsRenamesCreationsAndDestruction) {
     EXPECT_EQ(w.Find("Twin"), again);
     first->name = std::string("Twin");
     EXPECT_EQ(w.Find("Twin"), first) << "renamed back, it is first in creation order again";
+    // A scene load: the survivor is found before the new scene's namesake, the rest are gone.
+    w.DontDestroyOnLoad(again);
+    GameObject* next = nullptr;
+    t.Load(1, "Next", [&](SceneBuild& b) { next = b.world().Create("Twin"); });
+    EXPECT_EQ(w.Find("Twin"), again);
+    EXPECT_EQ(w.Find("Other"), nullptr);
+    EXPECT_EQ(w.Find("Renamed"), nullptr);
+    again->SetActive(false);
+    EXPECT_EQ(w.Find("Twin"), next);
 }
 
 TEST(Lifecycle, SendMessageReachesRegisteredHandlersOnly) {
