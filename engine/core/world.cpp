@@ -276,9 +276,17 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
     return out;
 }
 
+void World::ForgetRecentFinds(bool missesOnly) const {
+    for (RecentFind& r : recentFinds_)
+        if (!missesOnly || !r.list) r.used = false;
+}
+
 void World::IndexName(GameObject* go) const {
     auto it = byName_.find(std::string_view(go->name));
-    if (it == byName_.end()) it = byName_.emplace(go->name, std::vector<GameObject*>{}).first;
+    if (it == byName_.end()) {
+        it = byName_.emplace(go->name, std::vector<GameObject*>{}).first;
+        ForgetRecentFinds(/*missesOnly=*/true);
+    }
     it->second.push_back(go);
 }
 
@@ -290,20 +298,38 @@ void World::UnindexName(GameObject* go) const {
     auto it = byName_.find(std::string_view(go->name));
     if (it == byName_.end()) return;
     std::erase(it->second, go);
-    if (it->second.empty()) byName_.erase(it);
+    if (it->second.empty()) {
+        byName_.erase(it);
+        ForgetRecentFinds(/*missesOnly=*/false);
+    }
 }
 
 GameObject* World::Find(std::string_view name) const {
     if (!byNameValid_ || ObjectName::changes() != byNameRenames_) {
         byName_.clear();
+        ForgetRecentFinds(/*missesOnly=*/false);
         for (auto& go : objects_)
             if (go) IndexName(go.get());
         byNameValid_ = true;
         byNameRenames_ = ObjectName::changes();
     }
-    auto it = byName_.find(name);
-    if (it == byName_.end()) return nullptr;
-    for (GameObject* go : it->second)
+    const RecentFind* recent = nullptr;
+    for (const RecentFind& r : recentFinds_)
+        if (r.used && r.name == name) {
+            recent = &r;
+            break;
+        }
+    if (!recent) {
+        auto it = byName_.find(name);
+        RecentFind& r = recentFinds_[nextRecentFind_];
+        nextRecentFind_ = (nextRecentFind_ + 1) % kRecentFinds;
+        r.name.assign(name);
+        r.list = it == byName_.end() ? nullptr : &it->second;
+        r.used = true;
+        recent = &r;
+    }
+    if (!recent->list) return nullptr;
+    for (GameObject* go : *recent->list)
         if (Present(go) && go->activeInHierarchy()) return go;
     return nullptr;
 }

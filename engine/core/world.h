@@ -165,6 +165,19 @@ private:
     mutable uint64_t byNameRenames_ = 0;  // ObjectName::changes() when it was made
     void IndexName(GameObject* go) const;
     void UnindexName(GameObject* go) const;
+    // The last names asked for and their lists (null: no object has the name): the game and
+    // the autoplay ask for the same few names frame after frame, mostly ones not on screen,
+    // and comparing a short name costs less than hashing it. A new name in the index forgets
+    // the names found missing, a name leaving it or a new index forgets them all.
+    struct RecentFind {
+        std::string name;
+        const std::vector<GameObject*>* list = nullptr;
+        bool used = false;
+    };
+    static constexpr size_t kRecentFinds = 4;
+    mutable RecentFind recentFinds_[kRecentFinds];
+    mutable size_t nextRecentFind_ = 0;
+    void ForgetRecentFinds(bool missesOnly) const;
     size_t liveCount_ = 0;
     std::vector<Component*> lists_[3];
     bool listDirty_[3] = {false, false, false};

@@ -2,6 +2,10 @@
 // with objects changing under them.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/platform/log.h"
 #include "engine_fixture.h"
 
@@ -338,6 +342,35 @@ TEST(Lifecycle, FindByNameFollowsRenamesCreationsAndDestruction) {
     EXPECT_EQ(w.Find("Renamed"), nullptr);
     again->SetActive(false);
     EXPECT_EQ(w.Find("Twin"), next);
+}
+
+// The finds of per-frame code: more names than are remembered, asked for round after round,
+// some missing, while objects of those names come and go.
+TEST(Lifecycle, FindByNameStaysRightWhileNamesAreAskedForRoundAfterRound) {
+    EngineTest t;
+    t.Load(0, "S", [](SceneBuild&) {});
+    World& w = t.world();
+    const std::vector<std::string> names = {"Next", "FinalComplete", "Ok", "Car", "Coin", "Pause"};
+    std::map<std::string, GameObject*> want;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int ask = 0; ask < 2; ++ask)
+            for (const std::string& n : names) EXPECT_EQ(w.Find(n), want[n]) << n;
+        // Each round one name gains an object, one loses it, one goes inactive or back.
+        const std::string& gain = names[round % names.size()];
+        const std::string& lose = names[(round + 2) % names.size()];
+        const std::string& hide = names[(round + 4) % names.size()];
+        if (!want[gain]) want[gain] = w.Create(gain);
+        if (want[lose]) {
+            w.Destroy(want[lose]);
+            want[lose] = nullptr;
+        }
+        if (GameObject* h = want[hide]) {
+            h->SetActive(!h->activeSelf());
+            if (!h->activeSelf()) want[hide] = nullptr;
+        }
+        t.Frame();
+    }
 }
 
 TEST(Lifecycle, SendMessageReachesRegisteredHandlersOnly) {
