@@ -1,6 +1,7 @@
 // The main menu: reminders, reset, settings window, offers, exit dialogue and the buttons.
 
 #include <cmath>
+#include <functional>
 
 #include "content/ui/fps_readout.h"
 #include "engine/audio/audio_listener.h"
@@ -334,6 +335,36 @@ TEST(FpsReadoutTest, ShownForOneRunLeavesTheSettingsAlone) {
     EXPECT_NEAR(readout.reading(), 24, 0.01);
     EXPECT_EQ(run.Find("FpsReadoutText")->GetComponent<eng::Text>()->text, "24 FPS");
     EXPECT_FALSE(run.engine->settings().HasKey("ShowFps"));
+}
+
+// However "ShowFps" changes (set, set to another type or value, deleted, all deleted), the
+// read-out shows from the next frame exactly while it holds the integer 1.
+TEST(FpsReadoutTest, FollowsEveryChangeOfTheSettingFromTheNextFrame) {
+    MenuRun run;
+    auto& readout = run.engine->AddSystem<content::FpsReadout>();
+    eng::SettingsStore& settings = run.engine->settings();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool shown;
+    };
+    const Step steps[] = {
+        {"unset", [] {}, false},
+        {"set to 1", [&] { settings.SetInt("ShowFps", 1); }, true},
+        {"another key", [&] { settings.SetInt("Volume", 3); }, true},
+        {"a string", [&] { settings.SetString("ShowFps", "1"); }, false},
+        {"1 again", [&] { settings.SetInt("ShowFps", 1); }, true},
+        {"2", [&] { settings.SetInt("ShowFps", 2); }, false},
+        {"1 once more", [&] { settings.SetInt("ShowFps", 1); }, true},
+        {"deleted", [&] { settings.DeleteKey("ShowFps"); }, false},
+        {"1 after deletion", [&] { settings.SetInt("ShowFps", 1); }, true},
+        {"all deleted", [&] { settings.DeleteAll(); }, false},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        run.engine->Step(1.0 / 60);
+        EXPECT_EQ(readout.strip() != nullptr, s.shown) << s.what;
+    }
 }
 
 TEST(Offers, CoinOfferPaysOncePerWatchedVideo) {
