@@ -23,6 +23,12 @@ namespace {
 
 constexpr float kMaxLinearSpeed = 200;  // m/s: nothing in the game goes faster
 
+// A wheel of the Bullet vehicle, read in place: Bullet's own accessor is a call into its
+// library, and the wheels are read many times a step and a frame.
+btWheelInfo& WheelInfo(btRaycastVehicle& v, int index) {
+    return v.m_wheelInfo[index];
+}
+
 // Where `t`'s origin is in the space of `car` above it: the car's world pose and everything
 // above the car are left out, so a wheel hung on the car costs its local position rather than
 // the walk to the root and back. False when `t` is not (or no longer) below the car.
@@ -337,7 +343,7 @@ void VehicleController::FixedUpdate() {
 
     for (size_t i = 0; i < wheels_.size(); ++i) {
         VehicleWheel& w = *wheels_[i];
-        btWheelInfo& info = v.getWheelInfo(static_cast<int>(i));
+        btWheelInfo& info = WheelInfo(v, static_cast<int>(i));
         const int wi = static_cast<int>(i);
         const float radius = std::max(w.radius, 0.05f);
         info.m_suspensionStiffness = suspensionStiffness;
@@ -375,8 +381,8 @@ void VehicleController::FixedUpdate() {
         for (size_t j = 0; j < wheels_.size(); ++j) {
             VehicleWheel* b = wheels_[j];
             if (b->steer != a->steer || m.connection[j].x <= 0) continue;
-            const btWheelInfo& ia = v.getWheelInfo(static_cast<int>(i));
-            const btWheelInfo& ib = v.getWheelInfo(static_cast<int>(j));
+            const btWheelInfo& ia = WheelInfo(v, static_cast<int>(i));
+            const btWheelInfo& ib = WheelInfo(v, static_cast<int>(j));
             float extA = ia.m_raycastInfo.m_isInContact
                              ? ia.m_raycastInfo.m_suspensionLength / m.restLength[i]
                              : 1;
@@ -397,7 +403,7 @@ void VehicleController::FixedUpdate() {
     // Downforce keeps the car on the track at speed (loops, crests).
     bool grounded = false;
     for (int i = 0; i < v.getNumWheels(); ++i)
-        grounded = grounded || v.getWheelInfo(i).m_raycastInfo.m_isInContact;
+        grounded = grounded || WheelInfo(v, i).m_raycastInfo.m_isInContact;
     if (grounded) chassis.applyCentralForce(ToBt(up * (-downforce * vel.sqrMagnitude())));
 
     // Never let a hard hit turn into a runaway spin or speed.
@@ -451,7 +457,7 @@ void VehicleController::PlaceWheelModels() {
     for (size_t i = 0; i < wheels_.size(); ++i) {
         GameObject* model = wheels_[i]->model.get();
         if (!model) continue;
-        const btWheelInfo& info = m.vehicle->getWheelInfo(static_cast<int>(i));
+        const btWheelInfo& info = WheelInfo(*m.vehicle, static_cast<int>(i));
         float len = info.m_raycastInfo.m_isInContact ? info.m_raycastInfo.m_suspensionLength
                                                      : m.restLength[i];
         const bool steered = wheels_[i]->steer;
@@ -510,7 +516,7 @@ void VehicleController::ResetVehicle(const Vector3& position, const Quaternion& 
     if (impl_->vehicle) {
         impl_->vehicle->resetSuspension();
         for (int i = 0; i < impl_->vehicle->getNumWheels(); ++i) {
-            btWheelInfo& info = impl_->vehicle->getWheelInfo(i);
+            btWheelInfo& info = WheelInfo(*impl_->vehicle, i);
             info.m_deltaRotation = 0;
             info.m_rotation = 0;
             info.m_raycastInfo.m_isInContact = false;
@@ -523,14 +529,14 @@ void VehicleController::ResetVehicle(const Vector3& position, const Quaternion& 
 bool VehicleController::WheelGrounded(int index) const {
     const Impl& m = *impl_;
     if (!m.vehicle || index < 0 || index >= m.vehicle->getNumWheels()) return false;
-    return m.vehicle->getWheelInfo(index).m_raycastInfo.m_isInContact;
+    return WheelInfo(*m.vehicle, index).m_raycastInfo.m_isInContact;
 }
 
 VehicleController::WheelState VehicleController::WheelStateOf(int index) const {
     WheelState st;
     const Impl& m = *impl_;
     if (!m.vehicle || index < 0 || index >= m.vehicle->getNumWheels()) return st;
-    const btWheelInfo& info = m.vehicle->getWheelInfo(index);
+    const btWheelInfo& info = WheelInfo(*m.vehicle, index);
     st.grounded = info.m_raycastInfo.m_isInContact;
     st.point = FromBt(info.m_raycastInfo.m_contactPointWS);
     st.normal = FromBt(info.m_raycastInfo.m_contactNormalWS);
