@@ -28,9 +28,9 @@ void InputSystem::QueuePad(PadButton button, bool down) {
 void InputSystem::SetVirtualButton(std::string_view name, bool down) {
     if (folding_) {
         if (down)
-            virtual_[std::string(name)].Press();
+            Press(virtual_[std::string(name)]);
         else
-            virtual_[std::string(name)].Release();
+            Release(virtual_[std::string(name)]);
         if (down) anyDown_ = true;
         return;
     }
@@ -67,10 +67,12 @@ void InputSystem::SetPadAxis(int axis, float value) {
 }
 
 void InputSystem::BeginFrame(Engine& engine) {
-    for (auto& s : keys_) s.NewFrame();
-    for (auto& s : pads_) s.NewFrame();
-    for (auto& [name, s] : virtual_) s.NewFrame();
-    pointer_.NewFrame();
+    // Keys, pad buttons, virtual buttons and the pointer: the ones that went down or up.
+    for (State* s : fresh_) {
+        s->NewFrame();
+        s->listed = false;
+    }
+    fresh_.clear();
     anyDown_ = false;
     ui_.SetWorld(&engine.world());
 
@@ -123,10 +125,10 @@ void InputSystem::ApplyButton(Engine& engine, State& s, bool down, bool isBack, 
     if (!down && swallowed_.erase(&s) > 0) return;
     bool wasHeld = s.held;
     if (down) {
-        s.Press();
+        Press(s);
         anyDown_ = true;
     } else {
-        s.Release();
+        Release(s);
     }
     if (isBack) engine.SetBackKeyDown(down);
     if (!down || wasHeld) return;
@@ -186,13 +188,13 @@ void InputSystem::Apply(Engine& engine, const Event& e) {
         case Event::Kind::Pointer:
             mousePosition_ = e.point;
             if (e.pointerKind == kPointerDown) {
-                if (e.id == 0) pointer_.Press();
+                if (e.id == 0) Press(pointer_);
                 anyDown_ = true;
                 ui_.PointerDown(e.point, e.id);
             } else if (e.pointerKind == kPointerMove) {
                 ui_.PointerMove(e.point, e.id);
             } else {
-                if (e.id == 0) pointer_.Release();
+                if (e.id == 0) Release(pointer_);
                 ui_.PointerUp(e.point, e.id);
             }
             break;

@@ -69,6 +69,7 @@ public:
 private:
     struct State {
         bool held = false, down = false, up = false;
+        bool listed = false;  // in fresh_
         void Press() {
             if (!held) down = true;
             held = true;
@@ -79,6 +80,22 @@ private:
         }
         void NewFrame() { down = up = false; }
     };
+    // The states whose "down" or "up" is set: the next frame clears just these.
+    std::vector<State*> fresh_;
+    void Press(State& s) {
+        s.Press();
+        Listed(s);
+    }
+    void Release(State& s) {
+        s.Release();
+        Listed(s);
+    }
+    void Listed(State& s) {
+        if ((s.down || s.up) && !s.listed) {
+            s.listed = true;
+            fresh_.push_back(&s);
+        }
+    }
     struct Event {
         enum class Kind { Key, Pad, Virtual, Pointer, Click };
         explicit Event(Kind k, bool d = false, KeyCode kc = KeyCode::None)

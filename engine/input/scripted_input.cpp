@@ -54,6 +54,8 @@ void ScriptedInput::Click(double t, std::string objectName) {
 }
 
 std::vector<ScriptedEvent> ScriptedInput::TakeDue(Ticks now) {
+    // Most frames nothing is due: the list is in time order, so its next event tells.
+    if (next_ == events_.size() || (sorted_ && events_[next_].at > now)) return {};
     const auto first = events_.begin() + static_cast<std::ptrdiff_t>(next_);
     if (!sorted_) {
         std::stable_sort(first, events_.end(), [](const ScriptedEvent& a, const ScriptedEvent& b) {
