@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "content/autoplay/paced_press.h"
 #include "content/autoplay/route_driver.h"
 #include "content/gameplay/gameplay_scenes.h"
 #include "content/levels/level_file.h"
@@ -24,14 +25,6 @@ namespace {
 
 bool Visible(eng::Engine& engine, const char* name) {
     return engine.world().Find(name) != nullptr;
-}
-
-// On screen, and a button that takes presses now (a claimed reward's button stays in view).
-bool Pressable(eng::Engine& engine, const char* name) {
-    eng::GameObject* go = engine.world().Find(name);
-    if (!go) return false;
-    auto* s = go->GetComponent<eng::Selectable>();
-    return !s || s->IsInteractable();
 }
 
 int Coins() {
@@ -199,14 +192,7 @@ void AutoPlay::Fail(eng::Engine& engine, const std::string& why) {
 // Presses a button the way a finger would, at a player's pace; false when it is not on screen
 // or the last press was too recent.
 bool AutoPlay::Press(eng::Engine& engine, const char* objectName) {
-    eng::Ticks now = engine.clock().realTicks();
-    if (now - lastPress_ < eng::SecondsToTicks(options_.pressInterval)) return false;
-    if (!Pressable(engine, objectName)) return false;
-    auto* input = engine.GetSystem<eng::InputSystem>();
-    if (!input) return false;
-    input->QueueClick(objectName);
-    lastPress_ = now;
-    return true;
+    return PressAtPace(engine, objectName, lastPress_, options_.pressInterval);
 }
 
 // A press that leaves the scene: once, and again only if the scene is still there a good

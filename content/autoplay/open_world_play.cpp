@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/autoplay/paced_press.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
@@ -75,17 +76,7 @@ void OpenWorldPlay::NewVisit() {
 }
 
 bool OpenWorldPlay::Press(eng::Engine& engine, const char* name) {
-    const eng::Ticks now = engine.clock().realTicks();
-    if (lastPress_ >= 0 && now - lastPress_ < eng::SecondsToTicks(options_.pressInterval))
-        return false;
-    eng::GameObject* go = engine.world().Find(name);
-    if (!go) return false;
-    if (auto* s = go->GetComponent<eng::Selectable>(); s && !s->IsInteractable()) return false;
-    auto* input = engine.GetSystem<eng::InputSystem>();
-    if (!input) return false;
-    input->QueueClick(name);
-    lastPress_ = now;
-    return true;
+    return PressAtPace(engine, name, lastPress_, options_.pressInterval);
 }
 
 void OpenWorldPlay::Tap(eng::Engine& engine, const char* button) {

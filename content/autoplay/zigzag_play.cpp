@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/autoplay/paced_press.h"
 #include "content/zigzag/zigzag_scene.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -19,13 +20,6 @@ using zigzag::kRoadSize;
 
 bool Visible(eng::Engine& engine, const char* name) {
     return engine.world().Find(name) != nullptr;
-}
-
-bool Pressable(eng::Engine& engine, const char* name) {
-    eng::GameObject* go = engine.world().Find(name);
-    if (!go) return false;
-    auto* s = go->GetComponent<eng::Selectable>();
-    return !s || s->IsInteractable();
 }
 
 std::string Score(const UlkGameController& c) {
@@ -51,13 +45,7 @@ void ZigzagPlay::NewRun() {
 
 // A panel button, at a player's pace.
 bool ZigzagPlay::Press(eng::Engine& engine, const char* name) {
-    eng::Ticks now = engine.clock().realTicks();
-    if (lastPress_ >= 0 && now - lastPress_ < eng::SecondsToTicks(options_.pressInterval))
-        return false;
-    if (!Pressable(engine, name)) return false;
-    engine.GetSystem<eng::InputSystem>()->QueueClick(name);
-    lastPress_ = now;
-    return true;
+    return PressAtPace(engine, name, lastPress_, options_.pressInterval);
 }
 
 // The turning tap: on the turn button when it is up, else the confirm key.

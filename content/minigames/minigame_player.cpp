@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "content/autoplay/paced_press.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/box_collider.h"
@@ -73,16 +74,7 @@ void MiniGamePlayer::Enter(const std::string& scene, eng::Ticks now) {
 }
 
 bool MiniGamePlayer::Press(eng::Engine& engine, const char* objectName) {
-    eng::Ticks now = engine.clock().realTicks();
-    if (now - lastPress_ < eng::SecondsToTicks(options_.pressInterval)) return false;
-    eng::GameObject* go = engine.world().Find(objectName);
-    if (!go) return false;
-    if (auto* s = go->GetComponent<eng::Selectable>(); s && !s->IsInteractable()) return false;
-    auto* input = engine.GetSystem<eng::InputSystem>();
-    if (!input) return false;
-    input->QueueClick(objectName);
-    lastPress_ = now;
-    return true;
+    return content::PressAtPace(engine, objectName, lastPress_, options_.pressInterval);
 }
 
 // A finger on the middle of the play area, lifted a moment later.
