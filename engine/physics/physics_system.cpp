@@ -301,6 +301,10 @@ struct PhysicsSystem::Impl {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // Static geometry only changes when we move it, and then we update its box ourselves.
         world.setForceUpdateAllAabbs(false);
+        // The solver stops its rounds once a round changed no row's speed by more than
+        // 1 mm/s (the square of it here): a ragdoll flying in one piece, or lying nearly
+        // still, is settled after a round or two instead of all ten.
+        world.getSolverInfo().m_leastSquaresResidualThreshold = 1e-6f;
     }
     ~Impl() { Clear(); }
 
