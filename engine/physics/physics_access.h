@@ -58,6 +58,18 @@ struct PhysicsAccess {
     static void CrossCheckWheelRays(PhysicsSystem& system, bool on);
     static WheelRayCounts WheelRays(PhysicsSystem& system);
 
+    // Bodies at rest cost a step next to nothing: a step in which no body is awake skips
+    // Bullet's collision, island and solver passes (switched off, it runs them all), and a
+    // contact manifold between two objects at rest through a step is not read again. With
+    // the cross-check on, every such manifold is read anyway and a differing reading counted
+    // (tests).
+    struct RestCounts {
+        uint64_t restingSteps = 0, reusedManifolds = 0, differingManifolds = 0;
+    };
+    static void SkipWhileResting(PhysicsSystem& system, bool on);
+    static void CrossCheckRestingContacts(PhysicsSystem& system, bool on);
+    static RestCounts Resting(PhysicsSystem& system);
+
     // Steps the Bullet world alone, with no syncing and no contact reports (benchmarks).
     static void StepWorldOnly(PhysicsSystem& system, float dt);
     // Wall-clock seconds the system's fixed steps spent inside Bullet's own step, so a

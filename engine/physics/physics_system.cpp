@@ -185,7 +185,8 @@ struct BodyRec {
     std::vector<btTypedConstraint*> constraints;  // joints to other bodies (both keep them)
     ProxyInfo proxy;
     Vector3 com;              // centre of mass the body was built with, local
-    Vector3 preStepVelocity;  // m/s, at the start of the last step: what contacts report
+    Vector3 preStepVelocity;  // m/s, at the start of the last step it began awake
+    uint64_t awakeStep = 0;   // the last step it began awake (see SteppedWorld)
     PoseChain pose;           // the transform chain its pose was last taken from or written to
     int layer = 0;
     uint32_t family = 0;  // bodies of one non-zero family never touch
@@ -221,10 +222,13 @@ struct ContactEvent {
     Vector3 relativeVelocity;  // a's body minus b's, before the step that met them
 };
 
-// Bullet's world, less two costs per body and step that our bodies never need: a body asleep
-// (a rider lying still) is not integrated, and drag is ours (see ApplyDrag), so Bullet's own
-// damping, always zero, is not applied. It also tells when the vehicles step: between moving
-// the bodies and updating their sleep, Bullet runs the actions alone, and nothing changes the
+// Bullet's world, with the per-body work of a step done in its own walks over the moving
+// bodies, so a body asleep costs next to nothing: drag is ours (Bullet's own damping, always
+// zero, is not applied) and is applied where Bullet would damp, sleep pacing where Bullet
+// counts still time, and the bodies that are awake after the step are gathered for the
+// write-back. A step in which no body is awake skips what has nothing to do then (see
+// internalSingleStepSimulation). It also tells when the vehicles step: between moving the
+// bodies and updating their sleep, Bullet runs the actions alone, and nothing changes the
 // broadphase, so the wheel rays of that pass may share what they gather (see CastWheelRay).
 class SteppedWorld : public btDiscreteDynamicsWorld {
 public:
@@ -232,8 +236,76 @@ public:
 
     bool vehiclesStepping = false;
     uint64_t vehiclePass = 0;  // bumped as each step's vehicles begin
+    uint64_t step = 0;         // bumped as each step begins
+    bool resting = false;      // no body was awake as this step began
+    bool skipWhileResting = true;
+    uint64_t restingSteps = 0;
+    std::vector<BodyRec*> awake;  // after a step: its bodies awake (kinematic ones too)
+
+    static BodyRec* Rec(const btCollisionObject* o) {
+        return static_cast<const ProxyInfo*>(o->getUserPointer())->body;
+    }
+    // Whether the object was asleep (or static) all through the last step: Bullet then left
+    // its contacts with other such objects as they were.
+    bool StillThroughStep(const btCollisionObject* o) const {
+        if (o->isActive()) return false;
+        const auto* p = static_cast<const ProxyInfo*>(o->getUserPointer());
+        return p->kind != ProxyKind::Body || p->body->awakeStep != step;
+    }
+    // A body asleep when the step began was at rest: Bullet zeroes a sleeping body's
+    // velocities, and every velocity given to a body through it wakes it.
+    Vector3 PreStepVelocity(const BodyRec& b) const {
+        return b.awakeStep == step ? b.preStepVelocity : Vector3::zero();
+    }
 
 protected:
+    // The first walk of a step (Bullet's own goes over every collision object, static
+    // geometry included; ours are only ever made kinematic by being added again). It notes
+    // which bodies are awake and their velocities before the step, what contacts report.
+    void saveKinematicState(btScalar dt) override {
+        ++step;
+        resting = true;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isActive()) continue;
+            resting = false;
+            BodyRec* b = Rec(body);
+            b->awakeStep = step;
+            b->preStepVelocity = FromBt(body->getLinearVelocity());
+            if (body->isKinematicObject()) body->saveKinematicState(dt);
+        }
+    }
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            ApplyDrag(*body, dt);
+            if (body->getLinearDamping() > 0 || body->getAngularDamping() > 0)
+                body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+    // With no body awake, collision, islands, the solver and the integration have nothing to
+    // do: every pair has two objects at rest, whose contacts Bullet leaves alone, and every
+    // island sleeps. The broadphase still does its upkeep, so the world goes on exactly as
+    // it would have; the actions and the sleep update run as ever.
+    void internalSingleStepSimulation(btScalar dt) override {
+        if (!resting || !skipWhileResting || m_internalPreTickCallback || m_internalTickCallback) {
+            btDiscreteDynamicsWorld::internalSingleStepSimulation(dt);
+            return;
+        }
+        ++restingSteps;
+        getDispatchInfo().m_timeStep = dt;
+        getDispatchInfo().m_stepCount = 0;
+        getDispatchInfo().m_debugDraw = getDebugDrawer();
+        if (m_predictiveManifolds.size() > 0) releasePredictiveContacts();
+        computeOverlappingPairs();
+        getSolverInfo().m_timeStep = dt;
+        ++vehiclePass;
+        vehiclesStepping = true;
+        updateActions(dt);
+        updateActivationState(dt);
+    }
     void integrateTransforms(btScalar dt) override {
         btDiscreteDynamicsWorld::integrateTransforms(dt);
         ++vehiclePass;
@@ -242,16 +314,20 @@ protected:
     void updateActivationState(btScalar dt) override {
         vehiclesStepping = false;
         btDiscreteDynamicsWorld::updateActivationState(dt);
-    }
-    void predictUnconstraintMotion(btScalar dt) override {
+        awake.clear();
+        if (resting && m_actions.size() == 0) return;  // and none woke
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
-            if (body->getLinearDamping() > 0 || body->getAngularDamping() > 0)
-                body->applyDamping(dt);
-            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+            if (!body->isActive()) continue;
+            BodyRec* b = Rec(body);
+            awake.push_back(b);
+            if (!body->isKinematicObject()) PaceSleep(*b, *body, dt);
         }
     }
+
+private:
+    static void ApplyDrag(btRigidBody& body, float dt);
+    static void PaceSleep(const BodyRec& b, btRigidBody& body, float dt);
 };
 
 struct PhysicsSystem::Impl {
@@ -288,7 +364,22 @@ struct PhysicsSystem::Impl {
         const btPersistentManifold* manifold;
         int first;  // its first point
     };
-    std::vector<Touch> touchBuffer;    // kept between steps: no allocation per step
+    std::vector<Touch> touchBuffer;  // kept between steps: no allocation per step
+    std::vector<Touch> lastTouches;  // the last scan's
+    // Where each manifold's touches lie in a scan's buffer, in the dispatcher's order.
+    struct ScannedManifold {
+        const btPersistentManifold* manifold;
+        uint32_t first, count;
+    };
+    std::vector<ScannedManifold> scanned, lastScanned;
+    bool pairsEdited = false;  // pairs ended outside a scan since the last one
+    bool crossCheckContacts = false;
+    std::vector<Touch> crossCheckTouches;
+    PhysicsAccess::RestCounts restCounts;
+    static bool SameTouch(const Touch& x, const Touch& y) {
+        return x.key == y.key && x.a == y.a && x.b == y.b && x.trigger == y.trigger &&
+               x.manifold == y.manifold && x.first == y.first;
+    }
     std::vector<uint32_t> touchOrder;  // touches by pair (scan order within a pair)
     std::vector<PairState> pairBuffer;
     bool draining = false;
@@ -326,10 +417,9 @@ struct PhysicsSystem::Impl {
     btTransform ColliderPose(const Collider& c, const Vector3& scale) const;
     void Flush();
     void Sync(bool applyMoves);
-    void ApplyDrag(float dt);
-    void PaceSleep(float dt);
     void WriteBack();
     void ScanContacts();
+    void ScanManifold(const btPersistentManifold& m, std::vector<Touch>& touches);
     std::pair<ColliderRec*, ColliderRec*> PointPair(const ProxyInfo* p0, const ProxyInfo* p1,
                                                     bool trigger, const btManifoldPoint& pt);
     void ReadRun(const Touch& t, std::vector<RawContact>& out);
@@ -643,7 +733,7 @@ void PhysicsSystem::Impl::Rebuild(BodyRec& b) {
         b.body->setInterpolationWorldTransform(pose);
     }
     btRigidBody& body = *b.body;
-    body.setDamping(0, 0);  // drag is ours: see ApplyDrag
+    body.setDamping(0, 0);  // drag is ours: see SteppedWorld::ApplyDrag
     body.setSleepingThresholds(rb.sleepLinear_, rb.sleepAngular_);
     body.setFriction(rb.friction_);
     body.setRollingFriction(rb.rollingFriction_);
@@ -789,28 +879,22 @@ void PhysicsSystem::Impl::Sync(bool applyMoves) {
     }
 }
 
-void PhysicsSystem::Impl::ApplyDrag(float dt) {
-    for (BodyRec* b : bodyList) {
-        b->preStepVelocity = FromBt(b->body->getLinearVelocity());
-        if (!b->dynamic || !b->body->isActive()) continue;
-        float lin = std::max(0.0f, 1.0f - b->rb->drag() * dt);
-        float ang = std::max(0.0f, 1.0f - b->rb->angularDrag() * dt);
-        if (lin < 1.0f) b->body->setLinearVelocity(b->body->getLinearVelocity() * lin);
-        if (ang < 1.0f) b->body->setAngularVelocity(b->body->getAngularVelocity() * ang);
-    }
+// Drag: the velocity loses drag × dt of itself every step.
+void SteppedWorld::ApplyDrag(btRigidBody& body, float dt) {
+    const Rigidbody& rb = *Rec(&body)->rb;
+    const float lin = std::max(0.0f, 1.0f - rb.drag() * dt);
+    const float ang = std::max(0.0f, 1.0f - rb.angularDrag() * dt);
+    if (lin < 1.0f) body.setLinearVelocity(body.getLinearVelocity() * lin);
+    if (ang < 1.0f) body.setAngularVelocity(body.getAngularVelocity() * ang);
 }
 
 // Bullet puts a body to sleep after gDeactivationTime seconds below its thresholds; a body
 // with a delay of its own has its still time run faster or slower by the ratio.
-void PhysicsSystem::Impl::PaceSleep(float dt) {
-    for (BodyRec* b : bodyList) {
-        const float delay = b->rb->sleepDelay();
-        if (!b->dynamic || delay == gDeactivationTime) continue;
-        btRigidBody& body = *b->body;
-        const float still = body.getDeactivationTime();
-        if (still > 0 && body.isActive())
-            body.setDeactivationTime(still + dt * (gDeactivationTime / delay - 1));
-    }
+void SteppedWorld::PaceSleep(const BodyRec& b, btRigidBody& body, float dt) {
+    const float delay = b.rb->sleepDelay();
+    if (delay == gDeactivationTime) return;
+    const float still = body.getDeactivationTime();
+    if (still > 0) body.setDeactivationTime(still + dt * (gDeactivationTime / delay - 1));
 }
 
 void PhysicsSystem::Impl::DropConstraints(BodyRec& b) {
@@ -832,11 +916,11 @@ int Depth(const Transform& t) {
 
 // Bodies under other bodies (the limbs of a ragdoll) are written parent first, so placing a
 // parent never moves a child that was already written.
+// Bodies asleep after the step are where they were.
 void PhysicsSystem::Impl::WriteBack() {
     writeOrder.clear();
     bool nested = false;
-    for (BodyRec* b : bodyList) {
-        if (b->dynamic && !b->body->isActive()) continue;  // asleep: where it was
+    for (BodyRec* b : world.awake) {
         int d = Depth(b->rb->transform());
         nested = nested || (!writeOrder.empty() && d != writeOrder.back().first);
         writeOrder.push_back({d, b});
@@ -878,6 +962,32 @@ bool Counts(bool trigger, const btManifoldPoint& pt) {
 }
 }  // namespace
 
+// The touches of one manifold's points, in point order.
+void PhysicsSystem::Impl::ScanManifold(const btPersistentManifold& m, std::vector<Touch>& touches) {
+    const int np = m.getNumContacts();
+    if (np == 0) return;
+    const ProxyInfo* p0 = Info(m.getBody0());
+    const ProxyInfo* p1 = Info(m.getBody1());
+    if (!p0 || !p1) return;
+    const bool trigger = p0->kind == ProxyKind::Trigger || p1->kind == ProxyKind::Trigger;
+    // The points of one manifold mostly share their shapes: each is resolved once.
+    int index0 = -2, index1 = -2;
+    ColliderRec *c0 = nullptr, *c1 = nullptr;
+    std::pair<ColliderRec*, ColliderRec*> run{nullptr, nullptr};
+    for (int j = 0; j < np; ++j) {
+        const btManifoldPoint& pt = m.getContactPoint(j);
+        if (!Counts(trigger, pt)) continue;
+        if (pt.m_index0 != index0) c0 = Resolve(p0, index0 = pt.m_index0);
+        if (pt.m_index1 != index1) c1 = Resolve(p1, index1 = pt.m_index1);
+        if (!c0 || !c1 || c0 == c1 || std::pair(c0, c1) == run) continue;
+        run = {c0, c1};
+        if (c0->id < c1->id)
+            touches.push_back({{c0->id, c1->id}, c0, c1, trigger, &m, j});
+        else
+            touches.push_back({{c1->id, c0->id}, c1, c0, trigger, &m, j});
+    }
+}
+
 // The two colliders a point that counts lies between; {nullptr, nullptr} for one that does
 // not count.
 std::pair<ColliderRec*, ColliderRec*> PhysicsSystem::Impl::PointPair(const ProxyInfo* p0,
@@ -892,34 +1002,45 @@ std::pair<ColliderRec*, ColliderRec*> PhysicsSystem::Impl::PointPair(const Proxy
 }
 
 void PhysicsSystem::Impl::ScanContacts() {
+    // A manifold whose two objects stayed at rest through the step (asleep or static) is as
+    // the last scan left it: Bullet neither made it in this step nor touched its points. Its
+    // touches of the last scan are taken again instead of walking its points.
     std::vector<Touch>& touches = touchBuffer;
+    std::swap(touches, lastTouches);
     touches.clear();
+    std::swap(scanned, lastScanned);
+    scanned.clear();
+    bool changed = pairsEdited;
+    pairsEdited = false;
     const int n = dispatcher.getNumManifolds();
+    if (static_cast<size_t>(n) != lastScanned.size()) changed = true;
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int np = m->getNumContacts();
-        if (np == 0) continue;
-        const ProxyInfo* p0 = Info(m->getBody0());
-        const ProxyInfo* p1 = Info(m->getBody1());
-        if (!p0 || !p1) continue;
-        const bool trigger = p0->kind == ProxyKind::Trigger || p1->kind == ProxyKind::Trigger;
-        // The points of one manifold mostly share their shapes: each is resolved once.
-        int index0 = -2, index1 = -2;
-        ColliderRec *c0 = nullptr, *c1 = nullptr;
-        std::pair<ColliderRec*, ColliderRec*> run{nullptr, nullptr};
-        for (int j = 0; j < np; ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            if (!Counts(trigger, pt)) continue;
-            if (pt.m_index0 != index0) c0 = Resolve(p0, index0 = pt.m_index0);
-            if (pt.m_index1 != index1) c1 = Resolve(p1, index1 = pt.m_index1);
-            if (!c0 || !c1 || c0 == c1 || std::pair(c0, c1) == run) continue;
-            run = {c0, c1};
-            if (c0->id < c1->id)
-                touches.push_back({{c0->id, c1->id}, c0, c1, trigger, m, j});
-            else
-                touches.push_back({{c1->id, c0->id}, c1, c0, trigger, m, j});
+        const uint32_t begin = static_cast<uint32_t>(touches.size());
+        const size_t at = static_cast<size_t>(i);
+        if (at < lastScanned.size() && lastScanned[at].manifold == m &&
+            world.StillThroughStep(m->getBody0()) && world.StillThroughStep(m->getBody1())) {
+            const ScannedManifold& last = lastScanned[at];
+            touches.insert(touches.end(), lastTouches.begin() + last.first,
+                           lastTouches.begin() + last.first + last.count);
+            scanned.push_back({m, begin, last.count});
+            ++restCounts.reusedManifolds;
+            if (crossCheckContacts) {
+                crossCheckTouches.clear();
+                ScanManifold(*m, crossCheckTouches);
+                if (!std::equal(crossCheckTouches.begin(), crossCheckTouches.end(),
+                                touches.begin() + begin, touches.end(), SameTouch))
+                    ++restCounts.differingManifolds;
+            }
+            continue;
         }
+        changed = true;
+        ScanManifold(*m, touches);
+        scanned.push_back({m, begin, static_cast<uint32_t>(touches.size()) - begin});
     }
+    // Every touch as it was, and no pair ended or began from outside: the pairs stand.
+    if (!changed) return;
+
     // Sorted by index rather than moving the touches themselves about.
     touchOrder.resize(touches.size());
     std::iota(touchOrder.begin(), touchOrder.end(), 0u);
@@ -949,8 +1070,8 @@ void PhysicsSystem::Impl::ScanContacts() {
             ContactEvent e{true, t.trigger, now.back().a, now.back().b, {}, {}};
             if (!t.trigger) {
                 for (size_t k = i; k < end; ++k) ReadRun(touch(k), e.contacts);
-                auto velocityOf = [](const ColliderRec* r) {
-                    return r->owner ? r->owner->preStepVelocity : Vector3::zero();
+                auto velocityOf = [&](const ColliderRec* r) {
+                    return r->owner ? world.PreStepVelocity(*r->owner) : Vector3::zero();
                 };
                 e.relativeVelocity = velocityOf(t.a) - velocityOf(t.b);
             }
@@ -993,6 +1114,7 @@ void PhysicsSystem::Impl::EndPairsOf(uint32_t id) {
             *keep++ = std::move(*it);
     }
     pairs.erase(keep, pairs.end());
+    pairsEdited = true;
 }
 
 // ---------------------------------------------------------------- delivery
@@ -1089,6 +1211,8 @@ void PhysicsSystem::Impl::Clear() {
     bodies.clear();
     pairs.clear();
     events.clear();
+    lastScanned.clear();
+    pairsEdited = true;
 }
 
 // ---------------------------------------------------------------- PhysicsSystem
@@ -1107,13 +1231,12 @@ void PhysicsSystem::FixedStep(Engine& engine, float dt) {
             if (c->isActiveAndEnabled() && !c->system_) Register(*c);
     }
     m.Sync(true);
-    m.ApplyDrag(dt);
+    m.world.awake.clear();
     auto begin = std::chrono::steady_clock::now();
     m.world.stepSimulation(dt, 0, dt);
     m.bulletSeconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     ++m.steps;
-    m.PaceSleep(dt);
     m.WriteBack();
     m.ScanContacts();
     m.Drain();
@@ -1155,6 +1278,7 @@ void PhysicsSystem::Unregister(Collider& c, bool reportExits) {
     } else {
         std::erase_if(m.pairs,
                       [&](const PairState& p) { return p.key.a == rec.id || p.key.b == rec.id; });
+        m.pairsEdited = true;
     }
     m.colliderList.erase(std::find(m.colliderList.begin(), m.colliderList.end(), &rec));
     c.system_ = nullptr;
@@ -1614,6 +1738,20 @@ void PhysicsAccess::RemoveConstraint(PhysicsSystem& system, btTypedConstraint* c
         }
     }
     if (found) m.world.removeConstraint(constraint);
+}
+
+void PhysicsAccess::SkipWhileResting(PhysicsSystem& system, bool on) {
+    system.impl_->world.skipWhileResting = on;
+}
+
+void PhysicsAccess::CrossCheckRestingContacts(PhysicsSystem& system, bool on) {
+    system.impl_->crossCheckContacts = on;
+}
+
+PhysicsAccess::RestCounts PhysicsAccess::Resting(PhysicsSystem& system) {
+    RestCounts counts = system.impl_->restCounts;
+    counts.restingSteps = system.impl_->world.restingSteps;
+    return counts;
 }
 
 void PhysicsAccess::StepWorldOnly(PhysicsSystem& system, float dt) {

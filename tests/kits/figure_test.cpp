@@ -1,6 +1,7 @@
 // Figures of rigid limbs: six heroes told apart, clips that blend, two-bone IK for hands and
 // feet, and the ragdoll: joined limbs that fall, bend the right way and come to rest.
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <tuple>
 
@@ -10,6 +11,7 @@
 #include "engine/anim/ragdoll.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/physics_access.h"
 #include "engine/physics/rigidbody.h"
 #include "kits_fixture.h"
 
@@ -257,6 +259,76 @@ TEST_F(KitFixture, ARiderThrownAt30KmhStaysJoinedAndFallsAsleep) {
         world().Destroy(&f->gameObject());
         Run(0.05);
     }
+}
+
+// A thrown rider comes to lie still with every limb asleep, and a crate dropped on it later
+// wakes it. While nothing is awake the steps skip Bullet's collision, island and solver
+// passes, and the limbs' contacts on the ground are not read again; the rider lies, wakes
+// and tumbles exactly as with every pass run and every contact read.
+TEST(LyingRider, RestsWakesAndMovesExactlyAsWithEveryPassRun) {
+    struct Play {
+        std::vector<float> poses;  // every limb's position and rotation, every 0.25 s
+        eng::PhysicsAccess::RestCounts counts;
+    };
+    auto play = [](bool skipWhileResting) {
+        Play out;
+        auto engine = std::make_unique<eng::Engine>(
+            test_support::HeadlessOptions(test_support::FreshDir("lying-rider")));
+        auto& physics = engine->AddSystem<eng::PhysicsSystem>();
+        engine->AddSystem<eng::TweenSystem>();
+        eng::PhysicsAccess::SkipWhileResting(physics, skipWhileResting);
+        eng::PhysicsAccess::CrossCheckRestingContacts(physics, true);
+        engine->scenes().SetBuildEntry(0, "Test", [](eng::SceneBuild&) {});
+        engine->scenes().LoadImmediately(0);
+        eng::World& w = engine->world();
+        auto* ground = w.Create("Ground");
+        ground->transform().SetPosition({0, -0.5f, 0});
+        ground->AddComponent<eng::BoxCollider>()->size = {200, 1, 200};
+        Figure* f = eng::MakeFigure(w, eng::RiderLook(0));
+        f->transform().SetPosition({0, 1.0f, 0});
+        auto* rag = f->GetComponent<eng::Ragdoll>();
+        engine->RunFor(0.1);
+        rag->SetRagdoll(true);
+        rag->Throw({2, 2, 7});
+        const auto limbs = rag->limbs();
+        for (int i = 1; i <= 48; ++i) {
+            engine->RunFor(0.25);
+            if (i == 24) {
+                // On the rider, wherever it lies.
+                auto* crate = w.Create("Crate");
+                crate->transform().SetPosition(limbs.front()->transform().position() +
+                                               Vector3(0, 2, 0));
+                crate->AddComponent<eng::BoxCollider>()->size = {0.6f, 0.6f, 0.6f};
+                crate->AddComponent<eng::Rigidbody>()->SetMass(20);
+            }
+            for (auto* rb : limbs) {
+                const Vector3 p = rb->transform().position();
+                const Quaternion q = rb->transform().rotation();
+                out.poses.insert(out.poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+            }
+        }
+        out.counts = eng::PhysicsAccess::Resting(physics);
+        return out;
+    };
+    const Play skipping = play(true);
+    const Play everyPass = play(false);
+    EXPECT_GT(skipping.counts.restingSteps, 100u) << "the rider lay still, all asleep";
+    EXPECT_EQ(everyPass.counts.restingSteps, 0u);
+    for (const Play* p : {&skipping, &everyPass}) {
+        EXPECT_GT(p->counts.reusedManifolds, 1000u);
+        EXPECT_EQ(p->counts.differingManifolds, 0u);
+    }
+    ASSERT_EQ(skipping.poses.size(), everyPass.poses.size());
+    size_t firstApart = skipping.poses.size();
+    for (size_t i = 0; i < skipping.poses.size() && firstApart == skipping.poses.size(); ++i)
+        if (skipping.poses[i] != everyPass.poses[i]) firstApart = i;
+    EXPECT_EQ(firstApart, skipping.poses.size()) << "the two runs part at this value";
+    // The crate woke it: some limb moved after it came.
+    const size_t perLook = skipping.poses.size() / 48, before = 23 * perLook, after = 30 * perLook;
+    float moved = 0;
+    for (size_t i = 0; i < perLook; ++i)
+        moved = std::max(moved, std::fabs(skipping.poses[after + i] - skipping.poses[before + i]));
+    EXPECT_GT(moved, 0.01f) << "the crate moved the rider";
 }
 
 }  // namespace

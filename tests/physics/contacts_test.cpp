@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/physics/physics_access.h"
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -203,6 +204,79 @@ TEST_F(PhysicsFixture, LandingReportsOneCollisionEnterWithUpwardNormals) {
     Run(0.1);
     EXPECT_EQ(log->collisionExits, 1);
     EXPECT_EQ(groundLog->collisionExits, 1);
+}
+
+// A crate asleep on the ground still touches it: no event while it sleeps, whether or not
+// anything else moves meanwhile, then one exit when the ground goes or the crate is lifted,
+// and one enter when it lands again. Its contacts are not read again while it sleeps; read
+// anyway, they are the same.
+TEST_F(PhysicsFixture, ACrateAsleepOnTheGroundTouchesItUntilTheGroundGoesOrItIsLifted) {
+    enum class Ends { GroundDestroyed, GroundSwitchedOff, CrateLifted };
+    struct Case {
+        Ends ends;
+        bool somethingMoves;  // a ball flies far away all along: the world is never at rest
+    } cases[] = {{Ends::GroundDestroyed, false},
+                 {Ends::GroundSwitchedOff, true},
+                 {Ends::CrateLifted, false},
+                 {Ends::CrateLifted, true}};
+    eng::PhysicsAccess::CrossCheckRestingContacts(*physics, true);
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.ends) << " " << c.somethingMoves);
+        auto* ground = Box("Ground", {x += 20, -0.5f, 0}, {10, 1, 10});
+        auto* groundLog = ground->AddComponent<ContactLog>();
+        auto* crate = DynamicBox("Crate", {x, 0.5f, 0});
+        auto* log = crate->gameObject().AddComponent<ContactLog>();
+        eng::Rigidbody* ball = nullptr;
+        if (c.somethingMoves) {
+            ball = DynamicBox("Ball", {x, 50, 0}, {0.2f, 0.2f, 0.2f});
+            ball->SetUseGravity(false);
+            ball->SetVelocity({0, 0, 3});
+        }
+        Run(3.5);
+        ASSERT_TRUE(crate->IsSleeping());
+        const uint64_t restingBefore = eng::PhysicsAccess::Resting(*physics).restingSteps;
+        Run(1.0);
+        const uint64_t restingSteps =
+            eng::PhysicsAccess::Resting(*physics).restingSteps - restingBefore;
+        if (c.somethingMoves)
+            EXPECT_EQ(restingSteps, 0u) << "the ball is awake";
+        else
+            EXPECT_EQ(restingSteps, 50u) << "nothing awake";
+        EXPECT_TRUE(crate->IsSleeping());
+        EXPECT_EQ(log->lines, (std::vector<std::string>{"CollisionEnter:Ground"}));
+        EXPECT_EQ(groundLog->lines, (std::vector<std::string>{"CollisionEnter:Crate"}));
+
+        switch (c.ends) {
+            case Ends::GroundDestroyed:
+                world().Destroy(ground);
+                break;
+            case Ends::GroundSwitchedOff:
+                ground->SetActive(false);
+                break;
+            case Ends::CrateLifted:
+                crate->AddForce({0, 6, 0}, eng::ForceMode::VelocityChange);
+                break;
+        }
+        Run(0.2);
+        EXPECT_EQ(log->lines,
+                  (std::vector<std::string>{"CollisionEnter:Ground", "CollisionExit:Ground"}));
+        if (c.ends == Ends::CrateLifted) {
+            Run(3.0);
+            EXPECT_EQ(log->lines,
+                      (std::vector<std::string>{"CollisionEnter:Ground", "CollisionExit:Ground",
+                                                "CollisionEnter:Ground"}));
+            EXPECT_EQ(groundLog->collisionEnters, 2);
+            EXPECT_EQ(groundLog->collisionExits, 1);
+        }
+        if (ball) world().Destroy(&ball->gameObject());
+        world().Destroy(&crate->gameObject());
+        if (c.ends != Ends::GroundDestroyed) world().Destroy(ground);
+        Run(0.1);
+    }
+    const auto counts = eng::PhysicsAccess::Resting(*physics);
+    EXPECT_GT(counts.reusedManifolds, 100u);
+    EXPECT_EQ(counts.differingManifolds, 0u);
 }
 
 TEST_F(PhysicsFixture, CallbacksReachTheBodyObjectOfAChildCollider) {
