@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world_internal.h"
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/capsule_triangle.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics_access.h"
@@ -396,6 +397,10 @@ struct PhysicsSystem::Impl {
         // 1 mm/s (the square of it here): a ragdoll flying in one piece, or lying nearly
         // still, is settled after a round or two instead of all ten.
         world.getSolverInfo().m_leastSquaresResidualThreshold = 1e-6f;
+        // A capsule against a mesh's triangle (a ragdoll's limb on level ground) is tested
+        // from its core segment directly, at a fifth of what the general convex test costs.
+        dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
+                                               &CapsuleTriangleCreateFunc());
     }
     ~Impl() { Clear(); }
 

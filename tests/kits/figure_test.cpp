@@ -2,6 +2,7 @@
 // feet, and the ragdoll: joined limbs that fall, bend the right way and come to rest.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -11,6 +12,7 @@
 #include "engine/anim/ragdoll.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/physics_access.h"
 #include "engine/physics/rigidbody.h"
 #include "kits_fixture.h"
@@ -224,6 +226,29 @@ TEST_F(KitFixture, RagdollLimbsFallJoinedBendTheRightWayAndComeToRest) {
     }
 }
 
+// A thrown figure's tumble, watched until every limb sleeps (or 6 s pass).
+struct Tumble {
+    float worstGap = 0;       // metres: the furthest any joint's two sides came apart
+    double asleepAfter = -1;  // seconds; -1: never
+};
+Tumble ThrowAndWatch(eng::Engine& engine, eng::Ragdoll& rag, const Vector3& velocity,
+                     const std::function<void(double)>& each = {}) {
+    rag.SetRagdoll(true);
+    rag.Throw(velocity);
+    Tumble t;
+    for (double time = 0; time < 6 && t.asleepAfter < 0; time += 0.02) {
+        engine.RunFor(0.02);
+        for (auto* j : rag.joints())
+            t.worstGap =
+                std::max(t.worstGap, (j->anchorWorld() - j->connectedAnchorWorld()).magnitude());
+        if (each) each(time);
+        const auto limbs = rag.limbs();
+        if (std::all_of(limbs.begin(), limbs.end(), [](auto* rb) { return rb->IsSleeping(); }))
+            t.asleepAfter = time;
+    }
+    return t;
+}
+
 // A rider thrown off a bike at about 30 km/h tumbles with its limbs on their joints and lies
 // still within a few seconds, asleep (awake, a ragdoll costs the physics several cars).
 TEST_F(KitFixture, ARiderThrownAt30KmhStaysJoinedAndFallsAsleep) {
@@ -238,23 +263,11 @@ TEST_F(KitFixture, ARiderThrownAt30KmhStaysJoinedAndFallsAsleep) {
         f->transform().SetPosition({x += 40, 1.0f, 0});
         auto* rag = f->GetComponent<eng::Ragdoll>();
         Run(0.1);
-        rag->SetRagdoll(true);
-        rag->Throw(t.velocity);
-        float worstGap = 0;
-        double asleepAfter = -1;
-        for (double time = 0; time < 6 && asleepAfter < 0; time += 0.02) {
-            Run(0.02);
-            for (auto* j : rag->joints())
-                worstGap =
-                    std::max(worstGap, (j->anchorWorld() - j->connectedAnchorWorld()).magnitude());
-            const auto limbs = rag->limbs();
-            if (std::all_of(limbs.begin(), limbs.end(), [](auto* rb) { return rb->IsSleeping(); }))
-                asleepAfter = time;
-        }
+        const Tumble tumble = ThrowAndWatch(*engine, *rag, t.velocity);
         // The hardest landings pull a joint some 12 cm apart for a moment, never more.
-        EXPECT_LT(worstGap, 0.15f) << "limbs stay on their joints";
-        EXPECT_GT(asleepAfter, 0.5) << "it tumbled first, and fell asleep (-1: never)";
-        EXPECT_LT(asleepAfter, 4.0) << "asleep within 4 s";
+        EXPECT_LT(tumble.worstGap, 0.15f) << "limbs stay on their joints";
+        EXPECT_GT(tumble.asleepAfter, 0.5) << "it tumbled first, and fell asleep (-1: never)";
+        EXPECT_LT(tumble.asleepAfter, 4.0) << "asleep within 4 s";
         EXPECT_LT(rag->maxLimbSpeed(), 0.05f);
         world().Destroy(&f->gameObject());
         Run(0.05);
@@ -329,6 +342,66 @@ TEST(LyingRider, RestsWakesAndMovesExactlyAsWithEveryPassRun) {
     for (size_t i = 0; i < perLook; ++i)
         moved = std::max(moved, std::fabs(skipping.poses[after + i] - skipping.poses[before + i]));
     EXPECT_GT(moved, 0.01f) << "the crate moved the rider";
+}
+
+// The same throws onto a hillside of triangles (as levels and the open world are made): the
+// limbs' capsules tumble on the triangles without sinking into them, and still come to rest.
+TEST_F(KitFixture, ARiderThrownOntoATriangleHillsideLiesOnItAndFallsAsleep) {
+    constexpr int kCells = 24;
+    constexpr float kCell = 5;  // metres
+    auto height = [](float x, float z) { return 1.5f * std::sin(x / 15) * std::cos(z / 20); };
+    std::vector<Vector3> verts;
+    std::vector<int> tris;
+    for (int i = 0; i <= kCells; ++i)
+        for (int j = 0; j <= kCells; ++j) {
+            const float x = (i - kCells / 2) * kCell, z = (j - kCells / 2) * kCell;
+            verts.push_back({x, height(x, z), z});
+        }
+    for (int i = 0; i < kCells; ++i)
+        for (int j = 0; j < kCells; ++j) {
+            const int a = i * (kCells + 1) + j, c = a + kCells + 1;
+            tris.insert(tris.end(), {a, a + 1, c, c, a + 1, c + 1});
+        }
+    world()
+        .Create("Hillside")
+        ->AddComponent<eng::MeshCollider>()
+        ->SetTriangleMesh(std::move(verts), std::move(tris));
+    const Vector3 throws[] = {{0, 2, 8.3f}, {6, 1.5f, -5.5f}, {-7.5f, 3, 3}};
+    float x = -30;
+    for (const Vector3& v : throws) {
+        SCOPED_TRACE(::testing::Message() << v.x << "," << v.z);
+        eng::FigureDesc look = eng::RiderLook(1);
+        look.layer = 9;  // the ground alone answers the rays below
+        Figure* f = eng::MakeFigure(world(), look);
+        x += 20;
+        f->transform().SetPosition({x, height(x, 0) + 1.0f, 0});
+        auto* rag = f->GetComponent<eng::Ragdoll>();
+        Run(0.1);
+        // How far below the hillside's surface any limb's joint goes.
+        float deepest = 0;
+        const Tumble tumble = ThrowAndWatch(*engine, *rag, v, [&](double) {
+            for (size_t b = 0; b < static_cast<size_t>(eng::kLimbCount); ++b) {
+                const Vector3 p = f->bone(static_cast<Bone>(b))->position();
+                auto hit = eng::Physics::Raycast(p + Vector3(0, 5, 0), {0, -1, 0}, 20,
+                                                 eng::LayerMask::Of(0));
+                if (hit) deepest = std::max(deepest, hit->point.y - p.y);
+            }
+        });
+        EXPECT_LT(tumble.worstGap, 0.15f) << "limbs stay on their joints";
+        EXPECT_GT(tumble.asleepAfter, 0.5) << "it tumbled first, and fell asleep (-1: never)";
+        EXPECT_LT(tumble.asleepAfter, 4.0) << "asleep within 4 s";
+        // A joint sits inside its limb, 4 cm or more off the limb's surface: the hardest
+        // landings press a limb into the ground so far that a joint dips 2-3 cm under it for
+        // a moment; a limb sinking 5 cm takes its joints 8 cm and more under.
+        EXPECT_LT(deepest, 0.05f) << "no limb sank into the ground";
+        const Vector3 hips = f->bone(Bone::Hips)->position();
+        auto below =
+            eng::Physics::Raycast(hips + Vector3(0, 5, 0), {0, -1, 0}, 20, eng::LayerMask::Of(0));
+        ASSERT_TRUE(below);
+        EXPECT_LT(hips.y - below->point.y, 0.3f) << "lying on the ground";
+        world().Destroy(&f->gameObject());
+        Run(0.05);
+    }
 }
 
 }  // namespace
