@@ -40,6 +40,7 @@ Joint::Joint() : impl_(std::make_unique<Impl>()) {}
 
 Joint::~Joint() {
     Teardown();
+    Unregister();
 }
 
 void Joint::Awake() {
@@ -54,14 +55,21 @@ void Joint::Awake() {
 
 void Joint::OnEnable() {
     if (!impl_) impl_ = std::make_unique<Impl>();
+    if (PhysicsSystem* system = engine().GetSystem<PhysicsSystem>()) system->Register(*this);
 }
 
 void Joint::OnDisable() {
     Teardown();
+    Unregister();
 }
 
 void Joint::OnDestroy() {
     Teardown();
+    Unregister();
+}
+
+void Joint::Unregister() {
+    if (system_) system_->Unregister(*this);
 }
 
 void Joint::Teardown() {
@@ -93,17 +101,23 @@ bool Joint::Ensure() {
             return true;
         }
     }
+    // Not both bodies in the world (one left it): the joint is out of the world too, and
+    // says so, until it can be built again.
     Rigidbody* a = GetComponent<Rigidbody>();
     Rigidbody* b = connectedBody.get();
     if (!a || !b || a == b) {
         if (!m.warned)
             LogWarning("Joint on '" + gameObject().name + "' needs a Rigidbody and another one");
         m.warned = true;
+        Teardown();
         return false;
     }
     btRigidBody* ba = PhysicsAccess::Body(*a);
     btRigidBody* bb = PhysicsAccess::Body(*b);
-    if (!ba || !bb) return false;
+    if (!ba || !bb) {
+        Teardown();
+        return false;
+    }
     uint64_t ga = PhysicsAccess::BodyGeneration(*a), gb = PhysicsAccess::BodyGeneration(*b);
     if (m.constraint && m.genA == ga && m.genB == gb && m.bodyA.get() == a && m.bodyB.get() == b)
         return true;
@@ -139,11 +153,6 @@ bool Joint::Ensure() {
     }
     PhysicsAccess::AddConstraint(*a, *b, m.constraint.get(), !collideConnected);
     return true;
-}
-
-void Joint::FixedUpdate() {
-    if (!impl_) impl_ = std::make_unique<Impl>();
-    Ensure();
 }
 
 Vector3 Joint::anchorWorld() const {

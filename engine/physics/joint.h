@@ -19,13 +19,16 @@
 
 namespace eng {
 
+class PhysicsSystem;
 class Rigidbody;
 
 enum class JointType { ConeTwist, Hinge };
 
 class Joint : public Component {
 public:
-    Ref<Rigidbody> connectedBody;  // the other body (the parent limb); required
+    // The other body (the parent limb); required. Read when the joint is built: once both
+    // bodies are in the world after it is enabled, and again after a body leaves the world.
+    Ref<Rigidbody> connectedBody;
     JointType type = JointType::ConeTwist;
     Vector3 anchor;                 // metres, local to this object: where the two turn about
     Vector3 axis{0, 1, 0};          // local: the twist axis (cone) or the hinge axis
@@ -46,16 +49,21 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void FixedUpdate() override;
     Joint();
     ~Joint() override;
 
     struct Impl;
 
 private:
+    // The physics system keeps its enabled joints and builds or checks them before a step,
+    // while one is not built yet or after a body left the world; a built joint whose bodies
+    // stay costs no step anything.
+    friend class PhysicsSystem;
     bool Ensure();
     void Teardown();
+    void Unregister();
     std::unique_ptr<Impl> impl_;
+    PhysicsSystem* system_ = nullptr;  // the system keeping it, while enabled
 };
 
 }  // namespace eng

@@ -16,6 +16,7 @@
 #include "engine/physics/capsule_triangle.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/physics_access.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/log.h"
@@ -223,14 +224,14 @@ struct ContactEvent {
     Vector3 relativeVelocity;  // a's body minus b's, before the step that met them
 };
 
-// Bullet's world, with the per-body work of a step done in its own walks over the moving
+// Bullet's world, with our per-body work of a step done in its own walks over the moving
 // bodies, so a body asleep costs next to nothing: drag is ours (Bullet's own damping, always
-// zero, is not applied) and is applied where Bullet would damp, sleep pacing where Bullet
-// counts still time, and the bodies that are awake after the step are gathered for the
-// write-back. A step in which no body is awake skips what has nothing to do then (see
-// internalSingleStepSimulation). It also tells when the vehicles step: between moving the
-// bodies and updating their sleep, Bullet runs the actions alone, and nothing changes the
-// broadphase, so the wheel rays of that pass may share what they gather (see CastWheelRay).
+// zero, is not applied) and is applied where Bullet would damp, and the velocities contacts
+// report are noted as the step begins. A step in which no body is awake skips what has
+// nothing to do then (see internalSingleStepSimulation). It also tells when the vehicles step:
+// between moving the bodies and updating their sleep, Bullet runs the actions alone, and nothing
+// changes the broadphase, so the wheel rays of that pass may share what they gather (see
+// CastWheelRay).
 class SteppedWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -241,7 +242,6 @@ public:
     bool resting = false;      // no body was awake as this step began
     bool skipWhileResting = true;
     uint64_t restingSteps = 0;
-    std::vector<BodyRec*> awake;  // after a step: its bodies awake (kinematic ones too)
 
     static BodyRec* Rec(const btCollisionObject* o) {
         return static_cast<const ProxyInfo*>(o->getUserPointer())->body;
@@ -258,6 +258,8 @@ public:
     Vector3 PreStepVelocity(const BodyRec& b) const {
         return b.awakeStep == step ? b.preStepVelocity : Vector3::zero();
     }
+    // No body is awake after the step: none was as it began, and no action could wake one.
+    bool RestedThroughStep() const { return resting && m_actions.size() == 0; }
 
 protected:
     // The first walk of a step (Bullet's own goes over every collision object, static
@@ -305,8 +307,24 @@ protected:
         ++vehiclePass;
         vehiclesStepping = true;
         updateActions(dt);
-        updateActivationState(dt);
+        // The sleep update leaves bodies asleep as they are (at rest: Bullet zeroed their
+        // velocities as they fell asleep, and every velocity given through a Rigidbody wakes
+        // it), unless an action woke one.
+        if (m_actions.size() > 0 || gDisableDeactivation)
+            updateActivationState(dt);
+        else
+            vehiclesStepping = false;
     }
+
+public:
+    // Only awake bodies are synchronised, and none was in a step at rest with no action.
+    void synchronizeMotionStates() override {
+        if (resting && skipWhileResting && m_actions.size() == 0 && !m_synchronizeAllMotionStates)
+            return;
+        btDiscreteDynamicsWorld::synchronizeMotionStates();
+    }
+
+protected:
     void integrateTransforms(btScalar dt) override {
         btDiscreteDynamicsWorld::integrateTransforms(dt);
         ++vehiclePass;
@@ -315,20 +333,10 @@ protected:
     void updateActivationState(btScalar dt) override {
         vehiclesStepping = false;
         btDiscreteDynamicsWorld::updateActivationState(dt);
-        awake.clear();
-        if (resting && m_actions.size() == 0) return;  // and none woke
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (!body->isActive()) continue;
-            BodyRec* b = Rec(body);
-            awake.push_back(b);
-            if (!body->isKinematicObject()) PaceSleep(*b, *body, dt);
-        }
     }
 
 private:
     static void ApplyDrag(btRigidBody& body, float dt);
-    static void PaceSleep(const BodyRec& b, btRigidBody& body, float dt);
 };
 
 struct PhysicsSystem::Impl {
@@ -349,6 +357,11 @@ struct PhysicsSystem::Impl {
     uint32_t nextId = 1;
     uint64_t nextGeneration = 1;
     uint64_t departures = 0;  // bodies that have left the system (see PhysicsAccess)
+    // The enabled joints, built or checked before a step while one is not built yet
+    // (`jointsDue`) or after a body left (the departures they were last checked at).
+    std::vector<Joint*> joints;
+    bool jointsDue = false;
+    uint64_t jointsChecked = 0;
     bool anyDirty = false;
     uint64_t syncedChanges = ~uint64_t{0};  // Transform::changes() at the last Sync
     uint64_t syncedWatched = ~uint64_t{0};  // Transform::watchedChanges() at the last Sync
@@ -372,7 +385,7 @@ struct PhysicsSystem::Impl {
         const btPersistentManifold* manifold;
         uint32_t first, count;
     };
-    std::vector<ScannedManifold> scanned, lastScanned;
+    std::vector<ScannedManifold> scanned, nextScanned;  // the last scan's; the one being made
     bool pairsEdited = false;  // pairs ended outside a scan since the last one
     bool crossCheckContacts = false;
     std::vector<Touch> crossCheckTouches;
@@ -422,9 +435,10 @@ struct PhysicsSystem::Impl {
     btTransform ColliderPose(const Collider& c, const Vector3& scale) const;
     void Flush();
     void Sync(bool applyMoves);
-    void WriteBack();
+    void WriteBack(float dt);
     void ScanContacts();
     void ScanManifold(const btPersistentManifold& m, std::vector<Touch>& touches);
+    void CrossCheck(const ScannedManifold& kept, const std::vector<Touch>& touches);
     std::pair<ColliderRec*, ColliderRec*> PointPair(const ProxyInfo* p0, const ProxyInfo* p1,
                                                     bool trigger, const btManifoldPoint& pt);
     void ReadRun(const Touch& t, std::vector<RawContact>& out);
@@ -433,6 +447,7 @@ struct PhysicsSystem::Impl {
     void DeliverSide(Collider& self, Collider& other, const ContactEvent& e, bool selfIsA);
     void EndPairsOf(uint32_t id);
     void ReAddAll();
+    void EnsureJoints();
     // Takes the joints of a body that leaves out of the world (their owners rebuild them).
     void DropConstraints(BodyRec& b);
     std::vector<std::pair<int, BodyRec*>> writeOrder;  // kept between steps
@@ -808,6 +823,13 @@ void PhysicsSystem::Impl::ReAddAll() {
         }
 }
 
+void PhysicsSystem::Impl::EnsureJoints() {
+    jointsDue = false;
+    jointsChecked = departures;
+    for (Joint* j : joints)
+        if (!j->Ensure()) jointsDue = true;
+}
+
 // ---------------------------------------------------------------- stepping
 
 void PhysicsSystem::Impl::Sync(bool applyMoves) {
@@ -893,14 +915,16 @@ void SteppedWorld::ApplyDrag(btRigidBody& body, float dt) {
     if (ang < 1.0f) body.setAngularVelocity(body.getAngularVelocity() * ang);
 }
 
+namespace {
 // Bullet puts a body to sleep after gDeactivationTime seconds below its thresholds; a body
 // with a delay of its own has its still time run faster or slower by the ratio.
-void SteppedWorld::PaceSleep(const BodyRec& b, btRigidBody& body, float dt) {
+void PaceSleep(const BodyRec& b, btRigidBody& body, float dt) {
     const float delay = b.rb->sleepDelay();
     if (delay == gDeactivationTime) return;
     const float still = body.getDeactivationTime();
     if (still > 0) body.setDeactivationTime(still + dt * (gDeactivationTime / delay - 1));
 }
+}  // namespace
 
 void PhysicsSystem::Impl::DropConstraints(BodyRec& b) {
     for (btTypedConstraint* c : b.constraints) {
@@ -921,11 +945,18 @@ int Depth(const Transform& t) {
 
 // Bodies under other bodies (the limbs of a ragdoll) are written parent first, so placing a
 // parent never moves a child that was already written.
-// Bodies asleep after the step are where they were.
-void PhysicsSystem::Impl::WriteBack() {
+// The bodies awake after the step have their sleep paced and their poses written back; those
+// asleep are where they were.
+void PhysicsSystem::Impl::WriteBack(float dt) {
     writeOrder.clear();
+    if (world.RestedThroughStep()) return;
     bool nested = false;
-    for (BodyRec* b : world.awake) {
+    const auto& moving = world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i) {
+        btRigidBody& body = *moving[i];
+        if (!body.isActive()) continue;
+        BodyRec* b = SteppedWorld::Rec(&body);
+        if (b->dynamic) PaceSleep(*b, body, dt);
         int d = Depth(b->rb->transform());
         nested = nested || (!writeOrder.empty() && d != writeOrder.back().first);
         writeOrder.push_back({d, b});
@@ -966,6 +997,16 @@ bool Counts(bool trigger, const btManifoldPoint& pt) {
     return trigger ? d < 0 : d <= kContactOffset;
 }
 }  // namespace
+
+// Reads a manifold kept from the last scan again and counts it if it differs (tests).
+void PhysicsSystem::Impl::CrossCheck(const ScannedManifold& s, const std::vector<Touch>& touches) {
+    crossCheckTouches.clear();
+    ScanManifold(*s.manifold, crossCheckTouches);
+    const auto kept = touches.begin() + s.first;
+    if (!std::equal(crossCheckTouches.begin(), crossCheckTouches.end(), kept, kept + s.count,
+                    SameTouch))
+        ++restCounts.differingManifolds;
+}
 
 // The touches of one manifold's points, in point order.
 void PhysicsSystem::Impl::ScanManifold(const btPersistentManifold& m, std::vector<Touch>& touches) {
@@ -1010,41 +1051,48 @@ void PhysicsSystem::Impl::ScanContacts() {
     // A manifold whose two objects stayed at rest through the step (asleep or static) is as
     // the last scan left it: Bullet neither made it in this step nor touched its points. Its
     // touches of the last scan are taken again instead of walking its points.
+    const int n = dispatcher.getNumManifolds();
+    auto unchanged = [&](int i, const btPersistentManifold* m) {
+        const size_t at = static_cast<size_t>(i);
+        return at < scanned.size() && scanned[at].manifold == m &&
+               world.StillThroughStep(m->getBody0()) && world.StillThroughStep(m->getBody1());
+    };
+    // Most often every manifold is as it was (a world at rest): the last scan stands whole,
+    // and so do the pairs, unless some ended from outside.
+    bool allUnchanged = !pairsEdited && static_cast<size_t>(n) == scanned.size();
+    for (int i = 0; i < n && allUnchanged; ++i)
+        allUnchanged = unchanged(i, dispatcher.getManifoldByIndexInternal(i));
+    if (allUnchanged) {
+        restCounts.reusedManifolds += static_cast<uint64_t>(n);
+        if (crossCheckContacts)
+            for (const ScannedManifold& kept : scanned) CrossCheck(kept, touchBuffer);
+        return;
+    }
+    pairsEdited = false;
+
     std::vector<Touch>& touches = touchBuffer;
     std::swap(touches, lastTouches);
     touches.clear();
-    std::swap(scanned, lastScanned);
-    scanned.clear();
-    bool changed = pairsEdited;
-    pairsEdited = false;
-    const int n = dispatcher.getNumManifolds();
-    if (static_cast<size_t>(n) != lastScanned.size()) changed = true;
+    nextScanned.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const uint32_t begin = static_cast<uint32_t>(touches.size());
-        const size_t at = static_cast<size_t>(i);
-        if (at < lastScanned.size() && lastScanned[at].manifold == m &&
-            world.StillThroughStep(m->getBody0()) && world.StillThroughStep(m->getBody1())) {
-            const ScannedManifold& last = lastScanned[at];
+        ScannedManifold& next = nextScanned[static_cast<size_t>(i)];
+        next = {m, static_cast<uint32_t>(touches.size()), 0};
+        if (m->getNumContacts() == 0) continue;
+        if (unchanged(i, m)) {
+            const ScannedManifold& last = scanned[static_cast<size_t>(i)];
             touches.insert(touches.end(), lastTouches.begin() + last.first,
                            lastTouches.begin() + last.first + last.count);
-            scanned.push_back({m, begin, last.count});
+            next.count = last.count;
             ++restCounts.reusedManifolds;
-            if (crossCheckContacts) {
-                crossCheckTouches.clear();
-                ScanManifold(*m, crossCheckTouches);
-                if (!std::equal(crossCheckTouches.begin(), crossCheckTouches.end(),
-                                touches.begin() + begin, touches.end(), SameTouch))
-                    ++restCounts.differingManifolds;
-            }
-            continue;
+            if (crossCheckContacts) CrossCheck(next, touches);
+        } else {
+            ScanManifold(*m, touches);
+            next.count = static_cast<uint32_t>(touches.size()) - next.first;
         }
-        changed = true;
-        ScanManifold(*m, touches);
-        scanned.push_back({m, begin, static_cast<uint32_t>(touches.size()) - begin});
     }
-    // Every touch as it was, and no pair ended or began from outside: the pairs stand.
-    if (!changed) return;
+    std::swap(scanned, nextScanned);
+    if (touches.empty() && pairs.empty()) return;  // nothing touches, nor did
 
     // Sorted by index rather than moving the touches themselves about.
     touchOrder.resize(touches.size());
@@ -1210,13 +1258,15 @@ void PhysicsSystem::Impl::Clear() {
         rec->collider->system_ = nullptr;
         rec->collider->physicsId_ = 0;
     }
+    for (Joint* j : joints) j->system_ = nullptr;
+    joints.clear();
     colliderList.clear();
     colliders.clear();
     bodyList.clear();
     bodies.clear();
     pairs.clear();
     events.clear();
-    lastScanned.clear();
+    scanned.clear();
     pairsEdited = true;
 }
 
@@ -1234,15 +1284,17 @@ void PhysicsSystem::FixedStep(Engine& engine, float dt) {
             if (rb->isActiveAndEnabled() && !rb->system_) Register(*rb);
         for (Collider* c : engine.world().FindObjectsOfType<Collider>())
             if (c->isActiveAndEnabled() && !c->system_) Register(*c);
+        for (Joint* j : engine.world().FindObjectsOfType<Joint>())
+            if (j->isActiveAndEnabled() && !j->system_) Register(*j);
     }
+    if (m.jointsDue || m.jointsChecked != m.departures) m.EnsureJoints();
     m.Sync(true);
-    m.world.awake.clear();
     auto begin = std::chrono::steady_clock::now();
     m.world.stepSimulation(dt, 0, dt);
     m.bulletSeconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     ++m.steps;
-    m.WriteBack();
+    m.WriteBack(dt);
     m.ScanContacts();
     m.Drain();
 }
@@ -1334,6 +1386,19 @@ void PhysicsSystem::Unregister(Rigidbody& rb) {
     rb.body_ = nullptr;
     rb.system_ = nullptr;
     m.bodies.erase(it);
+}
+
+void PhysicsSystem::Register(Joint& j) {
+    if (j.system_) return;
+    j.system_ = this;
+    impl_->joints.push_back(&j);
+    impl_->jointsDue = true;
+}
+
+void PhysicsSystem::Unregister(Joint& j) {
+    if (j.system_ != this) return;
+    std::erase(impl_->joints, &j);
+    j.system_ = nullptr;
 }
 
 void PhysicsSystem::BodyChanged(Rigidbody& rb) {

@@ -17,6 +17,7 @@
 namespace eng {
 
 class Collider;
+class Joint;
 class Rigidbody;
 
 class PhysicsSystem : public EngineSystem {
@@ -48,6 +49,7 @@ public:
 
 private:
     friend class Collider;
+    friend class Joint;
     friend class Rigidbody;
     friend struct PhysicsAccess;
 
@@ -57,6 +59,8 @@ private:
     void Register(Rigidbody& rb);
     void Unregister(Rigidbody& rb);
     void BodyChanged(Rigidbody& rb);
+    void Register(Joint& j);
+    void Unregister(Joint& j);
     // Builds what was added or changed since the last step (before queries and body access).
     void Flush();
 

@@ -254,6 +254,61 @@ TEST_F(PhysicsFixture, AJointHoldsAgainAfterABodyLeavesAndReturns) {
     }
 }
 
+// Two planks joined end to end lie asleep on the ground. A body leaving the world while they
+// sleep (either plank, or another body) is seen: the joint is built again once both planks
+// are back (gone for good, it is not built), and then it holds them together when one is
+// lifted.
+TEST_F(PhysicsFixture, AJointOfSleepingBodiesIsBuiltAgainWhenABodyLeavesAndReturns) {
+    Ground();
+    enum class Leaves { Own, Connected, Other, ConnectedForGood };
+    float z = 0;
+    for (Leaves leaves :
+         {Leaves::Own, Leaves::Connected, Leaves::Other, Leaves::ConnectedForGood}) {
+        SCOPED_TRACE(static_cast<int>(leaves));
+        auto* first = DynamicBox("First", {0, 0.1f, z += 5}, {1, 0.2f, 0.3f});
+        auto* second = DynamicBox("Second", {1, 0.1f, z}, {1, 0.2f, 0.3f});
+        auto* other = DynamicBox("Other", {-10, 0.5f, z});
+        auto* joint = second->gameObject().AddComponent<eng::Joint>();
+        joint->connectedBody = first;
+        joint->type = eng::JointType::Hinge;
+        joint->anchor = {-0.5f, 0, 0};  // where the two planks meet
+        joint->axis = {0, 0, 1};
+        Run(3.0);
+        ASSERT_TRUE(joint->built());
+        ASSERT_TRUE(first->IsSleeping() && second->IsSleeping());
+        eng::GameObject* away = leaves == Leaves::Own     ? &second->gameObject()
+                                : leaves == Leaves::Other ? &other->gameObject()
+                                                          : &first->gameObject();
+        if (leaves == Leaves::ConnectedForGood) {
+            world().Destroy(away);
+            Run(0.1);
+            EXPECT_FALSE(joint->built());
+            world().Destroy(&second->gameObject());
+            world().Destroy(&other->gameObject());
+            continue;
+        }
+        away->SetActive(false);
+        Run(0.1);
+        EXPECT_EQ(joint->built(), leaves == Leaves::Other) << "built while both planks are in";
+        away->SetActive(true);
+        Run(0.1);
+        EXPECT_TRUE(joint->built());
+        // Lifted by its far end, the second plank brings the first one along.
+        second->AddForceAtPosition({0, 4, 0}, second->transform().TransformPoint({0.5f, 0, 0}),
+                                   eng::ForceMode::VelocityChange);
+        float worst = 0;
+        for (int i = 0; i < 25; ++i) {
+            Run(0.02);
+            worst =
+                std::max(worst, (joint->anchorWorld() - joint->connectedAnchorWorld()).magnitude());
+        }
+        EXPECT_GT(second->transform().position().y, 0.3f) << "lifted";
+        EXPECT_LT(worst, 0.05f) << "the planks stay joined";
+        for (auto* rb : {first, second, other}) world().Destroy(&rb->gameObject());
+        Run(0.05);
+    }
+}
+
 // Bodies of one family pass through each other and still land on everything else.
 TEST_F(PhysicsFixture, BodiesOfOneFamilyNeverTouch) {
     Ground();
