@@ -13,12 +13,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world_internal.h"
 #include "engine/physics/bullet_convert.h"
-#include "engine/physics/capsule_triangle.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_access.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/triangle_contacts.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -410,10 +410,10 @@ struct PhysicsSystem::Impl {
         // 1 mm/s (the square of it here): a ragdoll flying in one piece, or lying nearly
         // still, is settled after a round or two instead of all ten.
         world.getSolverInfo().m_leastSquaresResidualThreshold = 1e-6f;
-        // A capsule against a mesh's triangle (a ragdoll's limb on level ground) is tested
-        // from its core segment directly, at a fifth of what the general convex test costs.
-        dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
-                                               &CapsuleTriangleCreateFunc());
+        // Capsules and boxes against a mesh's triangles (a ragdoll's limbs on level ground)
+        // are tested directly, at a fifth of what the general convex test costs (boxes over a
+        // triangle's edge are still left to it).
+        UseTriangleContacts(dispatcher, config);
     }
     ~Impl() { Clear(); }
 
