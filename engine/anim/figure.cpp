@@ -58,8 +58,10 @@ constexpr float kMassShare[kLimbCount] = {0.15f,  0.30f, 0.08f, 0.03f, 0.025f, 0
 // (s): a thrown rider that has come to rest sleeps a tenth of a second later (awake, it costs
 // the physics several cars).
 constexpr float kLimbSleepSpeed = 0.5f, kLimbSleepSpin = 1.5f, kLimbSleepDelay = 0.1f;
-// A limb on the ground resists rolling and spinning: without it a thrown rider's capsules
-// rock on for a second after the fall, awake and costing the solver.
+// A round limb (the capsules and the head) on the ground resists rolling and spinning:
+// without it a thrown rider's capsules rock on for a second after the fall, awake and costing
+// the solver. The hips and chest are boxes, which do not roll: on them the friction's three
+// solver rows per touch bought nothing but work (6% of a thrown rider's tumble).
 constexpr float kLimbRollingFriction = 0.2f;
 // Cloth and skin grip the ground (0.6 against the level's 0.6): a thrown rider skids a few
 // metres, not ten as on ice.
@@ -303,7 +305,6 @@ Figure* MakeFigure(World& w, const FigureDesc& desc, Transform* parent) {
             // A thrown rider lies still within a couple of seconds; asleep, it costs nothing.
             rb->SetSleepThresholds(kLimbSleepSpeed, kLimbSleepSpin, kLimbSleepDelay);
             rb->SetFriction(kLimbFriction);
-            rb->SetRollingFriction(kLimbRollingFriction);
         }
         auto capsule = [&](Bone b, float radius, float length) {
             auto* c = B(b)->AddComponent<CapsuleCollider>();
@@ -311,6 +312,7 @@ Figure* MakeFigure(World& w, const FigureDesc& desc, Transform* parent) {
             c->height = std::max(length, 2 * radius);
             c->center = {0, -length * 0.5f, 0};
             c->SetEnabled(false);
+            B(b)->GetComponent<Rigidbody>()->SetRollingFriction(kLimbRollingFriction);
         };
         auto* hipsBox = B(Bone::Hips)->AddComponent<BoxCollider>();
         hipsBox->size = {0.3f * s * k, 0.18f * s, 0.2f * s * k};
@@ -324,6 +326,7 @@ Figure* MakeFigure(World& w, const FigureDesc& desc, Transform* parent) {
         head->radius = 0.12f * s;
         head->center = {0, 0.13f * s, 0};
         head->SetEnabled(false);
+        B(Bone::Head)->GetComponent<Rigidbody>()->SetRollingFriction(kLimbRollingFriction);
         capsule(Bone::UpperArmL, 0.05f * s * k, 0.28f * s);
         capsule(Bone::UpperArmR, 0.05f * s * k, 0.28f * s);
         capsule(Bone::LowerArmL, 0.045f * s * k, 0.34f * s);
