@@ -306,7 +306,7 @@ protected:
         getSolverInfo().m_timeStep = dt;
         ++vehiclePass;
         vehiclesStepping = true;
-        updateActions(dt);
+        if (m_actions.size() > 0) updateActions(dt);
         // The sleep update leaves bodies asleep as they are (at rest: Bullet zeroed their
         // velocities as they fell asleep, and every velocity given through a Rigidbody wakes
         // it), unless an action woke one.
@@ -1058,10 +1058,14 @@ void PhysicsSystem::Impl::ScanContacts() {
                world.StillThroughStep(m->getBody0()) && world.StillThroughStep(m->getBody1());
     };
     // Most often every manifold is as it was (a world at rest): the last scan stands whole,
-    // and so do the pairs, unless some ended from outside.
+    // and so do the pairs, unless some ended from outside. Through a step with no body awake
+    // every object was at rest: the same manifolds are all that is asked.
     bool allUnchanged = !pairsEdited && static_cast<size_t>(n) == scanned.size();
-    for (int i = 0; i < n && allUnchanged; ++i)
-        allUnchanged = unchanged(i, dispatcher.getManifoldByIndexInternal(i));
+    const bool rested = world.RestedThroughStep();
+    for (int i = 0; i < n && allUnchanged; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        allUnchanged = rested ? scanned[static_cast<size_t>(i)].manifold == m : unchanged(i, m);
+    }
     if (allUnchanged) {
         restCounts.reusedManifolds += static_cast<uint64_t>(n);
         if (crossCheckContacts)
