@@ -414,6 +414,10 @@ struct PhysicsSystem::Impl {
         // are tested directly, at a fifth of what the general convex test costs (boxes over a
         // triangle's edge are still left to it).
         UseTriangleContacts(dispatcher, config);
+        // A moving body's box in the broadphase tree reaches half its size ahead of it, the
+        // way it moves: a tumbling limb leaves its box and is sorted into the tree again every
+        // few steps instead of every step.
+        broadphase.setVelocityPrediction(1);
     }
     ~Impl() { Clear(); }
 
