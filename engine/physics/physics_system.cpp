@@ -195,6 +195,7 @@ struct BodyRec {
     bool inWorld = false;
     bool dirty = true;
     bool dynamic = true;
+    bool moveApplied = false;  // a MovePosition or MoveRotation placed it for this step
 };
 
 // A pair of colliders touching (ids in order: a < b).
@@ -891,6 +892,7 @@ void PhysicsSystem::Impl::Sync(bool applyMoves) {
             rb.moveRotation_.reset();
             btTransform pose(ToBt(q), ToBt(p + q * b->com));
             body.setWorldTransform(pose);
+            b->moveApplied = true;
             if (b->dynamic) {
                 body.setInterpolationWorldTransform(pose);
                 body.activate(true);
@@ -960,7 +962,14 @@ void PhysicsSystem::Impl::WriteBack(float dt) {
         btRigidBody& body = *moving[i];
         if (!body.isActive()) continue;
         BodyRec* b = SteppedWorld::Rec(&body);
-        if (b->dynamic) PaceSleep(*b, body, dt);
+        if (b->dynamic) {
+            PaceSleep(*b, body, dt);
+        } else {
+            // Bullet never moves a kinematic body: it is where its transform put it, unless
+            // a move placed it for this step.
+            if (!b->moveApplied) continue;
+            b->moveApplied = false;
+        }
         int d = Depth(b->rb->transform());
         nested = nested || (!writeOrder.empty() && d != writeOrder.back().first);
         writeOrder.push_back({d, b});
@@ -988,7 +997,7 @@ void PhysicsSystem::Impl::WriteBack(float dt) {
         Transform& t = b->rb->transform();
         if (!b->dynamic && (t.position() - p).sqrMagnitude() < 1e-12f &&
             Quaternion::Dot(t.rotation(), q) > 0.9999999f)
-            continue;  // a kinematic body at rest: leave its transform untouched
+            continue;  // a kinematic body moved to where it was: its transform untouched
         t.SetPositionAndRotation(p, q);
         b->pose.Take(t, false);
     }

@@ -362,6 +362,26 @@ TEST_F(PhysicsFixture, KinematicPlatformCarriesWhatRestsOnIt) {
     EXPECT_NEAR(crate->transform().position().y, 0.75f, 0.05f);
 }
 
+// A kinematic body the game places by its transform every frame (an animated limb), far from
+// the origin and with its centre of mass off its origin, stays exactly where the game put it:
+// the step does not write back the pose it took through the physics.
+TEST_F(PhysicsFixture, AKinematicBodyPlacedByItsTransformStaysExactlyWhereTheGamePutIt) {
+    auto* rb = DynamicBox("Arm", {3000, 200, -4000}, {0.3f, 1, 0.3f});
+    rb->SetIsKinematic(true);
+    rb->SetCenterOfMass({0.1f, 0.4f, 0.05f});
+    Run(0.1);
+    eng::Transform& t = rb->transform();
+    for (int i = 0; i < 60; ++i) {
+        t.SetPositionAndRotation({3000 + i * 0.013f, 200.07f, -4000 - i * 0.021f},
+                                 eng::Quaternion::Euler(i * 3.3f, i * 7.1f, 1.3f));
+        const Vector3 p = t.position();
+        const eng::Quaternion q = t.rotation();
+        engine->Step(1.0 / 50);  // one physics step
+        ASSERT_EQ(t.position(), p) << "frame " << i;
+        ASSERT_EQ(t.rotation(), q) << "frame " << i;
+    }
+}
+
 TEST_F(PhysicsFixture, TeleportingADynamicBodyByItsTransformMovesIt) {
     Ground();
     auto* rb = DynamicBox("Crate", {0, 0.5f, 0});
