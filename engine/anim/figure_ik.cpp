@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/animation_player.h"
 #include "engine/anim/figure.h"
 #include "engine/core/game_object.h"
 
@@ -23,7 +24,12 @@ void FigureIK::SetIKRotationWeight(IKGoal goal, float w) {
     goals_[Index(goal)].rotationWeight = Clamp01(w);
 }
 
+// The goals bend what the animation posed: while the figure's animation player is switched
+// off (its limbs a ragdoll, moved by the physics) the limbs are left alone, whatever goals
+// and weights were last given.
 void FigureIK::LateUpdate() {
+    const AnimationPlayer* animation = GetComponent<AnimationPlayer>();
+    if (animation && !animation->enabled()) return;
     Solve();
 }
 

@@ -3,7 +3,8 @@
 // arm or leg to a world position (bending the elbow or knee in the plane it already bends in)
 // and turns the hand or foot to a world rotation, each by its own weight 0..1. It runs after
 // the animation has posed the figure (LateUpdate), so a rider's hands stay on the handlebar
-// whatever the clip does. A goal that was never given a position (or rotation) is the
+// whatever the clip does, and not while the figure's animation player is off (a ragdoll's
+// limbs are the physics'). A goal that was never given a position (or rotation) is the
 // animation's own pose, whatever its weight.
 
 #include <array>

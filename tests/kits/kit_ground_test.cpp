@@ -2,14 +2,20 @@
 // controls, and the keyboard and on-screen buttons move the kit as a player expects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/game_setup.h"
 #include "content/kits/kit_test_ground.h"
+#include "engine/anim/ragdoll.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/boat.h"
 #include "engine/kits/drone_controller.h"
 #include "engine/kits/hero_controller.h"
 #include "engine/kits/motorbike.h"
 #include "engine/kits/vehicle_controller.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_access.h"
+#include "engine/physics/physics_system.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "support/headless_engine.h"
@@ -67,6 +73,48 @@ TEST_F(KitGroundFixture, BikeRidesOnTheArrowsAndOnTheGasButton) {
     input().SetVirtualButton("BikeThrottle", true);
     HoldButton("BikeRight", 1.5);
     EXPECT_GT(eng::DeltaAngle(yaw, bike->transform().eulerAngles().y), 10) << "the on-screen >";
+}
+
+// On the bike's test ground, a head-on hit at some 45 km/h throws the rider, who lies beside
+// the bike for the rest, moved by the physics alone (the grips' IK, still set from the ride,
+// pulled its hands and feet about at some 20 m/s), and then rides again. Its contacts kept
+// while bodies rest are the same as read again.
+TEST_F(KitGroundFixture, ARiderThrownOnTheBikeGroundLiesStillThenRidesAgain) {
+    Open(KitTest::Bike);
+    auto* bike = player->GetComponent<eng::Motorbike>();
+    ASSERT_NE(bike, nullptr);
+    auto& physics = *engine->GetSystem<eng::PhysicsSystem>();
+    eng::PhysicsAccess::CrossCheckRestingContacts(physics, true);
+    eng::Transform* mount = bike->riderMount();
+    ASSERT_NE(mount, nullptr);
+    ASSERT_GT(mount->childCount(), 0);
+    eng::Transform& rider = mount->GetChild(0);
+    auto* ragdoll = rider.gameObject().GetComponent<eng::Ragdoll>();
+    ASSERT_NE(ragdoll, nullptr);
+    auto* wall = engine->world().Create("Wall");
+    wall->transform().SetPositionAndRotation(
+        bike->transform().position() + bike->transform().forward() * 45 + eng::Vector3(0, 1, 0),
+        bike->transform().rotation());
+    wall->AddComponent<eng::BoxCollider>()->size = {8, 2, 1};
+    input().QueueKey(KeyCode::UpArrow, true);
+    bool crashed = false;
+    for (int i = 0; i < 60 * 12 && !crashed; ++i) {
+        engine->Step(1.0 / 60);
+        if (bike->speedKmh() > 45) input().QueueKey(KeyCode::UpArrow, false);
+        crashed = bike->crash;
+    }
+    input().QueueKey(KeyCode::UpArrow, false);
+    ASSERT_TRUE(crashed);
+    EXPECT_EQ(rider.parent(), nullptr) << "thrown off";
+    float fastest = 0;
+    for (int i = 0; i < 60 * 2; ++i) {
+        engine->Step(1.0 / 60);
+        if (i >= 90) fastest = std::max(fastest, ragdoll->maxLimbSpeed());  // from 3.5 s on
+    }
+    EXPECT_LT(fastest, 2.0f) << "lying by the bike, m/s";
+    engine->RunFor(4.0);  // the rest is 5 s
+    EXPECT_EQ(rider.parent(), mount) << "on the bike again after the rest";
+    EXPECT_EQ(eng::PhysicsAccess::Resting(physics).differingManifolds, 0u);
 }
 
 TEST_F(KitGroundFixture, HeroWalksOnTheKeysAndFliesOnF) {
