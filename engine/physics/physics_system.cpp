@@ -195,7 +195,7 @@ struct BodyRec {
     bool inWorld = false;
     bool dirty = true;
     bool dynamic = true;
-    bool moveApplied = false;  // a MovePosition or MoveRotation placed it for this step
+    bool moveApplied = false;  // kinematic: a MovePosition or MoveRotation placed it this step
 };
 
 // A pair of colliders touching (ids in order: a < b).
@@ -343,6 +343,10 @@ private:
 struct PhysicsSystem::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
+    // Capsules and boxes against a mesh's triangles (a ragdoll's limbs on level ground) are
+    // tested directly, at a fifth of what the general convex test costs (boxes over a
+    // triangle's edge are still left to it).
+    TriangleContacts triangleContacts{dispatcher, config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -411,10 +415,6 @@ struct PhysicsSystem::Impl {
         // 1 mm/s (the square of it here): a ragdoll flying in one piece, or lying nearly
         // still, is settled after a round or two instead of all ten.
         world.getSolverInfo().m_leastSquaresResidualThreshold = 1e-6f;
-        // Capsules and boxes against a mesh's triangles (a ragdoll's limbs on level ground)
-        // are tested directly, at a fifth of what the general convex test costs (boxes over a
-        // triangle's edge are still left to it).
-        UseTriangleContacts(dispatcher, config);
         // A moving body's box in the broadphase tree reaches half its size ahead of it, the
         // way it moves: a tumbling limb leaves its box and is sorted into the tree again every
         // few steps instead of every step.
@@ -892,10 +892,11 @@ void PhysicsSystem::Impl::Sync(bool applyMoves) {
             rb.moveRotation_.reset();
             btTransform pose(ToBt(q), ToBt(p + q * b->com));
             body.setWorldTransform(pose);
-            b->moveApplied = true;
             if (b->dynamic) {
                 body.setInterpolationWorldTransform(pose);
                 body.activate(true);
+            } else {
+                b->moveApplied = true;  // written back after the step (see WriteBack)
             }
             // A kinematic body keeps its previous pose as the interpolation one, so the step
             // gives it the velocity of the move.

@@ -289,14 +289,19 @@ int BoxTriangleContacts(const btTransform& box, const btVector3& half, float box
     return count;
 }
 
-void UseTriangleContacts(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config) {
-    static CreateFunc<CapsuleTriangleAlgorithm> capsules;
-    static CreateFunc<BoxTriangleAlgorithm> boxes;
-    boxes.general =
+TriangleContacts::TriangleContacts(btCollisionDispatcher& dispatcher,
+                                   btCollisionConfiguration& config) {
+    auto boxes = std::make_unique<CreateFunc<BoxTriangleAlgorithm>>();
+    boxes->general =
         config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE);
+    capsules_ = std::make_unique<CreateFunc<CapsuleTriangleAlgorithm>>();
+    boxes_ = std::move(boxes);
     dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
-                                           &capsules);
-    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, &boxes);
+                                           capsules_.get());
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
+                                           boxes_.get());
 }
+
+TriangleContacts::~TriangleContacts() = default;
 
 }  // namespace eng

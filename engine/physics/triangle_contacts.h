@@ -12,8 +12,11 @@
 
 #include <LinearMath/btTransform.h>
 
+#include <memory>
+
 class btCollisionConfiguration;
 class btCollisionDispatcher;
+struct btCollisionAlgorithmCreateFunc;
 
 namespace eng {
 
@@ -38,8 +41,18 @@ int BoxTriangleContacts(const btTransform& box, const btVector3& halfExtents, fl
                         const btVector3 triangle[3], float margin, float threshold,
                         TriangleContact out[4]);
 
-// Has the dispatcher use these for capsules and boxes against a mesh's triangles (the box's
-// general test taken from `config`).
-void UseTriangleContacts(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config);
+// Has a dispatcher use these for capsules and boxes against a mesh's triangles, the box's
+// general test taken from `config`. Each physics world keeps its own beside its dispatcher and
+// configuration, for as long as they live: the general test belongs to that configuration.
+class TriangleContacts {
+public:
+    TriangleContacts(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config);
+    ~TriangleContacts();
+    TriangleContacts(const TriangleContacts&) = delete;
+    TriangleContacts& operator=(const TriangleContacts&) = delete;
+
+private:
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsules_, boxes_;
+};
 
 }  // namespace eng

@@ -311,7 +311,8 @@ TEST(BoxTriangle, AgreesWithTheGeneralConvexTest) {
 
 // Limb shapes on a floor of two triangles: capsules rest at their radius (lying) or half their
 // length (standing), boxes at half their height, over one triangle or across the two's shared
-// edge; a capsule rolls down a slanted floor.
+// edge; a capsule rolls down a slanted floor. A box across the edge still rests when another
+// physics world was made and done away with meanwhile (each world's tests are its own).
 TEST_F(PhysicsFixture, LimbShapesRestAndRollOnATriangleMesh) {
     struct Case {
         const char* what;
@@ -320,6 +321,7 @@ TEST_F(PhysicsFixture, LimbShapesRestAndRollOnATriangleMesh) {
         float slopeDegrees;
         Vector3 rotation;  // Euler degrees (a capsule lies along Y)
         float restHeight;  // of its centre above a level floor, metres
+        bool otherWorldCameAndWent = false;
     } cases[] = {
         {"a capsule lying across a level floor", false, {}, 0, {0, 0, 90}, 0.1f},
         {"a capsule lying along a level floor", false, {}, 0, {90, 0, 0}, 0.1f},
@@ -327,10 +329,15 @@ TEST_F(PhysicsFixture, LimbShapesRestAndRollOnATriangleMesh) {
         {"a box over one triangle", true, {6, 0, -6}, 0, {0, 30, 0}, 0.25f},
         {"a box across the shared edge", true, {}, 0, {0, 30, 0}, 0.25f},
         {"a capsule lying across a 20 degree slope", false, {}, 20, {90, 90, 0}, 0},
+        {"a box across the edge, another world gone", true, {}, 0, {0, 30, 0}, 0.25f, true},
     };
     float x = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.otherWorldCameAndWent) {
+            eng::Engine other(test_support::HeadlessOptions(FreshDir("other")));
+            other.AddSystem<eng::PhysicsSystem>();
+        }
         x += 100;
         auto* floor = world().Create("Floor");
         floor->transform().SetPosition({x, 0, 0});
